@@ -1,0 +1,1 @@
+-- demo data placeholder

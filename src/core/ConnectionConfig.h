@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Where the database is and how to reach it, read from the installation's connection definition files
+// "FDConnectionDefs.ini" (section ConnectionDefKov) and "FDDrivers.ini" beside the executable.
+struct ConnectionConfig {
+    QString server;           // empty: the embedded engine opens the file in-process
+    int port = 0;             // 0: the server's default port
+    QString database;         // file path; on a server, the path (or alias) as the server sees it
+    QString characterSet = QStringLiteral("UTF8");
+    QString admPassword;      // account ADM_KOV
+    QString usrPassword;      // account USR_KOV
+    QString firebirdHome;     // optional Firebird folder for the client library
+
+    static constexpr const char* DefinitionName = "ConnectionDefKov";
+    static constexpr const char* AdminAccount = "ADM_KOV";
+    static constexpr const char* UserAccount = "USR_KOV";
+
+    // Reads both files from `folder`; a missing file or definition throws KovError.
+    static ConnectionConfig load(const QString& folder);
+    // Writes the definition file (used to set up an installation, never by the desktop program).
+    void save(const QString& folder) const;
+
+    // Points at another database: "path", "host:path" or "host/port:path".
+    void overrideDatabase(const QString& target);
+
+    QString passwordFor(const QString& account) const;
+    // What the user would type to name this database: "path" or "host[/port]:path".
+    QString displayName() const;
+};
+
+// Opens a named connection on the definition with the given account; throws DbError with the database's
+// message when it cannot be opened. An existing connection of that name is closed and replaced.
+QSqlDatabase openConnection(const ConnectionConfig& config, const QString& account, const QString& name);
+void closeConnection(const QString& name);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The session record: one per process, created and freed by the data module.
+struct TSessionParams {
+    QString SkinName;
+    qint32 UserStatus = 0;
+    QString IniFileName;
+    QString IniSection;
+};
+
+extern TSessionParams* c_p;

@@ -1,0 +1,5 @@
+target_sources(kov_engine PRIVATE
+  outside/Rounding.cpp outside/Rounding.h
+  outside/ByteOrder.cpp outside/ByteOrder.h
+  outside/CodePage866.cpp outside/CodePage866.h
+)
