@@ -1,0 +1,1 @@
+kov_add_test(test_outside SOURCES test_outside.cpp)

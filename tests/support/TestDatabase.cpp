@@ -1,0 +1,44 @@
+#include "TestDatabase.h"
+
+#include "core/DatabaseCreator.h"
+#include "core/Db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QUuid>
+
+TestDatabase::TestDatabase() {
+    const QString serverSetup = qEnvironmentVariable("KOV_TEST_CONNECTION_DIR");
+    const QString name = QStringLiteral("kov-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    if (serverSetup.isEmpty()) {
+        config_.database = QDir(dir_.path()).filePath(name);
+    } else {
+        config_ = ConnectionConfig::load(serverSetup);
+        config_.database = QDir(qEnvironmentVariable("KOV_TEST_SERVER_DIR")).filePath(name);
+    }
+    DatabaseCreator::create(config_);
+    config_.save(dir_.path());
+}
+
+TestDatabase::~TestDatabase() {
+    // Server databases are left in KOV_TEST_SERVER_DIR, which the test run removes as a whole.
+    for (const QString& c : connections_)
+        closeConnection(c);
+}
+
+QSqlDatabase TestDatabase::user(const QString& name) {
+    connections_ << name;
+    return openConnection(config_, QLatin1String(ConnectionConfig::UserAccount), name);
+}
+
+QSqlDatabase TestDatabase::admin(const QString& name) {
+    connections_ << name;
+    return openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount), name);
+}
+
+void execOrFail(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(sql, dbErrorText(q.lastError()))), __FILE__, __LINE__);
+}
