@@ -33,3 +33,5 @@ void err(const QString& text);
 
 int cmdInitDb(const KovctlContext& ctx);
 int cmdUser(const KovctlContext& ctx);
+int cmdCalc(const KovctlContext& ctx);
+int cmdReport(const KovctlContext& ctx);

@@ -20,12 +20,18 @@ commands:
   user add NAME --status N          add a user; the password is read from standard input
   user passwd NAME                  set a user's password, read from standard input
   user list                         list the users
+  calc --npp N --from YYYY-MM-DD --to YYYY-MM-DD
+                                    run calculation N for the period and print hours and percentages
+  report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx
+                                    write a report workbook of calculation N
 )";
 
 const std::map<QString, KovctlCommand>& commands() {
     static const std::map<QString, KovctlCommand> table = {
         {QStringLiteral("init-db"), cmdInitDb},
         {QStringLiteral("user"), cmdUser},
+        {QStringLiteral("calc"), cmdCalc},
+        {QStringLiteral("report"), cmdReport},
     };
     return table;
 }
