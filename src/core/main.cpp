@@ -1,1 +1,29 @@
-int main() { return 0; }
+// kov: the desktop program. Start-up brings up settings, skin, connections and the sign-in; the main
+// window then runs until it is closed.
+#include "KovApplication.h"
+#include "Udm.h"
+#include "Umain.h"
+#include "forms/DesktopMessages.h"
+#include "forms/Launchers.h"
+
+int main(int argc, char** argv) {
+    KovApplication app(argc, argv);
+    DesktopMessages messages;
+    Msg::install(&messages);
+
+    try {
+        dm = new Tdm;
+        if (dm->DataModuleCreate()) {
+            fmMain = new TfmMain;
+            fmMain->show();
+            app.exec();
+            delete fmMain;
+            fmMain = nullptr;
+        }
+    } catch (const std::exception& e) {
+        Msg::error(Launchers::failureText(e));
+    }
+    delete dm;
+    dm = nullptr;
+    return 0;
+}

@@ -10,3 +10,11 @@ target_sources(kov_engine PRIVATE
 )
 target_sources(kov_ui PRIVATE
 )
+target_sources(kov_engine PRIVATE core/Connections.h)
+target_sources(kov_ui PRIVATE
+  core/Udm.cpp core/Udm.h
+  core/Uenter.cpp core/Uenter.h
+  core/Umain.cpp core/Umain.h
+  core/MainPicture.cpp core/MainPicture.h
+  core/KovApplication.cpp core/KovApplication.h
+)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTableView>
+#include <QVector>
+
+// The read-only grid of the lists: whole-row selection, columns sharing the grid's width in fixed
+// proportions, wrapped text with rows as high as their text, and "Нет данных" over an empty grid.
+class KovGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit KovGrid(QWidget* parent = nullptr);
+
+    // Relative widths of the visible columns, in column order.
+    void setRelativeWidths(const QVector<int>& widths);
+    void setModel(QAbstractItemModel* model) override;
+    bool isEmpty() const;
+
+signals:
+    // A double-click anywhere in the grid, also on an empty one.
+    void doubleClickedAnywhere();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void fitColumns();
+    QVector<int> widths_;
+};

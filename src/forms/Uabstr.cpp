@@ -1,0 +1,70 @@
+#include "Uabstr.h"
+
+#include "GeometryStore.h"
+#include "Icons.h"
+#include "Skins.h"
+#include "core/Ucompar.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+TfmAbstr::TfmAbstr(QWidget* parent) : QDialog(parent), layoutMain_(new QVBoxLayout(this)) {
+    layoutMain_->setContentsMargins(0, 0, 0, 0);
+    layoutMain_->setSpacing(0);
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPointSize(8);
+    setFont(font);
+    // Windows get the usual title-bar buttons (a dialog would show only close).
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+
+    for (const CommonActionInfo& info : commonActions()) {
+        auto* a = new QAction(commonIcon(info.image), info.caption, this);
+        a->setObjectName(QLatin1String(info.objectName));
+        a->setToolTip(info.hint.isEmpty() ? info.caption : info.hint);
+        a->setStatusTip(info.hint);
+        a->setShortcuts(info.keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setEnabled(false);
+        addAction(a);
+        actions_.insert(info.action, a);
+    }
+    Skins::applyToWindow(this, c_p ? c_p->SkinName : QString());
+}
+
+TfmAbstr::~TfmAbstr() {
+    if (placed_)
+        GeometryStore::store(this, geometrySection());
+}
+
+QString TfmAbstr::geometrySection() const { return QString::fromLatin1(metaObject()->className()); }
+
+void TfmAbstr::trigger(CommonAction which) {
+    if (QAction* a = action(which); a && a->isEnabled())
+        a->trigger();
+}
+
+void TfmAbstr::setHandler(CommonAction which, std::function<void()> handler) {
+    QAction* a = action(which);
+    a->disconnect(this);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    handled_.insert(which);
+    a->setEnabled(true);
+}
+
+void TfmAbstr::setActionAvailable(CommonAction which, bool available) {
+    action(which)->setEnabled(available && handled_.contains(which));
+}
+
+void TfmAbstr::setDesignedSize(int width, int height) { resize(width, height); }
+
+void TfmAbstr::setVisible(bool visible) {
+    // The stored placement is applied just before the first showing, after the derived window has set
+    // its designed size.
+    if (visible && !placed_) {
+        placed_ = true;
+        GeometryStore::restore(this, geometrySection());
+    }
+    QDialog::setVisible(visible);
+}

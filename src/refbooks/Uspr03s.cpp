@@ -1,0 +1,25 @@
+#include "Uspr03s.h"
+
+#include "Uspr03e.h"
+#include "forms/Launchers.h"
+
+TfmSpr03s* fmSpr03s = nullptr;
+
+TfmSpr03s::TfmSpr03s(QWidget* parent) : TfmAbstrSpr(parent) {
+    setWindowTitle(QStringLiteral("Услуги"));
+    setDesignedSize(799, 425);
+    setupList({QStringLiteral("select usl,nmkl,kodkl from spruslz"), QStringLiteral("USL"),
+               QStringLiteral("delete from spruslz where usl=:usl"), -1});
+    qryKpn()->setHeaderData(0, Qt::Horizontal, QStringLiteral("Номер"));
+    qryKpn()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Наименование"));
+    qryKpn()->setHeaderData(2, Qt::Horizontal, QStringLiteral("Код в классификаторе"));
+    grid()->setRelativeWidths({34, 544, 199});
+    setEditor(EditService);
+}
+
+void TfmSpr03s::fillParams(TListParams& params) const {
+    params.Key1 = currentValue(QStringLiteral("USL")).toInt();
+    params.Text1 = currentValue(QStringLiteral("NMKL")).toString();
+}
+
+void ShowServices(TListParams& params) { Launchers::showList(params, fmSpr03s); }

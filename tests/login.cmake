@@ -1,0 +1,1 @@
+kov_add_test(test_login DB UI SOURCES test_login.cpp)
