@@ -175,19 +175,30 @@ QByteArray XlsxReader::part(const QString& partName) const {
     QByteArray bytes;
     bytes.resize(qsizetype(stat.size));
     zip_int64_t done = 0;
-    while (done < zip_int64_t(stat.size)) {
-        const zip_int64_t n = zip_fread(file, bytes.data() + done, stat.size - zip_uint64_t(done));
-        if (n <= 0)
-            break;
-        done += n;
+    zip_int64_t n = 1;
+    while (done < zip_int64_t(stat.size) && n > 0) {
+        n = zip_fread(file, bytes.data() + done, stat.size - zip_uint64_t(done));
+        if (n > 0)
+            done += n;
     }
-    // The CRC is checked when the last byte has been read; one more read reports a mismatch.
-    char extra;
-    const zip_int64_t tail = done == zip_int64_t(stat.size) ? zip_fread(file, &extra, 1) : -1;
-    const QString readError = QString::fromUtf8(zip_file_strerror(file));
+    // The checksum is compared when the end of the data is reached, so one more read reports a mismatch
+    // (or data beyond the recorded size).
+    QString problem;
+    if (n < 0) {
+        problem = QString::fromUtf8(zip_file_strerror(file));
+    } else if (done < zip_int64_t(stat.size)) {
+        problem = QStringLiteral("данных меньше, чем записано в архиве");
+    } else {
+        char extra;
+        const zip_int64_t tail = zip_fread(file, &extra, 1);
+        if (tail < 0)
+            problem = QString::fromUtf8(zip_file_strerror(file));
+        else if (tail > 0)
+            problem = QStringLiteral("данных больше, чем записано в архиве");
+    }
     zip_fclose(file);
-    if (tail != 0)
-        damaged(QStringLiteral("%1: %2").arg(partName, readError));
+    if (!problem.isEmpty())
+        damaged(QStringLiteral("%1: %2").arg(partName, problem));
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -16,6 +17,18 @@ namespace {
 constexpr unsigned Palette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
 
 QString libraryText(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
+
+// A text that itself looks like an escape (_xHHHH_) is stored with its underscore escaped, as
+// spreadsheet applications read _xHHHH_ as the character HHHH; the library escapes only control
+// characters.
+QByteArray storedText(const QString& text) {
+    static const QRegularExpression escapeLike(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(QLatin1String("_x")))
+        return text.toUtf8();
+    QString escaped = text;
+    escaped.replace(escapeLike, QStringLiteral("_x005F_\\1"));
+    return escaped.toUtf8();
+}
 
 // Owns the library's workbook until it is closed, so a failure half way frees it without writing.
 class LibraryWorkbook {
@@ -85,7 +98,7 @@ private:
         const auto r = lxw_row_t(row);
         const auto c = lxw_col_t(column);
         if (const auto* text = std::get_if<QString>(&cell.value))
-            check(worksheet_write_string(ws_, r, c, text->toUtf8().constData(), f));
+            check(worksheet_write_string(ws_, r, c, storedText(*text).constData(), f));
         else if (const auto* number = std::get_if<double>(&cell.value))
             check(worksheet_write_number(ws_, r, c, *number, f));
         else
