@@ -165,7 +165,7 @@ void TestLogin::typedLettersBecomeCapitals() {
     window.edLogin->setFocus();
     QTest::keyClicks(window.edLogin, QStringLiteral("ivaNov"));
     QCOMPARE(window.edLogin->text(), QStringLiteral("IVANOV"));
-    QTest::keyClicks(window.edLogin, QStringLiteral("ё"));
+    QTest::sendKeyEvent(QTest::Click, window.edLogin, Qt::Key_unknown, QStringLiteral("ё"), Qt::NoModifier);
     QCOMPARE(window.edLogin->text(), QStringLiteral("IVANOVЁ"));
 }
 

@@ -34,11 +34,15 @@ TfmAbstr::TfmAbstr(QWidget* parent) : QDialog(parent), layoutMain_(new QVBoxLayo
 }
 
 TfmAbstr::~TfmAbstr() {
-    if (placed_)
-        GeometryStore::store(this, geometrySection());
+    // The section was taken while the window was still of its own class (here it is only TfmAbstr).
+    if (!section_.isEmpty())
+        GeometryStore::store(this, section_);
 }
 
-QString TfmAbstr::geometrySection() const { return QString::fromLatin1(metaObject()->className()); }
+QString TfmAbstr::geometrySection() const {
+    const QString name = QString::fromLatin1(metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
 
 void TfmAbstr::trigger(CommonAction which) {
     if (QAction* a = action(which); a && a->isEnabled())
@@ -62,9 +66,9 @@ void TfmAbstr::setDesignedSize(int width, int height) { resize(width, height); }
 void TfmAbstr::setVisible(bool visible) {
     // The stored placement is applied just before the first showing, after the derived window has set
     // its designed size.
-    if (visible && !placed_) {
-        placed_ = true;
-        GeometryStore::restore(this, geometrySection());
+    if (visible && section_.isEmpty()) {
+        section_ = geometrySection();
+        GeometryStore::restore(this, section_);
     }
     QDialog::setVisible(visible);
 }

@@ -44,5 +44,5 @@ private:
     QVBoxLayout* layoutMain_;
     QHash<CommonAction, QAction*> actions_;
     QSet<CommonAction> handled_;
-    bool placed_ = false;
+    QString section_; // set when the window is first shown
 };

@@ -49,13 +49,17 @@ QSqlDatabase TfmAbstrSpr::connection() const { return Connections::conn(); }
 
 void TfmAbstrSpr::loadData() {
     const int keptKey = isEmpty() ? 0 : currentKey();
-    QSqlQuery query = prepareQuery(connection(), setup_.mainSql);
+    QSqlQuery query(connection()); // a grid scrolls both ways: not forward-only
+    if (!query.prepare(setup_.mainSql))
+        throw DbError(dbErrorText(query.lastError()));
     execQuery(query);
     qryKpn_->setQuery(std::move(query));
     if (qryKpn_->lastError().isValid())
         throw DbError(dbErrorText(qryKpn_->lastError()));
     while (qryKpn_->canFetchMore())
         qryKpn_->fetchMore();
+    for (int c = 0; c < setup_.captions.size(); ++c)
+        qryKpn_->setHeaderData(c, Qt::Horizontal, setup_.captions[c]);
     if (setup_.sortColumn >= 0)
         view_->sort(setup_.sortColumn, Qt::AscendingOrder);
 

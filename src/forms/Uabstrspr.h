@@ -44,6 +44,7 @@ protected:
         QString keyField;   // field of the record key, e.g. "KORG"
         QString deleteSql;  // delete statement with one parameter, e.g. "delete from x where k=:k"
         int sortColumn = -1; // column the grid sorts by (ascending); -1 keeps the query's order
+        QStringList captions; // column headings, in the query's column order
     };
     // Derived windows call this once in their constructor.
     void setupList(const ListSetup& setup);

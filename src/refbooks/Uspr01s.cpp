@@ -9,9 +9,8 @@ TfmSpr01s::TfmSpr01s(QWidget* parent) : TfmAbstrSpr(parent) {
     setWindowTitle(QStringLiteral("Организации"));
     setDesignedSize(799, 425);
     setupList({QStringLiteral("select korg,nm from sprorg"), QStringLiteral("KORG"),
-               QStringLiteral("delete from sprorg where korg=:korg"), 0});
-    qryKpn()->setHeaderData(0, Qt::Horizontal, QStringLiteral("Код"));
-    qryKpn()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Наименование"));
+               QStringLiteral("delete from sprorg where korg=:korg"), 0,
+               {QStringLiteral("Код"), QStringLiteral("Наименование")}});
     grid()->setRelativeWidths({120, 657});
     setEditor(EditOrganization);
 }

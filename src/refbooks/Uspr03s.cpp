@@ -9,10 +9,8 @@ TfmSpr03s::TfmSpr03s(QWidget* parent) : TfmAbstrSpr(parent) {
     setWindowTitle(QStringLiteral("Услуги"));
     setDesignedSize(799, 425);
     setupList({QStringLiteral("select usl,nmkl,kodkl from spruslz"), QStringLiteral("USL"),
-               QStringLiteral("delete from spruslz where usl=:usl"), -1});
-    qryKpn()->setHeaderData(0, Qt::Horizontal, QStringLiteral("Номер"));
-    qryKpn()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Наименование"));
-    qryKpn()->setHeaderData(2, Qt::Horizontal, QStringLiteral("Код в классификаторе"));
+               QStringLiteral("delete from spruslz where usl=:usl"), -1,
+               {QStringLiteral("Номер"), QStringLiteral("Наименование"), QStringLiteral("Код в классификаторе")}});
     grid()->setRelativeWidths({34, 544, 199});
     setEditor(EditService);
 }

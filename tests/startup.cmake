@@ -1,0 +1,1 @@
+kov_add_test(test_startup DB UI SOURCES test_startup.cpp)

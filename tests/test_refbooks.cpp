@@ -1,0 +1,381 @@
+// The list and edit conventions, shown through the organizations and services books: proposed codes,
+// saving and its refusals, delete with confirmation and rollback, choosing a row, the keys.
+#include "support/ScriptedMessages.h"
+#include "support/SessionFixture.h"
+
+#include "core/Db.h"
+#include "refbooks/Uspr01e.h"
+#include "refbooks/Uspr01s.h"
+#include "refbooks/Uspr03e.h"
+#include "refbooks/Uspr03s.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+namespace {
+const QString NothingSelected = QStringLiteral("Не выбрана ни одна запись!");
+const QString DeleteRecord = QStringLiteral("Удалить запись?");
+
+int count(const QString& table) {
+    return scalar(dm->conn(), QStringLiteral("select count(*) from ") + table).toInt();
+}
+} // namespace
+
+class TestRefbooks : public QObject {
+    Q_OBJECT
+private slots:
+    void proposedCode_data();
+    void proposedCode();
+    void newOrganizationIsSaved();
+    void duplicateCodeKeepsWindowOpenWithDatabaseMessage();
+    void emptyCodeIsRefused_data();
+    void emptyCodeIsRefused();
+    void editingKeepsTheCode();
+    void serviceRoundTrip();
+    void organizationsAreSortedByCode();
+    void emptyListDisablesRowActions();
+    void enterFillsCallerAndEscLeavesItAlone();
+    void deleteAsksAndRemoves();
+    void failedDeleteRollsBack();
+    void addRefreshesOnlyWhenSaved();
+    void saveAndCancelKeys();
+};
+
+void TestRefbooks::proposedCode_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("proposed");
+    QTest::newRow("organizations, empty") << "sprorg" << QStringList{} << 1;
+    QTest::newRow("organizations, gaps") << "sprorg" << QStringList{"insert into sprorg (korg,nm) values(3,'a')", "insert into sprorg (korg,nm) values(17,'b')"} << 18;
+    QTest::newRow("services, empty") << "spruslz" << QStringList{} << 1;
+    QTest::newRow("services, after deleting the last")
+        << "spruslz"
+        << QStringList{"insert into spruslz (usl,nmkl) values(1,'a')", "insert into spruslz (usl,nmkl) values(5,'b')",
+                       "delete from spruslz where usl=1"}
+        << 6;
+}
+
+void TestRefbooks::proposedCode() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, rows);
+    QFETCH(int, proposed);
+    SessionFixture session;
+    for (const QString& sql : rows)
+        runQuery(dm->conn(), sql);
+    if (table == QLatin1String("sprorg")) {
+        TfmSpr01e w;
+        w.load(0);
+        QCOMPARE(w.edKORG->number(), proposed);
+        QVERIFY(w.edKORG->isEnabled());
+    } else {
+        TfmSpr03e w;
+        w.load(0);
+        QCOMPARE(w.edKORG->number(), proposed);
+        QVERIFY(w.edKORG->isEnabled());
+    }
+}
+
+void TestRefbooks::newOrganizationIsSaved() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    TfmSpr01e w;
+    w.load(0);
+    w.edKSV->setText(QStringLiteral("42"));
+    w.edNM->setPlainText(QStringLiteral("МБУ «Дом культуры»\nфилиал"));
+    w.trigger(CommonAction::Save);
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(w.saved());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QSqlQuery q = runQuery(dm->conn(), QStringLiteral("select korg,nm,ksv from sprorg"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("МБУ «Дом культуры»\nфилиал"));
+    QCOMPARE(q.value(2).toInt(), 42);
+
+    // An empty consolidated-base code stays empty.
+    TfmSpr01e second;
+    second.load(0);
+    second.edNM->setPlainText(QStringLiteral("Вторая"));
+    second.trigger(CommonAction::Save);
+    QVERIFY(second.saved());
+    QVERIFY(scalar(dm->conn(), QStringLiteral("select ksv from sprorg where korg=2")).isNull());
+}
+
+void TestRefbooks::duplicateCodeKeepsWindowOpenWithDatabaseMessage() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(4,'Концерты')"));
+    TfmSpr03e w;
+    w.load(0);
+    w.edKORG->setNumber(4);
+    w.edNM->setPlainText(QStringLiteral("Дубль"));
+    w.edNMKL->setPlainText(QStringLiteral("900"));
+    w.trigger(CommonAction::Save);
+    QVERIFY(!w.saved());
+    QCOMPARE(w.result(), 0);
+    const QStringList errors = messages.texts(ScriptedMessages::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QLatin1String("PRIMARY")) || errors[0].contains(QLatin1String("unique")), qPrintable(errors[0]));
+    QCOMPARE(w.edNM->toPlainText(), QStringLiteral("Дубль")); // typed values stay
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select nmkl from spruslz where usl=4")).toString(), QStringLiteral("Концерты"));
+    // The connection is usable afterwards: nothing was left half done.
+    w.edKORG->setNumber(5);
+    w.trigger(CommonAction::Save);
+    QVERIFY(w.saved());
+    QCOMPARE(count(QStringLiteral("spruslz")), 2);
+}
+
+void TestRefbooks::emptyCodeIsRefused_data() {
+    QTest::addColumn<bool>("organization");
+    QTest::newRow("organization") << true;
+    QTest::newRow("service") << false;
+}
+
+void TestRefbooks::emptyCodeIsRefused() {
+    QFETCH(bool, organization);
+    SessionFixture session;
+    ScriptedMessages messages;
+    std::unique_ptr<TfmAbstrSprEd> w;
+    if (organization) {
+        auto* o = new TfmSpr01e;
+        o->load(0);
+        o->edKORG->clear();
+        w.reset(o);
+    } else {
+        auto* s = new TfmSpr03e;
+        s->load(0);
+        s->edKORG->clear();
+        w.reset(s);
+    }
+    w->trigger(CommonAction::Save);
+    QVERIFY(!w->saved());
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
+             QStringList{organization ? QStringLiteral("Укажите код организации") : QStringLiteral("Укажите номер услуги")});
+    QCOMPARE(count(organization ? QStringLiteral("sprorg") : QStringLiteral("spruslz")), 0);
+}
+
+void TestRefbooks::editingKeepsTheCode() {
+    SessionFixture session;
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm,ksv) values(7,'Старое',1)"));
+    TfmSpr01e w;
+    w.load(7);
+    QVERIFY(!w.edKORG->isEnabled());
+    QCOMPARE(w.edKORG->number(), 7);
+    QCOMPARE(w.edKSV->number(), 1);
+    QCOMPARE(w.edNM->toPlainText(), QStringLiteral("Старое"));
+    w.edKSV->setNumber(2);
+    w.edNM->setPlainText(QStringLiteral("Новое"));
+    w.trigger(CommonAction::Save);
+    QVERIFY(w.saved());
+    QSqlQuery q = runQuery(dm->conn(), QStringLiteral("select korg,nm,ksv from sprorg"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 7);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("Новое"));
+    QCOMPARE(q.value(2).toInt(), 2);
+    QVERIFY(!q.next());
+}
+
+void TestRefbooks::serviceRoundTrip() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    TfmSpr03e add;
+    add.load(0);
+    add.edNM->setPlainText(QStringLiteral("Организация деятельности клубных формирований"));
+    add.edNMKL->setPlainText(QStringLiteral("900400О.99.0.ББ72АА00000"));
+    add.trigger(CommonAction::Save);
+    QVERIFY(add.saved());
+
+    TfmSpr03e edit;
+    edit.load(1);
+    QCOMPARE(edit.edNM->toPlainText(), QStringLiteral("Организация деятельности клубных формирований"));
+    QCOMPARE(edit.edNMKL->toPlainText(), QStringLiteral("900400О.99.0.ББ72АА00000"));
+    edit.edNMKL->setPlainText(QString(31, QLatin1Char('9'))); // longer than the column
+    edit.trigger(CommonAction::Save);
+    QVERIFY(!edit.saved());
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select kodkl from spruslz where usl=1")).toString(),
+             QStringLiteral("900400О.99.0.ББ72АА00000"));
+
+    // A record removed meanwhile is reported, not silently "saved".
+    runQuery(dm->conn(), QStringLiteral("delete from spruslz"));
+    edit.edNMKL->setPlainText(QStringLiteral("1"));
+    edit.trigger(CommonAction::Save);
+    QVERIFY(!edit.saved());
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 2);
+}
+
+void TestRefbooks::organizationsAreSortedByCode() {
+    SessionFixture session;
+    for (int code : {30, 2, 11, 1})
+        runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(:k,:n)"),
+                 {{"k", code}, {"n", QStringLiteral("Орг %1").arg(code)}});
+    TfmSpr01s w;
+    QAbstractItemModelTester tester(w.grid()->model());
+    w.loadData();
+    QCOMPARE(w.rowCount(), 4);
+    QList<int> shown;
+    for (int r = 0; r < 4; ++r)
+        shown << w.grid()->model()->index(r, 0).data().toInt();
+    QCOMPARE(shown, (QList<int>{1, 2, 11, 30}));
+    QCOMPARE(w.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код"));
+    QCOMPARE(w.grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Наименование"));
+}
+
+void TestRefbooks::emptyListDisablesRowActions() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    TfmSpr03s w;
+    w.loadData();
+    QVERIFY(w.isEmpty());
+    for (CommonAction a : {CommonAction::Edit, CommonAction::Del, CommonAction::Enter})
+        QVERIFY(!w.action(a)->isEnabled());
+    QVERIFY(w.action(CommonAction::Add)->isEnabled());
+    QVERIFY(!w.action(CommonAction::Print)->isEnabled());
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_F4, Qt::Key_F8})
+        QTest::keyClick(&w, key);
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(w.isVisible());
+
+    QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{NothingSelected});
+    QVERIFY(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void TestRefbooks::enterFillsCallerAndEscLeavesItAlone() {
+    SessionFixture session;
+    runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(3,'Концерты')"));
+    runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(8,'Кино')"));
+
+    TListParams picked;
+    TfmSpr03s w;
+    w.setListParams(&picked);
+    w.loadData();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.selectRow(1);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QCOMPARE(picked.Key1, 8);
+    QCOMPARE(picked.Text1, QStringLiteral("Кино"));
+    QCOMPARE(picked.Key2, 0);
+    QVERIFY(picked.Text2.isEmpty());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+
+    TListParams untouched;
+    TfmSpr01s orgs;
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(1,'Орг')"));
+    orgs.setListParams(&untouched);
+    orgs.loadData();
+    orgs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&orgs));
+    QTest::keyClick(&orgs, Qt::Key_Escape);
+    QVERIFY(!orgs.isVisible());
+    QCOMPARE(untouched.Key1, 0);
+    QVERIFY(untouched.Text1.isEmpty());
+
+    TListParams clicked;
+    TfmSpr01s again;
+    again.setListParams(&clicked);
+    again.loadData();
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    const QRect cell = again.grid()->visualRect(again.grid()->model()->index(0, 1));
+    QTest::mouseDClick(again.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(clicked.Key1, 1);
+    QCOMPARE(clicked.Text1, QStringLiteral("Орг"));
+}
+
+void TestRefbooks::deleteAsksAndRemoves() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(1,'А')"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(2,'Б')"));
+    TfmSpr01s w;
+    w.loadData();
+    w.selectRow(1);
+
+    messages.answers.enqueue(TMessages::Answer::No);
+    w.trigger(CommonAction::Del);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{DeleteRecord});
+    QCOMPARE(count(QStringLiteral("sprorg")), 2);
+
+    messages.answers.enqueue(TMessages::Answer::Yes);
+    w.trigger(CommonAction::Del);
+    QCOMPARE(count(QStringLiteral("sprorg")), 1);
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select korg from sprorg")).toInt(), 1);
+    QCOMPARE(w.rowCount(), 1);
+}
+
+void TestRefbooks::failedDeleteRollsBack() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    QSqlDatabase adm = session.database.admin();
+    runQuery(adm, QStringLiteral("create exception org_in_use 'Организация используется в расчетах'"));
+    runQuery(adm, QStringLiteral("create trigger sprorg_guard for sprorg before delete as begin "
+                                 "if (old.korg = 2) then exception org_in_use; end"));
+    runQuery(adm, QStringLiteral("grant usage on exception org_in_use to USR_KOV"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(1,'А')"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(2,'Б')"));
+    TfmSpr01s w;
+    w.loadData();
+    w.selectRow(1);
+    messages.answers.enqueue(TMessages::Answer::Yes);
+    w.trigger(CommonAction::Del);
+
+    const QStringList errors = messages.texts(ScriptedMessages::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QStringLiteral("Организация используется в расчетах")), qPrintable(errors[0]));
+    QCOMPARE(count(QStringLiteral("sprorg")), 2);
+    QCOMPARE(w.rowCount(), 2);
+    QCOMPARE(w.currentValue(QStringLiteral("KORG")).toInt(), 2);
+    // No transaction was left open on the work connection.
+    QVERIFY(dm->conn().transaction());
+    dm->conn().rollback();
+}
+
+void TestRefbooks::addRefreshesOnlyWhenSaved() {
+    SessionFixture session;
+    TfmSpr03s w;
+    w.loadData();
+    int calls = 0;
+    w.setEditor([&](int key) {
+        ++calls;
+        runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(:u,'x')"), {{"u", 10 + calls}});
+        return key == 0 && calls == 2; // the first edit "was cancelled" although a row appeared
+    });
+    w.trigger(CommonAction::Add);
+    QCOMPARE(w.rowCount(), 0);
+    w.trigger(CommonAction::Add);
+    QCOMPARE(w.rowCount(), 2);
+    w.trigger(CommonAction::Edit);
+    QCOMPARE(calls, 3);
+    QCOMPARE(w.rowCount(), 2); // edit returned false: no refresh
+}
+
+void TestRefbooks::saveAndCancelKeys() {
+    SessionFixture session;
+    TfmSpr01e w;
+    w.load(0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.edNM->setFocus();
+    QTest::keyClick(w.edNM, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w.saved());
+    QCOMPARE(count(QStringLiteral("sprorg")), 1);
+
+    TfmSpr01e c;
+    c.load(0);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.edNM->setPlainText(QStringLiteral("не сохранять"));
+    QTest::keyClick(&c, Qt::Key_Escape);
+    QVERIFY(!c.saved());
+    QCOMPARE(count(QStringLiteral("sprorg")), 1);
+}
+
+QTEST_MAIN(TestRefbooks)
+#include "test_refbooks.moc"

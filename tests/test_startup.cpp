@@ -1,0 +1,178 @@
+// Start-up and shutdown of a session: the settings file per workstation, the skin, the two connections,
+// and what a cancelled sign-in or a failed connection leaves behind.
+#include "support/ScriptedMessages.h"
+#include "support/TestDatabase.h"
+
+#include "core/Connections.h"
+#include "core/IniFile.h"
+#include "core/Udm.h"
+#include "forms/Skins.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPalette>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+// Starts a data module in the database's folder as workstation `computer`; the sign-in answers `login`.
+struct Startup {
+    Startup(TestDatabase& db, const QString& computer, bool login)
+        : module({QDir(db.folder()).filePath(QStringLiteral("kov")), computer}, [this, login] {
+              sysOpenAtLogin = Connections::connSYS().isOpen();
+              workOpenAtLogin = QSqlDatabase::contains(QLatin1String(Connections::Work));
+              return login;
+          }) {
+        dm = &module;
+        started = module.DataModuleCreate();
+    }
+    ~Startup() { dm = nullptr; }
+    Tdm module;
+    bool started = false;
+    bool sysOpenAtLogin = false;
+    bool workOpenAtLogin = true;
+};
+
+QString iniOf(const TestDatabase& db) { return QDir(db.folder()).filePath(QStringLiteral("kov.ini")); }
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesSettingsWithEmptySkin();
+    void otherWorkstationSectionIsLeftAlone();
+    void cancelledLoginWritesSkinAndOpensNoWorkConnection();
+    void skinIsKeptPerWorkstation();
+    void unknownSkinGivesPlainLook();
+    void failedSystemConnectionEndsWithDatabaseMessage();
+    void missingConnectionFileEndsWithMessage();
+};
+
+void TestStartup::firstStartCreatesSettingsWithEmptySkin() {
+    TestDatabase db;
+    QVERIFY(!QFile::exists(iniOf(db)));
+    {
+        Startup s(db, QStringLiteral("WS-A"), true);
+        QVERIFY(s.started);
+        QVERIFY(s.sysOpenAtLogin);
+        QVERIFY(!s.workOpenAtLogin); // the work connection opens only after the sign-in
+        QVERIFY(Connections::conn().isOpen());
+        QCOMPARE(c_p->IniFileName, iniOf(db));
+        QCOMPARE(c_p->IniSection, QStringLiteral("WS-A"));
+        QCOMPARE(c_p->SkinName, QString());
+        QVERIFY(QFile::exists(iniOf(db)));
+        QSettings ini(iniOf(db), QSettings::IniFormat);
+        QVERIFY(ini.contains(QStringLiteral("WS-A/SkinName")));
+        QCOMPARE(ini.value(QStringLiteral("WS-A/SkinName")).toString(), QString());
+    }
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(Connections::Work)));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(Connections::System)));
+    QCOMPARE(c_p, nullptr);
+}
+
+void TestStartup::otherWorkstationSectionIsLeftAlone() {
+    TestDatabase db;
+    IniFile::write(iniOf(db), QStringLiteral("WS-B"), QStringLiteral("SkinName"), QStringLiteral("Dark"));
+    IniFile::write(iniOf(db), QStringLiteral("WS-B"), QStringLiteral("LastUser"), QStringLiteral("PETROV"));
+    {
+        Startup s(db, QStringLiteral("WS-A"), true);
+        QVERIFY(s.started);
+        QCOMPARE(c_p->SkinName, QString()); // not WS-B's skin
+        // Nothing is written for WS-A before the exit.
+        QSettings ini(iniOf(db), QSettings::IniFormat);
+        QVERIFY(!ini.childGroups().contains(QStringLiteral("WS-A")));
+        c_p->SkinName = QStringLiteral("Blue");
+    }
+    QSettings ini(iniOf(db), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("WS-A/SkinName")).toString(), QStringLiteral("Blue"));
+    QCOMPARE(ini.value(QStringLiteral("WS-B/SkinName")).toString(), QStringLiteral("Dark"));
+    QCOMPARE(ini.value(QStringLiteral("WS-B/LastUser")).toString(), QStringLiteral("PETROV"));
+    QVERIFY(!ini.contains(QStringLiteral("WS-A/LastUser")));
+}
+
+void TestStartup::cancelledLoginWritesSkinAndOpensNoWorkConnection() {
+    TestDatabase db;
+    IniFile::write(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName"), QStringLiteral("Light"));
+    ScriptedMessages messages;
+    {
+        Startup s(db, QStringLiteral("WS-A"), false);
+        QVERIFY(!s.started);
+        QVERIFY(!QSqlDatabase::contains(QLatin1String(Connections::Work)));
+        c_p->SkinName = QStringLiteral("Dark"); // what the exit must write even so
+    }
+    QVERIFY(messages.shown.isEmpty()); // a cancelled sign-in ends without a message
+    QCOMPARE(IniFile::read(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName")), QStringLiteral("Dark"));
+}
+
+void TestStartup::skinIsKeptPerWorkstation() {
+    TestDatabase db;
+    {
+        Startup a(db, QStringLiteral("WS-A"), true);
+        dm->ApplySkin(QStringLiteral("Dark"));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(53, 56, 60));
+    }
+    {
+        Startup b(db, QStringLiteral("WS-B"), true);
+        QCOMPARE(c_p->SkinName, QString());
+    }
+    {
+        Startup again(db, QStringLiteral("WS-A"), true);
+        QCOMPARE(c_p->SkinName, QStringLiteral("Dark"));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(53, 56, 60));
+        dm->ApplySkin(QString());
+    }
+}
+
+void TestStartup::unknownSkinGivesPlainLook() {
+    TestDatabase db;
+    IniFile::write(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName"), QStringLiteral("NoSuchSkin"));
+    Skins::applyToApplication(QString());
+    const QColor plain = QApplication::palette().color(QPalette::Window);
+    Startup s(db, QStringLiteral("WS-A"), true);
+    QVERIFY(s.started);
+    QCOMPARE(c_p->SkinName, QStringLiteral("NoSuchSkin")); // kept as the user's setting
+    QCOMPARE(QApplication::palette().color(QPalette::Window), plain);
+}
+
+void TestStartup::failedSystemConnectionEndsWithDatabaseMessage() {
+    TestDatabase db;
+    ConnectionConfig broken = db.config();
+    broken.database = QDir(db.folder()).filePath(QStringLiteral("missing.fdb"));
+    broken.server.clear();
+    broken.save(db.folder());
+    ScriptedMessages messages;
+    bool loginShown = false;
+    {
+        Tdm module({QDir(db.folder()).filePath(QStringLiteral("kov")), QStringLiteral("WS-A")}, [&] {
+            loginShown = true;
+            return true;
+        });
+        QVERIFY(!module.DataModuleCreate());
+    }
+    QVERIFY(!loginShown);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::Error);
+    QVERIFY2(messages.shown[0].text.contains(QLatin1String("missing.fdb")), qPrintable(messages.shown[0].text));
+    // The exit still wrote the settings.
+    QVERIFY(QFile::exists(iniOf(db)));
+}
+
+void TestStartup::missingConnectionFileEndsWithMessage() {
+    QTemporaryDir folder;
+    ScriptedMessages messages;
+    bool loginShown = false;
+    {
+        Tdm module({QDir(folder.path()).filePath(QStringLiteral("kov")), QStringLiteral("WS-A")}, [&] {
+            loginShown = true;
+            return true;
+        });
+        QVERIFY(!module.DataModuleCreate());
+    }
+    QVERIFY(!loginShown);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
+    QVERIFY(messages.shown[0].text.contains(QLatin1String("FDConnectionDefs.ini")));
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
