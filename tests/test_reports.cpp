@@ -1,0 +1,657 @@
+// The cost and hours reports of a calculation, read back from the written workbooks.
+//
+// The small calculation's two workbooks are compared cell by cell (values and formats) with the
+// reference tables tests/data/reports/small-costs.txt and small-hours.txt. After a deliberate change of
+// the layout, regenerate them and review the difference before committing:
+//
+//   KOV_UPDATE_REPORT_REFERENCES=1 ctest --test-dir BUILD -R test_reports
+//
+// (see tests/data/reports/README.md for the format of the tables).
+#include "WorkbookSnapshot.h"
+#include "support/TestDatabase.h"
+
+#include "calc/CostReport.h"
+#include "calc/HoursReport.h"
+#include "core/Db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString SourceReferences = QStringLiteral(KOV_SOURCE_DIR "/tests/data/reports/");
+const QDate March2019(2019, 3, 1);
+
+// Result rows of calculations, written directly as a calculation run leaves them.
+class ResultRows {
+public:
+    explicit ResultRows(QSqlDatabase db) : db_(std::move(db)) {}
+
+    void service(int usl, const QString& name) {
+        run("insert into spruslz (usl, nmkl) values (:a, :b)", {{"a", usl}, {"b", name}});
+    }
+    void article(int kosg, int kodst, const QString& name) {
+        run("insert into sprst (kosg, kodst, nm1) values (:a, :b, :c)", {{"a", kosg}, {"b", kodst}, {"c", name}});
+    }
+    // A common cost line (usl 100) and its shares per service.
+    void common(int npp, int kosg, int kodst, int kodmat, double amount, const QList<QPair<int, double>>& shares) {
+        costRow("rszatrr", npp, 100, kosg, kodst, kodmat, amount);
+        for (const auto& [usl, share] : shares)
+            costRow("rszatrr", npp, usl, kosg, kodst, kodmat, share);
+    }
+    void direct(int npp, int kosg, int kodst, int kodmat, const QList<QPair<int, double>>& amounts) {
+        for (const auto& [usl, amount] : amounts)
+            costRow("rszatrz", npp, usl, kosg, kodst, kodmat, amount);
+    }
+    void employee(int kp, int tn, const QString& name) {
+        run("insert into otzkpn (kp, owner, tn, sname) values (:a, 1, :b, :c)", {{"a", kp}, {"b", tn}, {"c", name}});
+    }
+    void positionName(int kd, const QString& name) {
+        run("insert into sprkd (kd, nm) values (:a, :b)", {{"a", kd}, {"b", name}});
+    }
+    // A service composition row of the month; kd null as the composition window adds them.
+    void position(int kp, QDate month, int usl, const QVariant& kd) {
+        run("insert into lsusl (kp, fd, usl, k, kd) values (:a, :b, :c, 1, :d)",
+            {{"a", kp}, {"b", month}, {"c", usl}, {"d", kd}});
+    }
+    void nonCore(int npp, int kp, double unassigned, const QList<QPair<int, double>>& hours) {
+        hoursRow("rskpur", npp, kp, 100, unassigned);
+        for (const auto& [usl, h] : hours)
+            hoursRow("rskpur", npp, kp, usl, h);
+    }
+    void core(int npp, int kp, const QList<QPair<int, double>>& hours) {
+        for (const auto& [usl, h] : hours)
+            hoursRow("rskpuz", npp, kp, usl, h);
+    }
+    void journal(int npp, QDate fd1, QDate fd2) {
+        run("insert into rsjrn (npp, fd1, fd2) values (:a, :b, :c)", {{"a", npp}, {"b", fd1}, {"c", fd2}});
+    }
+
+private:
+    void run(const char* sql, std::initializer_list<Binding> values) { runQuery(db_, QString::fromLatin1(sql), values); }
+    void costRow(const char* table, int npp, int usl, int kosg, int kodst, int kodmat, double summa) {
+        runQuery(db_,
+                 QStringLiteral("insert into %1 (npp, usl, kosg, kodst, kodmat, summa, vol) "
+                                "values (:n, :u, :k, :s, :m, :v, 0)")
+                     .arg(QLatin1String(table)),
+                 {{"n", npp}, {"u", usl}, {"k", kosg}, {"s", kodst}, {"m", kodmat}, {"v", summa}});
+    }
+    void hoursRow(const char* table, int npp, int kp, int usl, double hours) {
+        runQuery(db_,
+                 QStringLiteral("insert into %1 (npp, kp, usl, dol, hours) values (:n, :k, :u, 0, :h)")
+                     .arg(QLatin1String(table)),
+                 {{"n", npp}, {"k", kp}, {"u", usl}, {"h", hours}});
+    }
+
+    QSqlDatabase db_;
+};
+
+// The small calculation number 1 (January to March 2019) the reference tables show: three services,
+// two common lines (one without a share for service 2), three direct lines (one with a material), two
+// non-core employees (the second one's hours do not add up), two core employees (one without a position).
+void smallCalculation(ResultRows& rows, bool withCommonCosts = true) {
+    rows.service(1, QStringLiteral("Организация и проведение культурно-массовых мероприятий"));
+    rows.service(2, QStringLiteral("Показ кинофильмов"));
+    rows.service(3, QStringLiteral("Работа клубных формирований"));
+    rows.article(211, 1, QStringLiteral("Заработная плата"));
+    rows.article(213, 1, QStringLiteral("Начисления на выплаты по оплате труда"));
+    rows.article(223, 2, QStringLiteral("Коммунальные услуги"));
+    rows.article(226, 5, QStringLiteral("Прочие работы, услуги"));
+    if (withCommonCosts) {
+        rows.common(1, 223, 2, 0, 250.55, {{1, 125.28}, {3, 125.27}});
+        rows.common(1, 211, 1, 0, 1000.0, {{1, 333.33}, {2, 333.33}, {3, 333.34}});
+    }
+    rows.direct(1, 226, 5, 0, {{1, 50.5}, {3, 20.0}});
+    rows.direct(1, 213, 1, 0, {{2, 12.75}});
+    rows.direct(1, 226, 5, 17, {{2, 99.9}});
+
+    rows.positionName(5, QStringLiteral("Бухгалтер"));
+    rows.positionName(6, QStringLiteral("Звукооператор"));
+    rows.positionName(7, QStringLiteral("Руководитель кружка"));
+    rows.employee(10, 101, QStringLiteral("Алексеева А.А."));
+    rows.employee(11, 102, QStringLiteral("Борисов Б.Б."));
+    rows.employee(12, 103, QStringLiteral("Васильева В.В."));
+    rows.employee(13, 104, QStringLiteral("Григорьев Г.Г."));
+    rows.position(10, March2019, 1, 5);
+    rows.position(11, March2019, 1, 6);
+    rows.position(12, March2019, 3, 7);
+    rows.position(13, QDate(2019, 2, 1), 2, 7); // an earlier month only
+    rows.nonCore(1, 11, 100, {{1, 50}, {3, 49.99}});
+    rows.nonCore(1, 10, 160, {{1, 80}, {2, 48}, {3, 32}});
+    rows.core(1, 12, {{1, 120}, {3, 40.5}});
+    rows.core(1, 13, {{2, 16}});
+    rows.journal(1, QDate(2019, 1, 1), March2019);
+}
+
+ReportResult writeReport(const QString& kind, const QSqlDatabase& db, int npp, const QString& path,
+                         QDate periodEnd = March2019) {
+    return kind == QLatin1String("costs") ? writeCostReport(db, npp, path) : writeHoursReport(db, npp, periodEnd, path);
+}
+
+void compareWithReference(const QString& path, const QString& referenceName) {
+    const QString actual = workbookSnapshot(path);
+    const QString referencePath = SourceReferences + referenceName;
+    if (qEnvironmentVariableIsSet("KOV_UPDATE_REPORT_REFERENCES")) {
+        QFile out(referencePath);
+        QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(referencePath));
+        out.write(actual.toUtf8());
+        qInfo("reference written: %s", qPrintable(referencePath));
+        return;
+    }
+    QFile in(referencePath);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(referencePath + QStringLiteral(" is missing")));
+    const QStringList differences = snapshotDifferences(QString::fromUtf8(in.readAll()), actual);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+}
+
+// The cells of one row from `firstColumn` on, as numbers.
+QList<double> numbers(const XlsxSheet& sheet, int row, int firstColumn, int count) {
+    QList<double> out;
+    for (int c = firstColumn; c < firstColumn + count; ++c)
+        out << sheet.value(row, c).toDouble();
+    return out;
+}
+
+// Row numbers holding "Итого" in column A.
+QList<int> totalsRows(const XlsxSheet& sheet) {
+    QList<int> rows;
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        if (sheet.value(r, 1) == QVariant(QStringLiteral("Итого")))
+            rows << r;
+    return rows;
+}
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+private slots:
+    void smallCalculationMatchesReference_data();
+    void smallCalculationMatchesReference();
+    void layoutOfTheSheets_data();
+    void layoutOfTheSheets();
+    void withoutCommonCosts();
+    void serviceNotInTheList();
+    void directLineWithoutArticle();
+    void manyServices_data();
+    void manyServices();
+    void numberNeverRun();
+    void colouredTotal_data();
+    void colouredTotal();
+    void positionInThePeriodEndMonth_data();
+    void positionInThePeriodEndMonth();
+    void employeesWithTheSameName();
+    void failureKeepsWhatWasBuilt_data();
+    void failureKeepsWhatWasBuilt();
+    void fileThatCannotBeWritten();
+    void kovctlWritesTheReports_data();
+    void kovctlWritesTheReports();
+    void kovctlRefusesBadArguments_data();
+    void kovctlRefusesBadArguments();
+
+private:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void TestReports::smallCalculationMatchesReference_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("costs") << "costs";
+    QTest::newRow("hours") << "hours";
+}
+
+void TestReports::smallCalculationMatchesReference() {
+    QFETCH(QString, kind);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    smallCalculation(rows);
+    const QString file = path(kind + QStringLiteral(".xlsx"));
+    const ReportResult result = writeReport(kind, db, 1, file);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    QVERIFY(result.fileWritten);
+    QCOMPARE(result.failure, QString());
+    compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
+}
+
+void TestReports::layoutOfTheSheets_data() {
+    // The formats the layout gives, on the small calculation (3 services; totals in row 7 of "Расчет",
+    // row 8 of "Распределенные" and row 6 of both hours sheets).
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("format");
+    const QString box = QStringLiteral("LTBR");
+    QTest::newRow("costs: title merged, bold, centred, boxed") << "costs" << 0 << 1 << 1 << "b hc " + box;
+    QTest::newRow("costs: heading wrapped and centred") << "costs" << 0 << 3 << 3 << "hc vc w " + box;
+    QTest::newRow("costs: header formats reach O") << "costs" << 0 << 3 << 15 << "hc vc w";
+    QTest::newRow("costs: ...and stop there") << "costs" << 0 << 3 << 16 << "";
+    QTest::newRow("costs: article name plain, boxed") << "costs" << 0 << 4 << 2 << box;
+    QTest::newRow("costs: column A bold and centred") << "costs" << 0 << 5 << 1 << "b hc " + box;
+    QTest::newRow("costs: totals row boxed to M") << "costs" << 0 << 7 << 13 << box;
+    QTest::newRow("costs: nothing below the totals") << "costs" << 0 << 8 << 1 << "";
+    QTest::newRow("costs: direct sheet alike") << "costs" << 1 << 8 << 1 << "b hc " + box;
+    QTest::newRow("hours: title row") << "hours" << 0 << 1 << 1 << "b s16 hl vc";
+    QTest::newRow("hours: title row format without a value") << "hours" << 0 << 1 << 5 << "b s16 hl vc";
+    QTest::newRow("hours: header wrapped, centred, boxed") << "hours" << 0 << 2 << 1 << "hc vc w " + box;
+    QTest::newRow("hours: header boxed to O") << "hours" << 0 << 2 << 15 << "hc vc w " + box;
+    QTest::newRow("hours: names plain, boxed") << "hours" << 0 << 3 << 1 << box;
+    QTest::newRow("hours: total that adds up") << "hours" << 0 << 3 << 7 << box;
+    QTest::newRow("hours: total that does not") << "hours" << 0 << 4 << 7 << box + " f:00FFFF";
+    QTest::newRow("hours: totals row boxed to O") << "hours" << 0 << 6 << 15 << box;
+    QTest::newRow("hours: core sheet, title row") << "hours" << 1 << 1 << 1 << "b s16 hl vc";
+    QTest::newRow("hours: core sheet, totals") << "hours" << 1 << 6 << 7 << box;
+}
+
+void TestReports::layoutOfTheSheets() {
+    QFETCH(QString, kind);
+    QFETCH(int, sheet);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, format);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    smallCalculation(rows);
+    const QString file = path(QStringLiteral("layout.xlsx"));
+    QVERIFY(writeReport(kind, db, 1, file).completed);
+    WorkbookProbe probe(file);
+    QCOMPARE(probe.style(sheet, row, column).code(), format);
+
+    const bool costs = kind == QLatin1String("costs");
+    std::map<int, double> widths{{1, costs ? 10.0 : 40.0}};
+    for (int c = 2; c <= (costs ? 13 : 15); ++c)
+        widths[c] = (costs && c == 2) ? 40 : 15;
+    QCOMPARE(probe.columnWidths(sheet), widths);
+    const std::map<int, double> heights = costs ? std::map<int, double>{{3, 80}} : std::map<int, double>{{1, 60}, {2, 80}};
+    QCOMPARE(probe.rowHeights(sheet), heights);
+    QCOMPARE(probe.merges(sheet), costs ? QStringList{QStringLiteral("A1:B1")} : QStringList());
+}
+
+void TestReports::withoutCommonCosts() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    smallCalculation(rows, false);
+    const QString file = path(QStringLiteral("nocommon.xlsx"));
+    QVERIFY(writeCostReport(db, 1, file).completed);
+    XlsxReader reader(file);
+    const XlsxSheet common = reader.sheet(QStringLiteral("Расчет"));
+    QCOMPARE(common.value(3, 1).toString(), QStringLiteral("КОСГОУ"));
+    QCOMPARE(common.value(4, 1), QVariant()); // the blank row
+    QCOMPARE(totalsRows(common), QList<int>{5});
+    QCOMPARE(numbers(common, 5, 3, 5), QList<double>({0, 0, 0, 0, 0}));
+    QCOMPARE(common.lastRow(), 5);
+    QCOMPARE(common.value(1, 1).toString(), QStringLiteral("Расчет затрат по услугам"));
+    // The direct costs are there all the same.
+    const XlsxSheet direct = reader.sheet(QStringLiteral("Распределенные"));
+    QCOMPARE(totalsRows(direct), QList<int>{8});
+    QCOMPARE(numbers(direct, 8, 3, 5), QList<double>({50.5, 112.65, 20, 183.15, 0}));
+}
+
+void TestReports::serviceNotInTheList() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    rows.service(1, QStringLiteral("Первая"));
+    rows.service(2, QStringLiteral("Вторая"));
+    rows.article(211, 1, QStringLiteral("Заработная плата"));
+    rows.article(226, 5, QStringLiteral("Прочие работы, услуги"));
+    rows.common(1, 211, 1, 0, 15, {{1, 10}, {7, 5}});
+    rows.direct(1, 226, 5, 0, {{7, 40}});
+    rows.employee(10, 1, QStringLiteral("Неосновной"));
+    rows.employee(11, 2, QStringLiteral("Основной"));
+    rows.nonCore(1, 10, 20, {{0, 8}, {1, 12}});
+    rows.core(1, 11, {{0, 8}, {2, 4}});
+
+    const QString costs = path(QStringLiteral("notinlist-costs.xlsx"));
+    QVERIFY(writeCostReport(db, 1, costs).completed);
+    XlsxReader costReader(costs);
+    const XlsxSheet common = costReader.sheet(0);
+    // C, D the services, E the line total, F the common line's own amount.
+    QCOMPARE(numbers(common, 4, 3, 4), QList<double>({10, 0, 10, 15}));
+    QCOMPARE(numbers(common, 6, 3, 4), QList<double>({10, 0, 10, 15}));
+    QCOMPARE(common.value(4, 7), QVariant());
+    const XlsxSheet direct = costReader.sheet(1);
+    QCOMPARE(direct.value(4, 1).toString(), QStringLiteral("226"));
+    QCOMPARE(numbers(direct, 4, 3, 4), QList<double>({0, 0, 0, 0}));
+    QCOMPARE(numbers(direct, 6, 3, 4), QList<double>({0, 0, 0, 0}));
+
+    const QString hours = path(QStringLiteral("notinlist-hours.xlsx"));
+    QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
+    WorkbookProbe probe(hours);
+    // D, E the services, F "Итого", G "Отработано".
+    QCOMPARE(numbers(probe.sheet(0), 3, 4, 4), QList<double>({12, 0, 12, 20}));
+    QVERIFY(probe.style(0, 3, 6).code().contains(QLatin1String("f:00FFFF")));
+    QCOMPARE(numbers(probe.sheet(0), 5, 4, 4), QList<double>({12, 0, 12, 20}));
+    QCOMPARE(numbers(probe.sheet(1), 3, 4, 4), QList<double>({0, 4, 4, 4}));
+    QCOMPARE(numbers(probe.sheet(1), 5, 4, 4), QList<double>({0, 4, 4, 4}));
+}
+
+void TestReports::directLineWithoutArticle() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    rows.service(1, QStringLiteral("Первая"));
+    rows.article(226, 5, QStringLiteral("Прочие работы, услуги"));
+    rows.direct(1, 226, 5, 0, {{1, 30}});
+    rows.direct(1, 226, 9, 0, {{1, 70}}); // article 9 is not in sprst
+    const QString file = path(QStringLiteral("noarticle.xlsx"));
+    QVERIFY(writeCostReport(db, 1, file).completed);
+    const XlsxSheet direct = XlsxReader(file).sheet(1);
+    // The line without an article comes first (no code sorts first) and shows zeros.
+    QCOMPARE(direct.value(4, 1), QVariant());
+    QCOMPARE(direct.value(4, 2), QVariant());
+    QCOMPARE(numbers(direct, 4, 3, 3), QList<double>({0, 0, 0}));
+    QCOMPARE(direct.value(5, 1).toString(), QStringLiteral("226"));
+    QCOMPARE(numbers(direct, 5, 3, 3), QList<double>({30, 30, 0}));
+    QCOMPARE(totalsRows(direct), QList<int>{7});
+    QCOMPARE(numbers(direct, 7, 3, 3), QList<double>({30, 30, 0}));
+}
+
+void TestReports::manyServices_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("10 services") << 10;
+    QTest::newRow("11 services") << 11;
+    QTest::newRow("29 services") << 29;
+    QTest::newRow("120 services, more than the old tables held") << 120;
+}
+
+void TestReports::manyServices() {
+    QFETCH(int, count);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    // Codes 1, 2, ... skipping 100 (the common line's code), entered from the last so that the columns
+    // must come in code order. Results exist for codes below 100 only (the run computes no others).
+    auto code = [](int k) { return k < 100 ? k : k + 1; };
+    for (int k = count; k >= 1; --k)
+        rows.service(code(k), QStringLiteral("Услуга %1").arg(k));
+    QList<QPair<int, double>> shares;
+    QList<double> expected;
+    double sum = 0;
+    for (int k = 1; k <= count; ++k) {
+        const bool computed = code(k) < 100;
+        if (computed)
+            shares << qMakePair(code(k), double(k));
+        expected << (computed ? k : 0);
+        sum += computed ? k : 0;
+    }
+    const int lastComputed = std::min(count, 99);
+    rows.article(211, 1, QStringLiteral("Заработная плата"));
+    rows.common(1, 211, 1, 0, sum, shares);
+    rows.direct(1, 211, 1, 0, {{code(lastComputed), 5}});
+    rows.employee(10, 1, QStringLiteral("Неосновной"));
+    rows.employee(11, 2, QStringLiteral("Основной"));
+    rows.nonCore(1, 10, sum, shares);
+    rows.core(1, 11, {{code(lastComputed), 7}});
+
+    const QString costs = path(QStringLiteral("many-costs.xlsx"));
+    const QString hours = path(QStringLiteral("many-hours.xlsx"));
+    QVERIFY(writeCostReport(db, 1, costs).completed);
+    QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
+
+    for (const bool isCosts : {true, false}) {
+        WorkbookProbe probe(isCosts ? costs : hours);
+        const XlsxSheet& sheet = probe.sheet(0);
+        const int first = isCosts ? 3 : 4;        // first service column
+        const int header = isCosts ? 3 : 2;
+        const int line = header + 1;
+        const int totals = line + 2;
+        const int lastFormatted = isCosts ? 13 : 15; // M : O
+        for (int k = 1; k <= count; ++k)
+            QCOMPARE(sheet.value(header, first + k - 1).toString(), QStringLiteral("%1  / Услуга %2").arg(code(k)).arg(k));
+        QCOMPARE(sheet.value(header, first + count).toString(), QStringLiteral("Итого"));
+        QCOMPARE(numbers(sheet, line, first, count), expected);
+        QCOMPARE(numbers(sheet, line, first + count, 2), QList<double>({sum, sum}));
+        QCOMPARE(numbers(sheet, totals, first, count), expected);
+        QCOMPARE(numbers(sheet, totals, first + count, 2), QList<double>({sum, sum}));
+        // The formats keep their fixed ranges: beyond M (O) no borders and the default width.
+        QCOMPARE(probe.style(0, totals, lastFormatted).code(), QStringLiteral("LTBR"));
+        QCOMPARE(probe.style(0, totals, lastFormatted + 1).code(), QString());
+        QVERIFY(probe.columnWidths(0).count(lastFormatted));
+        QVERIFY(!probe.columnWidths(0).count(lastFormatted + 1));
+        // The second sheet's only line lands in its service's column.
+        QCOMPARE(probe.sheet(1).value(line, first + lastComputed - 1).toDouble(), isCosts ? 5.0 : 7.0);
+        QCOMPARE(probe.sheet(1).value(line, first + count).toDouble(), isCosts ? 5.0 : 7.0);
+    }
+}
+
+void TestReports::numberNeverRun() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    smallCalculation(rows);
+    for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
+        const QString file = path(QStringLiteral("never-%1.xlsx").arg(kind));
+        QVERIFY(writeReport(kind, db, 99, file).completed);
+        XlsxReader reader(file);
+        const bool costs = kind == QLatin1String("costs");
+        QCOMPARE(reader.sheetNames(), costs ? QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные")})
+                                            : QStringList({QStringLiteral("Неосновные"), QStringLiteral("Основные")}));
+        for (int s = 0; s < 2; ++s) {
+            const XlsxSheet sheet = reader.sheet(s);
+            const int header = costs ? 3 : 2;
+            QCOMPARE(sheet.value(header, costs ? 6 : 7).toString(), QStringLiteral("Итого"));
+            QCOMPARE(totalsRows(sheet), QList<int>{header + 2});
+            QCOMPARE(numbers(sheet, header + 2, costs ? 3 : 4, 5), QList<double>({0, 0, 0, 0, 0}));
+            QCOMPARE(sheet.lastRow(), header + 2);
+        }
+    }
+}
+
+void TestReports::colouredTotal_data() {
+    QTest::addColumn<double>("unassigned");
+    QTest::addColumn<QList<double>>("hours"); // on services 1, 2, 3
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("adds up") << 160.0 << QList<double>{80, 48, 32} << false;
+    QTest::newRow("short by a hundredth") << 100.0 << QList<double>{50, 0, 49.99} << true;
+    QTest::newRow("more than to distribute") << 10.0 << QList<double>{6, 6, 0} << true;
+    QTest::newRow("differs below a hundredth") << 100.004 << QList<double>{50, 50, 0} << false;
+    QTest::newRow("a half rounds apart") << 100.005 << QList<double>{50, 50, 0} << true;
+    QTest::newRow("sums of shares with float noise") << 0.3 << QList<double>{0.1, 0.2, 0} << false;
+    QTest::newRow("no service at all") << 8.0 << QList<double>{} << true;
+    QTest::newRow("nothing to distribute") << 0.0 << QList<double>{} << false;
+}
+
+void TestReports::colouredTotal() {
+    QFETCH(double, unassigned);
+    QFETCH(QList<double>, hours);
+    QFETCH(bool, coloured);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    for (int k = 1; k <= 3; ++k)
+        rows.service(k, QStringLiteral("Услуга %1").arg(k));
+    QList<QPair<int, double>> distributed;
+    for (int k = 0; k < hours.size(); ++k)
+        if (hours[k] != 0)
+            distributed << qMakePair(k + 1, hours[k]);
+    rows.employee(10, 1, QStringLiteral("Сотрудник"));
+    rows.nonCore(1, 10, unassigned, distributed);
+    rows.core(1, 10, distributed);
+    const QString file = path(QStringLiteral("colour.xlsx"));
+    QVERIFY(writeHoursReport(db, 1, March2019, file).completed);
+
+    WorkbookProbe probe(file);
+    QCOMPARE(probe.style(0, 3, 7).fill, coloured ? QStringLiteral("00FFFF") : QString());
+    // Only that cell: not its neighbours, not the totals, never on the core sheet.
+    QCOMPARE(probe.style(0, 3, 8).fill, QString());
+    QCOMPARE(probe.style(0, 5, 7).fill, QString());
+    QCOMPARE(probe.style(1, 3, 7).fill, QString());
+}
+
+void TestReports::positionInThePeriodEndMonth_data() {
+    QTest::addColumn<QDate>("periodEnd");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("first day of the month") << QDate(2019, 3, 1) << "Звукооператор";
+    QTest::newRow("last day of the month") << QDate(2019, 3, 31) << "Звукооператор";
+    QTest::newRow("an earlier month") << QDate(2019, 2, 15) << "Бухгалтер";
+    QTest::newRow("a month with a row without position") << QDate(2019, 4, 1) << "";
+    QTest::newRow("a position missing from sprkd") << QDate(2019, 5, 1) << "";
+    QTest::newRow("a month without rows") << QDate(2019, 6, 1) << "";
+    QTest::newRow("no period end") << QDate() << "";
+}
+
+void TestReports::positionInThePeriodEndMonth() {
+    QFETCH(QDate, periodEnd);
+    QFETCH(QString, position);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    rows.service(1, QStringLiteral("Услуга"));
+    rows.positionName(5, QStringLiteral("Бухгалтер"));
+    rows.positionName(6, QStringLiteral("Звукооператор"));
+    for (const int kp : {10, 11}) {
+        rows.employee(kp, kp, QStringLiteral("Сотрудник %1").arg(kp));
+        rows.position(kp, QDate(2019, 2, 1), 1, 5);
+        rows.position(kp, QDate(2019, 3, 1), 1, 6);
+        rows.position(kp, QDate(2019, 4, 1), 1, QVariant(QMetaType::fromType<int>()));
+        rows.position(kp, QDate(2019, 5, 1), 1, 999);
+    }
+    rows.nonCore(1, 10, 8, {{1, 8}});
+    rows.core(1, 11, {{1, 8}});
+    const QString file = path(QStringLiteral("position.xlsx"));
+    QVERIFY(writeHoursReport(db, 1, periodEnd, file).completed);
+    XlsxReader reader(file);
+    QCOMPARE(reader.sheet(0).value(3, 3).toString(), position);
+    QCOMPARE(reader.sheet(1).value(3, 3).toString(), position);
+}
+
+void TestReports::employeesWithTheSameName() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    rows.service(1, QStringLiteral("Услуга"));
+    rows.employee(21, 7, QStringLiteral("Иванов И.И."));
+    rows.employee(20, 3, QStringLiteral("Иванов И.И."));
+    rows.employee(22, 9, QStringLiteral("Абрамов А.А."));
+    for (const int kp : {21, 20, 22}) {
+        rows.nonCore(1, kp, kp, {{1, kp}});
+        rows.core(1, kp, {{1, kp}});
+    }
+    const QString file = path(QStringLiteral("names.xlsx"));
+    QVERIFY(writeHoursReport(db, 1, March2019, file).completed);
+    XlsxReader reader(file);
+    for (int s = 0; s < 2; ++s) {
+        const XlsxSheet sheet = reader.sheet(s);
+        QCOMPARE(sheet.value(3, 1).toString(), QStringLiteral("Абрамов А.А."));
+        QCOMPARE(sheet.value(4, 1).toString(), QStringLiteral("Иванов И.И."));
+        QCOMPARE(sheet.value(5, 1).toString(), QStringLiteral("Иванов И.И."));
+        // Personnel numbers are text.
+        QCOMPARE(sheet.value(3, 2), QVariant(QStringLiteral("9")));
+        QCOMPARE(QSet<QString>({sheet.value(4, 2).toString(), sheet.value(5, 2).toString()}),
+                 QSet<QString>({QStringLiteral("3"), QStringLiteral("7")}));
+        QCOMPARE(sheet.value(4, 4).toDouble() + sheet.value(5, 4).toDouble(), 41.0);
+        QCOMPARE(totalsRows(sheet), QList<int>{7});
+    }
+}
+
+void TestReports::failureKeepsWhatWasBuilt_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("table"); // the second sheet's table, made unreadable
+    QTest::newRow("costs") << "costs" << "RSZATRZ";
+    QTest::newRow("hours") << "hours" << "RSKPUZ";
+}
+
+void TestReports::failureKeepsWhatWasBuilt() {
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    TestDatabase tdb;
+    {
+        ResultRows rows(tdb.user(QStringLiteral("fill")));
+        smallCalculation(rows);
+    }
+    execOrFail(tdb.admin(), QStringLiteral("revoke select on %1 from USR_KOV").arg(table));
+    QSqlDatabase db = tdb.user(QStringLiteral("after_revoke"));
+
+    const QString file = path(QStringLiteral("partial.xlsx"));
+    const ReportResult result = writeReport(kind, db, 1, file);
+    QVERIFY(!result.completed);
+    QVERIFY(result.fileWritten);
+    QVERIFY2(result.failure.contains(table), qPrintable(result.failure)); // the database's own text
+
+    XlsxReader reader(file);
+    QCOMPARE(reader.sheetNames().size(), 2);
+    const XlsxSheet first = reader.sheet(0);
+    const XlsxSheet second = reader.sheet(1);
+    const int header = kind == QLatin1String("costs") ? 3 : 2;
+    // The first sheet is whole, with its title; the second has its header and nothing more.
+    QVERIFY(first.value(1, 1).isValid());
+    QCOMPARE(totalsRows(first).size(), 1);
+    QCOMPARE(second.value(header, 1).toString(), kind == QLatin1String("costs") ? QStringLiteral("КОСГОУ") : QStringLiteral("ФИО"));
+    QCOMPARE(second.value(1, 1), QVariant());
+    QCOMPARE(second.lastRow(), header);
+}
+
+void TestReports::fileThatCannotBeWritten() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    smallCalculation(rows);
+    const QString file = path(QStringLiteral("no/such/folder/costs.xlsx"));
+    const ReportResult result = writeCostReport(db, 1, file);
+    QVERIFY(!result.completed);
+    QVERIFY(!result.fileWritten);
+    QVERIFY2(result.failure.contains(QDir::toNativeSeparators(file)), qPrintable(result.failure));
+}
+
+void TestReports::kovctlWritesTheReports_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("costs") << "costs";
+    QTest::newRow("hours, period end of the journal") << "hours";
+}
+
+void TestReports::kovctlWritesTheReports() {
+    QFETCH(QString, kind);
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    {
+        ResultRows rows(tdb.user(QStringLiteral("fill")));
+        smallCalculation(rows);
+    }
+    closeConnection(QStringLiteral("fill")); // the embedded engine lets one process at a time open the file
+
+    const QString file = path(QStringLiteral("kovctl-%1.xlsx").arg(kind));
+    QProcess kovctl;
+    kovctl.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
+                 {QStringLiteral("--db"), tdb.config().database, QStringLiteral("report"), kind, QStringLiteral("--npp"),
+                  QStringLiteral("1"), QStringLiteral("--out"), file});
+    QVERIFY(kovctl.waitForFinished(60000));
+    QVERIFY2(kovctl.exitCode() == 0, kovctl.readAllStandardError().constData());
+    compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
+}
+
+void TestReports::kovctlRefusesBadArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no kind") << QStringList{"--npp", "1", "--out", "x.xlsx"} << "costs or hours";
+    QTest::newRow("unknown kind") << QStringList{"money", "--npp", "1", "--out", "x.xlsx"} << "costs or hours";
+    QTest::newRow("no number") << QStringList{"costs", "--out", "x.xlsx"} << "--npp needs";
+    QTest::newRow("number not a number") << QStringList{"costs", "--npp", "x", "--out", "x.xlsx"} << "--npp needs";
+    QTest::newRow("no file") << QStringList{"hours", "--npp", "1"} << "--out needs";
+    QTest::newRow("bad date") << QStringList{"hours", "--npp", "1", "--period-end", "31.03.2019", "--out", "x.xlsx"}
+                              << "--period-end needs";
+}
+
+void TestReports::kovctlRefusesBadArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QProcess kovctl;
+    kovctl.setWorkingDirectory(dir_.path());
+    kovctl.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
+                 QStringList{QStringLiteral("--db"), dir_.filePath(QStringLiteral("none.fdb")), QStringLiteral("report")} +
+                     arguments);
+    QVERIFY(kovctl.waitForFinished(60000));
+    QCOMPARE(kovctl.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(kovctl.readAllStandardError());
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.xlsx"))));
+}
+
+QTEST_GUILESS_MAIN(TestReports)
+#include "test_reports.moc"
