@@ -1,0 +1,206 @@
+// Times the calculation on a large generated institution, in one process and on one database: the engine's
+// run, the floor (reading the run's input rows and inserting as many rows as the run writes, in one
+// transaction, through the engine's insert path) and the statement-by-statement reference.
+//
+//   kov_calc_bench [--db DATABASE] [--connection DIR] [--runs N] [--no-reference]
+//
+// DATABASE is created anew: a file path (embedded engine, default: a file in a temporary folder) or
+// host:path / host/port:path (a Firebird server). DIR holds an FDConnectionDefs.ini with the accounts'
+// passwords, needed for a server.
+#include "LargeInstitution.h"
+
+#include "calc/BulkInsert.h"
+#include "calc/CalcRun.h"
+#include "core/ConnectionConfig.h"
+#include "core/DatabaseCreator.h"
+#include "core/Db.h"
+#include "reference/CalcReference.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+using Type = BulkInsert::Type;
+
+struct OutputTable {
+    const char* name;
+    std::vector<BulkInsert::Column> columns;
+    std::vector<QVariantList> rows; // as the engine wrote them, npp first
+};
+
+std::vector<OutputTable> outputTables() {
+    const std::vector<BulkInsert::Column> hoursByEmployee = {
+        {"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer}, {"hours", Type::Double}};
+    const std::vector<BulkInsert::Column> costs = {{"npp", Type::Integer},   {"usl", Type::Integer},
+                                                   {"kosg", Type::Integer},  {"kodst", Type::Integer},
+                                                   {"kodmat", Type::Integer}, {"summa", Type::Double},
+                                                   {"vol", Type::Double}};
+    return {{"rskpuz", hoursByEmployee, {}},
+            {"rschu", {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}}, {}},
+            {"rskpur", hoursByEmployee, {}},
+            {"rschur",
+             {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}, {"hoursz", Type::Double},
+              {"proc", Type::Double}},
+             {}},
+            {"rszatrz", costs, {}},
+            {"rszatrr", costs, {}}};
+}
+
+void readOutputs(const QSqlDatabase& db, int npp, std::vector<OutputTable>& tables) {
+    for (OutputTable& t : tables) {
+        QStringList names;
+        for (const auto& c : t.columns)
+            names << QLatin1String(c.name);
+        QSqlQuery q = runQuery(db, QStringLiteral("select %1 from %2 where npp=:npp").arg(names.join(QLatin1Char(',')), QLatin1String(t.name)),
+                               {{"npp", npp}});
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < names.size(); ++i)
+                row << q.value(i);
+            t.rows.push_back(row);
+        }
+    }
+}
+
+// Reads every input row of the period the run reads, touching each value.
+qint64 readInputs(const QSqlDatabase& db, const GeneratedInstitution& g) {
+    const char* const sources[] = {
+        "select kp,fd,usl,hoursd from mtusl where fd>=:fd1 and fd<=:fd2",
+        "select kp,fd,usl from lsusl where fd>=:fd1 and fd<=:fd2",
+        "select usl,kodz from sprusl where 1=1 or :fd1 is null or :fd2 is null",
+        "select fd,usl,kosg,kodst,kodmat,kvd,vol,summa from zatr1c where fd>=:fd1 and fd<=:fd2",
+        "select kodusl,kodzp from spruslc where 1=1 or :fd1 is null or :fd2 is null",
+    };
+    qint64 values = 0;
+    for (const char* sql : sources) {
+        QSqlQuery q = runQuery(db, QLatin1String(sql), {{"fd1", g.fd1}, {"fd2", g.fd2}});
+        const int width = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < width; ++i)
+                values += q.value(i).isNull() ? 0 : 1;
+        }
+    }
+    return values;
+}
+
+void writeOutputs(const QSqlDatabase& db, int npp, const std::vector<OutputTable>& tables) {
+    CollectingSink sink;
+    for (const OutputTable& t : tables) {
+        BulkInsert out(db, QLatin1String(t.name), t.columns, sink);
+        for (QVariantList row : t.rows) {
+            row[0] = npp;
+            out.add(row);
+        }
+        out.finish();
+    }
+    if (!sink.failures.isEmpty())
+        throw KovError(sink.failures.first());
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long peakMemoryKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QString option(const QStringList& args, const QString& name) {
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt() ? option(args, QStringLiteral("--runs")).toInt() : 3);
+    const bool withReference = !args.contains(QStringLiteral("--no-reference"));
+
+    try {
+        QTemporaryDir tmp;
+        ConnectionConfig config;
+        const QString connection = option(args, QStringLiteral("--connection"));
+        if (!connection.isEmpty())
+            config = ConnectionConfig::load(connection);
+        const QString target = option(args, QStringLiteral("--db"));
+        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb")) : target);
+        std::printf("database: %s\n", qPrintable(config.displayName()));
+
+        DatabaseCreator::create(config);
+        QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
+
+        QElapsedTimer timer;
+        timer.start();
+        const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution());
+        std::printf("generated in %.0f ms; period %s..%s\n", double(timer.elapsed()), qPrintable(g.fd1.toString(Qt::ISODate)),
+                    qPrintable(g.fd2.toString(Qt::ISODate)));
+        for (const char* t : {"mtusl", "lsusl", "zatr1c"})
+            std::printf("  %-8s %8d rows\n", t, scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+
+        std::vector<double> engine;
+        for (int i = 1; i <= runs; ++i) {
+            CollectingSink sink;
+            timer.restart();
+            const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, {}, sink);
+            engine.push_back(timer.nsecsElapsed() / 1e6);
+            if (outcome.failedRows > 0)
+                throw KovError(sink.failures.first());
+            std::printf("engine run %d: %.0f ms\n", i, engine.back());
+        }
+        const long engineMemory = peakMemoryKb();
+
+        std::vector<OutputTable> outputs = outputTables();
+        readOutputs(db, 1, outputs);
+        qsizetype written = 0;
+        for (const OutputTable& t : outputs) {
+            std::printf("  %-8s %8lld rows written\n", t.name, static_cast<long long>(t.rows.size()));
+            written += t.rows.size();
+        }
+
+        std::vector<double> floor;
+        for (int i = 1; i <= runs; ++i) {
+            timer.restart();
+            TransactionScope tx(db);
+            const qint64 values = readInputs(db, g);
+            writeOutputs(db, 1000 + i, outputs);
+            tx.commit();
+            floor.push_back(timer.nsecsElapsed() / 1e6);
+            std::printf("floor run %d: %.0f ms (%lld values read, %lld rows written)\n", i, floor.back(),
+                        static_cast<long long>(values), static_cast<long long>(written));
+        }
+
+        double reference = 0;
+        if (withReference) {
+            CollectingSink sink;
+            timer.restart();
+            runReferenceCalculation(db, 500, g.fd1, g.fd2, sink);
+            reference = timer.nsecsElapsed() / 1e6;
+            std::printf("reference run: %.0f ms\n", reference);
+        }
+
+        const double e = median(engine), f = median(floor);
+        std::printf("\nmedian engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", e, f, e / f);
+        if (withReference)
+            std::printf("reference %.0f ms: reference/engine %.1f\n", reference, reference / e);
+        std::printf("peak memory: %.0f MB after the engine runs, %.0f MB at the end\n", engineMemory / 1024.0,
+                    peakMemoryKb() / 1024.0);
+        db = QSqlDatabase();
+        closeConnection(QStringLiteral("bench"));
+        return 0;
+    } catch (const KovError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+}

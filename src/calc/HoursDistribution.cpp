@@ -1,0 +1,329 @@
+#include "HoursDistribution.h"
+
+#include "BulkInsert.h"
+#include "HoursShares.h"
+#include "core/Db.h"
+#include "outside/Rounding.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+using Type = BulkInsert::Type;
+
+// A payroll service without a mapping counts as calculation service 0 before the hours are grouped.
+const char* const CoreHoursSql =
+    "select mt.kp,coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
+    " left join sprusl usl on mt.usl=usl.usl"
+    " where mt.fd>=? and mt.fd<=? and mt.usl<100 and mt.hoursd>0.01 group by mt.kp,coalesce(usl.kodz,0)";
+const char* const ServiceHoursSql =
+    "select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
+    " left join sprusl usl on mt.usl=usl.usl"
+    " where mt.fd>=? and mt.fd<=? and mt.hoursd>0.01 group by coalesce(usl.kodz,0)";
+// Employees with unassigned hours only: whoever has a core row is core staff.
+const char* const NonCoreSql =
+    "select mt.kp,sum(mt.hoursd) as chu from mtusl mt"
+    " where mt.fd>=? and mt.fd<=? and mt.usl=100"
+    " and not exists (select * from rskpuz z where z.npp=? and mt.kp=z.kp and z.usl<100) group by mt.kp";
+const char* const CompositionSql =
+    "select ls.kp,ls.usl,usl.kodz from lsusl ls left join sprusl usl on ls.usl=usl.usl"
+    " where ls.fd>=? and ls.fd<=?";
+const char* const HoursByServiceSql = "select z.usl,sum(z.hours) ch from rskpur z where z.npp=? group by z.usl";
+
+const QString NotDistributed = QStringLiteral("Не удалсь распределить ");
+
+// The payroll service whose only presence in a composition takes the employee out of the distribution.
+constexpr int ExcludingService = 4;
+constexpr int NoService = 100;
+
+QSqlQuery openPeriodQuery(const QSqlDatabase& db, const char* sql, const QDate& fd1, const QDate& fd2) {
+    QSqlQuery q = prepareQuery(db, QLatin1String(sql));
+    q.bindValue(0, fd1);
+    q.bindValue(1, fd2);
+    execQuery(q);
+    return q;
+}
+
+bool contains(const std::vector<int>& values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+
+// Which payroll services an employee works on in the period, and the calculation services (1..99) of
+// those below 100.
+struct Composition {
+    std::vector<int> payrollServices;
+    std::vector<int> services;
+};
+
+struct NonCoreEmployee {
+    int kp = 0;
+    double unassigned = 0;
+    std::vector<int> services; // ascending
+    EmployeeDistribution result;
+    bool distributed = true;   // false when his row of unassigned hours was refused
+};
+
+class HoursRun {
+public:
+    HoursRun(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2, CalcProgressTicker& progress,
+             MessageSink& sink)
+        : db_(db), npp_(npp), fd1_(fd1), fd2_(fd2), progress_(progress), sink_(sink) {}
+
+    HoursDiagnostics run() {
+        writeCoreHours();
+        progress_.step();
+        writeServiceHours();
+        progress_.step();
+        readNonCoreStaff();
+        progress_.step();
+        progress_.step(); // the loaded hours per service are at hand
+        writeDistributedHours();
+        progress_.step();
+        HoursDiagnostics diagnostics = diagnose();
+        const std::vector<ServiceHours> rows = readHoursByService();
+        progress_.step();
+        progress_.step();
+        writeServiceTable(rows);
+        progress_.step();
+        return diagnostics;
+    }
+
+private:
+    void writeCoreHours() {
+        QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
+        BulkInsert out(db_, QStringLiteral("rskpuz"),
+                       {{"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer},
+                        {"hours", Type::Double}},
+                       sink_);
+        while (q.next())
+            out.add({npp_, q.value(0), q.value(1), 0, q.value(2)});
+        out.finish();
+    }
+
+    void writeServiceHours() {
+        QSqlQuery q = openPeriodQuery(db_, ServiceHoursSql, fd1_, fd2_);
+        std::vector<std::pair<int, double>> rows;
+        while (q.next())
+            rows.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+        BulkInsert out(db_, QStringLiteral("rschu"), {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}},
+                       sink_);
+        for (const auto& [usl, hours] : rows)
+            out.add({npp_, usl, hours});
+        out.finish();
+        const auto& failed = out.failedRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].first < NoService && !std::binary_search(failed.begin(), failed.end(), qsizetype(i)))
+                loaded_[rows[i].first] = rows[i].second;
+        }
+    }
+
+    void readNonCoreStaff() {
+        QSqlQuery q = prepareQuery(db_, QLatin1String(NonCoreSql));
+        q.bindValue(0, fd1_);
+        q.bindValue(1, fd2_);
+        q.bindValue(2, npp_);
+        execQuery(q);
+        while (q.next()) {
+            NonCoreEmployee e;
+            e.kp = q.value(0).toInt();
+            e.unassigned = q.value(1).toDouble();
+            employees_.push_back(std::move(e));
+        }
+        std::sort(employees_.begin(), employees_.end(), [](const auto& a, const auto& b) { return a.kp < b.kp; });
+        if (employees_.empty())
+            return;
+
+        QHash<int, Composition> compositions;
+        QSqlQuery c = openPeriodQuery(db_, CompositionSql, fd1_, fd2_);
+        while (c.next()) {
+            Composition& comp = compositions[c.value(0).toInt()];
+            const int usl = c.value(1).toInt();
+            if (!contains(comp.payrollServices, usl))
+                comp.payrollServices.push_back(usl);
+            if (usl < NoService && !c.value(2).isNull()) {
+                const int kodz = c.value(2).toInt();
+                if (kodz >= 1 && kodz < NoService && !contains(comp.services, kodz))
+                    comp.services.push_back(kodz);
+            }
+        }
+
+        std::erase_if(employees_, [&](NonCoreEmployee& e) {
+            const auto found = compositions.constFind(e.kp);
+            if (found == compositions.constEnd())
+                return false;
+            if (found->payrollServices.size() == 1 && found->payrollServices.front() == ExcludingService)
+                return true;
+            e.services = found->services;
+            std::sort(e.services.begin(), e.services.end());
+            return false;
+        });
+    }
+
+    // Each employee's row of unassigned hours (usl 100) followed by his shares, written in one go.
+    void writeDistributedHours() {
+        BulkInsert out(db_, QStringLiteral("rskpur"),
+                       {{"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer},
+                        {"hours", Type::Double}},
+                       sink_);
+        std::vector<qsizetype> firstRow;
+        firstRow.reserve(employees_.size());
+        for (NonCoreEmployee& e : employees_) {
+            e.result = distributeEmployeeHours(e.unassigned, e.services, loaded_);
+            firstRow.push_back(out.rowCount());
+            out.add({npp_, e.kp, NoService, 0, e.unassigned});
+            for (const EmployeeShare& share : e.result.shares)
+                out.add({npp_, e.kp, share.usl, 0, share.hours});
+        }
+        out.finish();
+        if (!out.failedRows().empty())
+            mendRefusedRows(firstRow, out.failedRows());
+    }
+
+    // Rarely taken: the database refused some rows. An employee without his row of unassigned hours is
+    // not distributed (his shares hold 0); one who lost a share is distributed over the shares left.
+    void mendRefusedRows(const std::vector<qsizetype>& firstRow, const std::vector<qsizetype>& failed) {
+        QSqlQuery update = prepareQuery(db_, QStringLiteral("update rskpur set hours=? where npp=? and kp=? and usl=?"));
+        size_t f = 0;
+        for (size_t i = 0; i < employees_.size() && f < failed.size(); ++i) {
+            NonCoreEmployee& e = employees_[i];
+            const qsizetype first = firstRow[i];
+            const qsizetype end = first + 1 + static_cast<qsizetype>(e.result.shares.size());
+            if (failed[f] >= end)
+                continue;
+            std::vector<int> kept;
+            bool lostUnassigned = false;
+            for (qsizetype row = first; row < end; ++row) {
+                const bool refused = f < failed.size() && failed[f] == row;
+                if (refused)
+                    ++f;
+                if (row == first)
+                    lostUnassigned = refused;
+                else if (!refused)
+                    kept.push_back(e.result.shares[row - first - 1].usl);
+            }
+            e.distributed = !lostUnassigned;
+            e.result = distributeEmployeeHours(e.unassigned, kept, loaded_);
+            double total = 0;
+            for (EmployeeShare& share : e.result.shares) {
+                if (lostUnassigned)
+                    share.hours = 0;
+                update.bindValue(0, share.hours);
+                update.bindValue(1, npp_);
+                update.bindValue(2, e.kp);
+                update.bindValue(3, share.usl);
+                if (update.exec())
+                    total += share.hours;
+                else
+                    sink_.rowFailed(dbErrorText(update.lastError()));
+            }
+            e.result.distributed = round2(total);
+        }
+    }
+
+    HoursDiagnostics diagnose() const {
+        HoursDiagnostics d;
+        for (const NonCoreEmployee& e : employees_) {
+            if (!e.distributed || e.result.addsUp())
+                continue;
+            if (++d.count <= HoursDiagnostics::MaxTexts) {
+                const QString name = scalar(db_, QStringLiteral("select sname from otzkpn where kp=:kp"), {{"kp", e.kp}})
+                                         .toString();
+                d.texts << NotDistributed + name + QStringLiteral("  ") + numberText(e.result.unassigned) +
+                               QStringLiteral(" != ") + numberText(e.result.distributed);
+            }
+        }
+        return d;
+    }
+
+    static QString numberText(double value) {
+        QLocale russian(QLocale::Russian);
+        russian.setNumberOptions(QLocale::OmitGroupSeparator);
+        return russian.toString(value, 'g', 15);
+    }
+
+    // Distributed hours per service, summed by the database as the table holds them; with the loaded hours.
+    std::vector<ServiceHours> readHoursByService() const {
+        QSqlQuery q = prepareQuery(db_, QLatin1String(HoursByServiceSql));
+        q.bindValue(0, npp_);
+        execQuery(q);
+        std::vector<ServiceHours> rows;
+        while (q.next()) {
+            ServiceHours r{q.value(0).toInt(), std::nullopt, std::nullopt};
+            if (!q.value(1).isNull())
+                r.hours = q.value(1).toDouble();
+            if (r.usl < NoService) {
+                const auto found = loaded_.find(r.usl);
+                if (found != loaded_.end())
+                    r.hoursz = found->second;
+            }
+            rows.push_back(r);
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.usl < b.usl; });
+        return rows;
+    }
+
+    void writeServiceTable(const std::vector<ServiceHours>& rows) {
+        std::vector<ServiceHours> services;
+        for (const ServiceHours& r : rows) {
+            if (r.usl < NoService)
+                services.push_back(r);
+        }
+        std::vector<std::optional<double>> proc = servicePercentages(services);
+
+        auto value = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); };
+        BulkInsert out(db_, QStringLiteral("rschur"),
+                       {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double},
+                        {"hoursz", Type::Double}, {"proc", Type::Double}},
+                       sink_);
+        size_t s = 0;
+        for (const ServiceHours& r : rows) {
+            const bool isService = r.usl < NoService;
+            out.add({npp_, r.usl, value(r.hours), value(r.hoursz), isService ? value(proc[s]) : QVariant()});
+            if (isService)
+                ++s;
+        }
+        out.finish();
+        if (!out.failedRows().empty())
+            mendRefusedServices(rows, out.failedRows());
+    }
+
+    // Rarely taken: percentages are worked out again over the services whose rows the database kept.
+    void mendRefusedServices(const std::vector<ServiceHours>& rows, const std::vector<qsizetype>& failed) {
+        std::vector<ServiceHours> kept;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].usl < NoService && !std::binary_search(failed.begin(), failed.end(), qsizetype(i)))
+                kept.push_back(rows[i]);
+        }
+        const std::vector<std::optional<double>> proc = servicePercentages(kept);
+        QSqlQuery update = prepareQuery(db_, QStringLiteral("update rschur set proc=? where npp=? and usl=?"));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            update.bindValue(0, proc[i] ? QVariant(*proc[i]) : QVariant());
+            update.bindValue(1, npp_);
+            update.bindValue(2, kept[i].usl);
+            if (!update.exec())
+                sink_.rowFailed(dbErrorText(update.lastError()));
+        }
+    }
+
+    const QSqlDatabase& db_;
+    const int npp_;
+    const QDate fd1_;
+    const QDate fd2_;
+    CalcProgressTicker& progress_;
+    MessageSink& sink_;
+    LoadedHours loaded_;
+    std::vector<NonCoreEmployee> employees_;
+};
+} // namespace
+
+QString HoursDiagnostics::message() const {
+    if (count == 0)
+        return QString();
+    return texts.join(QLatin1Char('\n')) +
+           QStringLiteral("\nВсего сотрудников, чьи часы распределены не полностью: %1").arg(count);
+}
+
+HoursDiagnostics DistributeHours(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
+                                 CalcProgressTicker& progress, MessageSink& sink) {
+    return HoursRun(db, npp, fd1, fd2, progress, sink).run();
+}
