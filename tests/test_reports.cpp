@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 const QString SourceReferences = QStringLiteral(KOV_SOURCE_DIR "/tests/data/reports/");
 const QDate March2019(2019, 3, 1);
@@ -92,7 +94,13 @@ private:
 // The small calculation number 1 (January to March 2019) the reference tables show: three services,
 // two common lines (one without a share for service 2), three direct lines (one with a material), two
 // non-core employees (the second one's hours do not add up), two core employees (one without a position).
-void smallCalculation(ResultRows& rows, bool withCommonCosts = true) {
+void smallDirectCosts(ResultRows& rows, int npp) {
+    rows.direct(npp, 226, 5, 0, {{1, 50.5}, {3, 20.0}});
+    rows.direct(npp, 213, 1, 0, {{2, 12.75}});
+    rows.direct(npp, 226, 5, 17, {{2, 99.9}});
+}
+
+void smallCalculation(ResultRows& rows) {
     rows.service(1, QStringLiteral("Организация и проведение культурно-массовых мероприятий"));
     rows.service(2, QStringLiteral("Показ кинофильмов"));
     rows.service(3, QStringLiteral("Работа клубных формирований"));
@@ -100,13 +108,9 @@ void smallCalculation(ResultRows& rows, bool withCommonCosts = true) {
     rows.article(213, 1, QStringLiteral("Начисления на выплаты по оплате труда"));
     rows.article(223, 2, QStringLiteral("Коммунальные услуги"));
     rows.article(226, 5, QStringLiteral("Прочие работы, услуги"));
-    if (withCommonCosts) {
-        rows.common(1, 223, 2, 0, 250.55, {{1, 125.28}, {3, 125.27}});
-        rows.common(1, 211, 1, 0, 1000.0, {{1, 333.33}, {2, 333.33}, {3, 333.34}});
-    }
-    rows.direct(1, 226, 5, 0, {{1, 50.5}, {3, 20.0}});
-    rows.direct(1, 213, 1, 0, {{2, 12.75}});
-    rows.direct(1, 226, 5, 17, {{2, 99.9}});
+    rows.common(1, 223, 2, 0, 250.55, {{1, 125.28}, {3, 125.27}});
+    rows.common(1, 211, 1, 0, 1000.0, {{1, 333.33}, {2, 333.33}, {3, 333.34}});
+    smallDirectCosts(rows, 1);
 
     rows.positionName(5, QStringLiteral("Бухгалтер"));
     rows.positionName(6, QStringLiteral("Звукооператор"));
@@ -168,6 +172,8 @@ QList<int> totalsRows(const XlsxSheet& sheet) {
 class TestReports : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void smallCalculationMatchesReference_data();
     void smallCalculationMatchesReference();
     void layoutOfTheSheets_data();
@@ -193,8 +199,44 @@ private slots:
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
+    QString smallWorkbook(const QString& kind) const { return path(QStringLiteral("small-%1.xlsx").arg(kind)); }
+
     QTemporaryDir dir_;
+    // One database for the tests that only add calculations of their own numbers: the small calculation
+    // (number 1) with its services, and the positions of employees 30 and 31 (calculation 2).
+    std::unique_ptr<TestDatabase> shared_;
+    QSqlDatabase sharedDb_;
+    int nextNpp_ = 100;
 };
+
+void TestReports::initTestCase() {
+    shared_ = std::make_unique<TestDatabase>();
+    sharedDb_ = shared_->user(QStringLiteral("shared"));
+    ResultRows rows(sharedDb_);
+    smallCalculation(rows);
+    for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
+        const ReportResult result = writeReport(kind, sharedDb_, 1, smallWorkbook(kind));
+        QVERIFY2(result.completed, qPrintable(result.failure));
+        QVERIFY(result.fileWritten);
+        QCOMPARE(result.failure, QString());
+    }
+
+    // Positions over several months, for the non-core employee 30 and the core employee 31.
+    for (const int kp : {30, 31}) {
+        rows.employee(kp, kp, QStringLiteral("Сотрудник %1").arg(kp));
+        rows.position(kp, QDate(2019, 2, 1), 1, 5);
+        rows.position(kp, QDate(2019, 3, 1), 1, 6);
+        rows.position(kp, QDate(2019, 4, 1), 1, QVariant(QMetaType::fromType<int>()));
+        rows.position(kp, QDate(2019, 5, 1), 1, 999);
+    }
+    rows.nonCore(2, 30, 8, {{1, 8}});
+    rows.core(2, 31, {{1, 8}});
+}
+
+void TestReports::cleanupTestCase() {
+    sharedDb_ = QSqlDatabase();
+    shared_.reset();
+}
 
 void TestReports::smallCalculationMatchesReference_data() {
     QTest::addColumn<QString>("kind");
@@ -204,16 +246,7 @@ void TestReports::smallCalculationMatchesReference_data() {
 
 void TestReports::smallCalculationMatchesReference() {
     QFETCH(QString, kind);
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    smallCalculation(rows);
-    const QString file = path(kind + QStringLiteral(".xlsx"));
-    const ReportResult result = writeReport(kind, db, 1, file);
-    QVERIFY2(result.completed, qPrintable(result.failure));
-    QVERIFY(result.fileWritten);
-    QCOMPARE(result.failure, QString());
-    compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
+    compareWithReference(smallWorkbook(kind), QStringLiteral("small-%1.txt").arg(kind));
 }
 
 void TestReports::layoutOfTheSheets_data() {
@@ -252,13 +285,7 @@ void TestReports::layoutOfTheSheets() {
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, format);
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    smallCalculation(rows);
-    const QString file = path(QStringLiteral("layout.xlsx"));
-    QVERIFY(writeReport(kind, db, 1, file).completed);
-    WorkbookProbe probe(file);
+    WorkbookProbe probe(smallWorkbook(kind));
     QCOMPARE(probe.style(sheet, row, column).code(), format);
 
     const bool costs = kind == QLatin1String("costs");
@@ -272,12 +299,11 @@ void TestReports::layoutOfTheSheets() {
 }
 
 void TestReports::withoutCommonCosts() {
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    smallCalculation(rows, false);
+    const int npp = nextNpp_++;
+    ResultRows rows(sharedDb_);
+    smallDirectCosts(rows, npp);
     const QString file = path(QStringLiteral("nocommon.xlsx"));
-    QVERIFY(writeCostReport(db, 1, file).completed);
+    QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
     XlsxReader reader(file);
     const XlsxSheet common = reader.sheet(QStringLiteral("Расчет"));
     QCOMPARE(common.value(3, 1).toString(), QStringLiteral("КОСГОУ"));
@@ -332,24 +358,21 @@ void TestReports::serviceNotInTheList() {
 }
 
 void TestReports::directLineWithoutArticle() {
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    rows.service(1, QStringLiteral("Первая"));
-    rows.article(226, 5, QStringLiteral("Прочие работы, услуги"));
-    rows.direct(1, 226, 5, 0, {{1, 30}});
-    rows.direct(1, 226, 9, 0, {{1, 70}}); // article 9 is not in sprst
+    const int npp = nextNpp_++;
+    ResultRows rows(sharedDb_);
+    rows.direct(npp, 226, 5, 0, {{1, 30}});
+    rows.direct(npp, 226, 9, 0, {{1, 70}}); // article 9 is not in sprst
     const QString file = path(QStringLiteral("noarticle.xlsx"));
-    QVERIFY(writeCostReport(db, 1, file).completed);
+    QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
     const XlsxSheet direct = XlsxReader(file).sheet(1);
     // The line without an article comes first (no code sorts first) and shows zeros.
     QCOMPARE(direct.value(4, 1), QVariant());
     QCOMPARE(direct.value(4, 2), QVariant());
-    QCOMPARE(numbers(direct, 4, 3, 3), QList<double>({0, 0, 0}));
+    QCOMPARE(numbers(direct, 4, 3, 5), QList<double>({0, 0, 0, 0, 0}));
     QCOMPARE(direct.value(5, 1).toString(), QStringLiteral("226"));
-    QCOMPARE(numbers(direct, 5, 3, 3), QList<double>({30, 30, 0}));
+    QCOMPARE(numbers(direct, 5, 3, 5), QList<double>({30, 0, 0, 30, 0}));
     QCOMPARE(totalsRows(direct), QList<int>{7});
-    QCOMPARE(numbers(direct, 7, 3, 3), QList<double>({30, 30, 0}));
+    QCOMPARE(numbers(direct, 7, 3, 5), QList<double>({30, 0, 0, 30, 0}));
 }
 
 void TestReports::manyServices_data() {
@@ -421,10 +444,7 @@ void TestReports::manyServices() {
 }
 
 void TestReports::numberNeverRun() {
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    smallCalculation(rows);
+    const QSqlDatabase& db = sharedDb_; // its services, and no result of number 99
     for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
         const QString file = path(QStringLiteral("never-%1.xlsx").arg(kind));
         QVERIFY(writeReport(kind, db, 99, file).completed);
@@ -461,20 +481,19 @@ void TestReports::colouredTotal() {
     QFETCH(double, unassigned);
     QFETCH(QList<double>, hours);
     QFETCH(bool, coloured);
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    for (int k = 1; k <= 3; ++k)
-        rows.service(k, QStringLiteral("Услуга %1").arg(k));
+    // A calculation of its own in the shared database, with its three services.
+    const int npp = nextNpp_++;
+    const int kp = 1000 + npp;
+    ResultRows rows(sharedDb_);
     QList<QPair<int, double>> distributed;
     for (int k = 0; k < hours.size(); ++k)
         if (hours[k] != 0)
             distributed << qMakePair(k + 1, hours[k]);
-    rows.employee(10, 1, QStringLiteral("Сотрудник"));
-    rows.nonCore(1, 10, unassigned, distributed);
-    rows.core(1, 10, distributed);
+    rows.employee(kp, 1, QStringLiteral("Сотрудник"));
+    rows.nonCore(npp, kp, unassigned, distributed);
+    rows.core(npp, kp, distributed);
     const QString file = path(QStringLiteral("colour.xlsx"));
-    QVERIFY(writeHoursReport(db, 1, March2019, file).completed);
+    QVERIFY(writeHoursReport(sharedDb_, npp, March2019, file).completed);
 
     WorkbookProbe probe(file);
     QCOMPARE(probe.style(0, 3, 7).fill, coloured ? QStringLiteral("00FFFF") : QString());
@@ -499,42 +518,26 @@ void TestReports::positionInThePeriodEndMonth_data() {
 void TestReports::positionInThePeriodEndMonth() {
     QFETCH(QDate, periodEnd);
     QFETCH(QString, position);
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    rows.service(1, QStringLiteral("Услуга"));
-    rows.positionName(5, QStringLiteral("Бухгалтер"));
-    rows.positionName(6, QStringLiteral("Звукооператор"));
-    for (const int kp : {10, 11}) {
-        rows.employee(kp, kp, QStringLiteral("Сотрудник %1").arg(kp));
-        rows.position(kp, QDate(2019, 2, 1), 1, 5);
-        rows.position(kp, QDate(2019, 3, 1), 1, 6);
-        rows.position(kp, QDate(2019, 4, 1), 1, QVariant(QMetaType::fromType<int>()));
-        rows.position(kp, QDate(2019, 5, 1), 1, 999);
-    }
-    rows.nonCore(1, 10, 8, {{1, 8}});
-    rows.core(1, 11, {{1, 8}});
+    // Calculation 2 of the shared database (see initTestCase).
     const QString file = path(QStringLiteral("position.xlsx"));
-    QVERIFY(writeHoursReport(db, 1, periodEnd, file).completed);
+    QVERIFY(writeHoursReport(sharedDb_, 2, periodEnd, file).completed);
     XlsxReader reader(file);
     QCOMPARE(reader.sheet(0).value(3, 3).toString(), position);
     QCOMPARE(reader.sheet(1).value(3, 3).toString(), position);
 }
 
 void TestReports::employeesWithTheSameName() {
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    rows.service(1, QStringLiteral("Услуга"));
+    const int npp = nextNpp_++;
+    ResultRows rows(sharedDb_);
     rows.employee(21, 7, QStringLiteral("Иванов И.И."));
     rows.employee(20, 3, QStringLiteral("Иванов И.И."));
     rows.employee(22, 9, QStringLiteral("Абрамов А.А."));
     for (const int kp : {21, 20, 22}) {
-        rows.nonCore(1, kp, kp, {{1, kp}});
-        rows.core(1, kp, {{1, kp}});
+        rows.nonCore(npp, kp, kp, {{1, kp}});
+        rows.core(npp, kp, {{1, kp}});
     }
     const QString file = path(QStringLiteral("names.xlsx"));
-    QVERIFY(writeHoursReport(db, 1, March2019, file).completed);
+    QVERIFY(writeHoursReport(sharedDb_, npp, March2019, file).completed);
     XlsxReader reader(file);
     for (int s = 0; s < 2; ++s) {
         const XlsxSheet sheet = reader.sheet(s);
@@ -588,12 +591,8 @@ void TestReports::failureKeepsWhatWasBuilt() {
 }
 
 void TestReports::fileThatCannotBeWritten() {
-    TestDatabase tdb;
-    QSqlDatabase db = tdb.user();
-    ResultRows rows(db);
-    smallCalculation(rows);
     const QString file = path(QStringLiteral("no/such/folder/costs.xlsx"));
-    const ReportResult result = writeCostReport(db, 1, file);
+    const ReportResult result = writeCostReport(sharedDb_, 1, file);
     QVERIFY(!result.completed);
     QVERIFY(!result.fileWritten);
     QVERIFY2(result.failure.contains(QDir::toNativeSeparators(file)), qPrintable(result.failure));
