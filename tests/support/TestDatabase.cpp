@@ -17,8 +17,14 @@ TestDatabase::TestDatabase() {
         config_ = ConnectionConfig::load(serverSetup);
         config_.database = QDir(qEnvironmentVariable("KOV_TEST_SERVER_DIR")).filePath(name);
     }
-    DatabaseCreator::create(config_);
-    config_.save(dir_.path());
+    try {
+        DatabaseCreator::create(config_);
+        config_.save(dir_.path());
+    } catch (const KovError& e) {
+        // A constructor cannot fail a test: say why before the test framework reports the exception.
+        qCritical("cannot create the test database %s: %s", qPrintable(config_.displayName()), qPrintable(e.text()));
+        throw;
+    }
 }
 
 TestDatabase::~TestDatabase() {
