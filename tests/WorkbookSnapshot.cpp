@@ -10,7 +10,9 @@
 namespace {
 // The writer's font (Calibri 11) has digits 7 pixels wide and columns 5 pixels of padding; the file
 // stores the padded width.
-double userWidth(double stored) { return roundTo((stored * 7 - 5) / 7, 1); }
+double userWidth(double stored) {
+    return roundTo((stored * 7 - 5) / 7, 1);
+}
 
 QString quoted(const QString& text) {
     QString q = text;
@@ -31,9 +33,13 @@ QString valueText(const QVariant& v) {
     return quoted(v.toString());
 }
 
-QString number(double v) { return QString::number(v, 'g', 15); }
+QString number(double v) {
+    return QString::number(v, 'g', 15);
+}
 
-bool isOn(QStringView v) { return v.isEmpty() || v == QLatin1String("1") || v == QLatin1String("true"); }
+bool isOn(QStringView v) {
+    return v.isEmpty() || v == QLatin1String("1") || v == QLatin1String("true");
+}
 } // namespace
 
 QString ProbedStyle::code() const {
@@ -71,7 +77,9 @@ QString columnLetters(int column) {
     return letters;
 }
 
-QString cellName(int row, int column) { return columnLetters(column) + QString::number(row); }
+QString cellName(int row, int column) {
+    return columnLetters(column) + QString::number(row);
+}
 
 WorkbookProbe::WorkbookProbe(const QString& path) : reader_(path) {
     struct Font {
@@ -89,9 +97,9 @@ WorkbookProbe::WorkbookProbe(const QString& path) : reader_(path) {
         if (!xml.isStartElement())
             continue;
         const auto name = xml.name();
-        if (name == QLatin1String("fonts") || name == QLatin1String("fills") || name == QLatin1String("borders") ||
-            name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs") ||
-            name == QLatin1String("dxfs")) {
+        if (name == QLatin1String("fonts") || name == QLatin1String("fills") ||
+            name == QLatin1String("borders") || name == QLatin1String("cellXfs") ||
+            name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")) {
             section = name.toString();
         } else if (section == QLatin1String("fonts") && name == QLatin1String("font")) {
             Font f;
@@ -177,7 +185,8 @@ const WorkbookProbe::SheetXml& WorkbookProbe::sheetXml(int sheetIndex) const {
             continue;
         const auto a = xml.attributes();
         if (xml.name() == QLatin1String("col")) {
-            for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt(); ++c)
+            for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt();
+                 ++c)
                 out.widths[c] = userWidth(a.value(QLatin1String("width")).toDouble());
         } else if (xml.name() == QLatin1String("row")) {
             const int r = a.value(QLatin1String("r")).toInt();
@@ -194,9 +203,15 @@ const WorkbookProbe::SheetXml& WorkbookProbe::sheetXml(int sheetIndex) const {
     return out;
 }
 
-std::map<int, double> WorkbookProbe::columnWidths(int sheetIndex) const { return sheetXml(sheetIndex).widths; }
-std::map<int, double> WorkbookProbe::rowHeights(int sheetIndex) const { return sheetXml(sheetIndex).heights; }
-QStringList WorkbookProbe::merges(int sheetIndex) const { return sheetXml(sheetIndex).merges; }
+std::map<int, double> WorkbookProbe::columnWidths(int sheetIndex) const {
+    return sheetXml(sheetIndex).widths;
+}
+std::map<int, double> WorkbookProbe::rowHeights(int sheetIndex) const {
+    return sheetXml(sheetIndex).heights;
+}
+QStringList WorkbookProbe::merges(int sheetIndex) const {
+    return sheetXml(sheetIndex).merges;
+}
 
 ProbedStyle WorkbookProbe::style(int sheetIndex, int row, int column) const {
     int index = sheet(sheetIndex).styleIndex(row, column);
@@ -270,7 +285,8 @@ QMap<QString, QString> snapshotEntries(const QString& text) {
         const QString kind = section.mid(close + 2);
         for (int c = 1; c < fields.size(); ++c)
             if (!fields[c].isEmpty())
-                entries.insert(sheet + QLatin1Char('!') + cellName(row, c) + QLatin1Char(' ') + kind, fields[c]);
+                entries.insert(sheet + QLatin1Char('!') + cellName(row, c) + QLatin1Char(' ') + kind,
+                               fields[c]);
     }
     return entries;
 }

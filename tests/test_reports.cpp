@@ -12,10 +12,12 @@
 
 #include "calc/CostReport.h"
 #include "calc/HoursReport.h"
+#include "calc/ReportFile.h"
 #include "core/Db.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -36,10 +38,12 @@ public:
         run("insert into spruslz (usl, nmkl) values (:a, :b)", {{"a", usl}, {"b", name}});
     }
     void article(int kosg, int kodst, const QString& name) {
-        run("insert into sprst (kosg, kodst, nm1) values (:a, :b, :c)", {{"a", kosg}, {"b", kodst}, {"c", name}});
+        run("insert into sprst (kosg, kodst, nm1) values (:a, :b, :c)",
+            {{"a", kosg}, {"b", kodst}, {"c", name}});
     }
     // A common cost line (usl 100) and its shares per service.
-    void common(int npp, int kosg, int kodst, int kodmat, double amount, const QList<QPair<int, double>>& shares) {
+    void common(int npp, int kosg, int kodst, int kodmat, double amount,
+                const QList<QPair<int, double>>& shares) {
         costRow("rszatrr", npp, 100, kosg, kodst, kodmat, amount);
         for (const auto& [usl, share] : shares)
             costRow("rszatrr", npp, usl, kosg, kodst, kodmat, share);
@@ -49,7 +53,8 @@ public:
             costRow("rszatrz", npp, usl, kosg, kodst, kodmat, amount);
     }
     void employee(int kp, int tn, const QString& name) {
-        run("insert into otzkpn (kp, owner, tn, sname) values (:a, 1, :b, :c)", {{"a", kp}, {"b", tn}, {"c", name}});
+        run("insert into otzkpn (kp, owner, tn, sname) values (:a, 1, :b, :c)",
+            {{"a", kp}, {"b", tn}, {"c", name}});
     }
     void positionName(int kd, const QString& name) {
         run("insert into sprkd (kd, nm) values (:a, :b)", {{"a", kd}, {"b", name}});
@@ -73,7 +78,9 @@ public:
     }
 
 private:
-    void run(const char* sql, std::initializer_list<Binding> values) { runQuery(db_, QString::fromLatin1(sql), values); }
+    void run(const char* sql, std::initializer_list<Binding> values) {
+        runQuery(db_, QString::fromLatin1(sql), values);
+    }
     void costRow(const char* table, int npp, int usl, int kosg, int kodst, int kodmat, double summa) {
         runQuery(db_,
                  QStringLiteral("insert into %1 (npp, usl, kosg, kodst, kodmat, summa, vol) "
@@ -132,7 +139,8 @@ void smallCalculation(ResultRows& rows) {
 
 ReportResult writeReport(const QString& kind, const QSqlDatabase& db, int npp, const QString& path,
                          QDate periodEnd = March2019) {
-    return kind == QLatin1String("costs") ? writeCostReport(db, npp, path) : writeHoursReport(db, npp, periodEnd, path);
+    return kind == QLatin1String("costs") ? writeCostReport(db, npp, path)
+                                          : writeHoursReport(db, npp, periodEnd, path);
 }
 
 void compareWithReference(const QString& path, const QString& referenceName) {
@@ -192,6 +200,7 @@ private slots:
     void failureKeepsWhatWasBuilt_data();
     void failureKeepsWhatWasBuilt();
     void fileThatCannotBeWritten();
+    void newReportFileNames();
     void kovctlWritesTheReports_data();
     void kovctlWritesTheReports();
     void kovctlRefusesBadArguments_data();
@@ -199,7 +208,9 @@ private slots:
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QString smallWorkbook(const QString& kind) const { return path(QStringLiteral("small-%1.xlsx").arg(kind)); }
+    QString smallWorkbook(const QString& kind) const {
+        return path(QStringLiteral("small-%1.xlsx").arg(kind));
+    }
 
     QTemporaryDir dir_;
     // One database for the tests that only add calculations of their own numbers: the small calculation
@@ -293,7 +304,8 @@ void TestReports::layoutOfTheSheets() {
     for (int c = 2; c <= (costs ? 13 : 15); ++c)
         widths[c] = (costs && c == 2) ? 40 : 15;
     QCOMPARE(probe.columnWidths(sheet), widths);
-    const std::map<int, double> heights = costs ? std::map<int, double>{{3, 80}} : std::map<int, double>{{1, 60}, {2, 80}};
+    const std::map<int, double> heights =
+        costs ? std::map<int, double>{{3, 80}} : std::map<int, double>{{1, 60}, {2, 80}};
     QCOMPARE(probe.rowHeights(sheet), heights);
     QCOMPARE(probe.merges(sheet), costs ? QStringList{QStringLiteral("A1:B1")} : QStringList());
 }
@@ -420,13 +432,14 @@ void TestReports::manyServices() {
     for (const bool isCosts : {true, false}) {
         WorkbookProbe probe(isCosts ? costs : hours);
         const XlsxSheet& sheet = probe.sheet(0);
-        const int first = isCosts ? 3 : 4;        // first service column
+        const int first = isCosts ? 3 : 4; // first service column
         const int header = isCosts ? 3 : 2;
         const int line = header + 1;
         const int totals = line + 2;
         const int lastFormatted = isCosts ? 13 : 15; // M : O
         for (int k = 1; k <= count; ++k)
-            QCOMPARE(sheet.value(header, first + k - 1).toString(), QStringLiteral("%1  / Услуга %2").arg(code(k)).arg(k));
+            QCOMPARE(sheet.value(header, first + k - 1).toString(),
+                     QStringLiteral("%1  / Услуга %2").arg(code(k)).arg(k));
         QCOMPARE(sheet.value(header, first + count).toString(), QStringLiteral("Итого"));
         QCOMPARE(numbers(sheet, line, first, count), expected);
         QCOMPARE(numbers(sheet, line, first + count, 2), QList<double>({sum, sum}));
@@ -450,8 +463,9 @@ void TestReports::numberNeverRun() {
         QVERIFY(writeReport(kind, db, 99, file).completed);
         XlsxReader reader(file);
         const bool costs = kind == QLatin1String("costs");
-        QCOMPARE(reader.sheetNames(), costs ? QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные")})
-                                            : QStringList({QStringLiteral("Неосновные"), QStringLiteral("Основные")}));
+        QCOMPARE(reader.sheetNames(),
+                 costs ? QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные")})
+                       : QStringList({QStringLiteral("Неосновные"), QStringLiteral("Основные")}));
         for (int s = 0; s < 2; ++s) {
             const XlsxSheet sheet = reader.sheet(s);
             const int header = costs ? 3 : 2;
@@ -556,8 +570,10 @@ void TestReports::employeesWithTheSameName() {
 void TestReports::failureKeepsWhatWasBuilt_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("table"); // the second sheet's table, made unreadable
-    QTest::newRow("costs") << "costs" << "RSZATRZ";
-    QTest::newRow("hours") << "hours" << "RSKPUZ";
+    QTest::newRow("costs") << "costs"
+                           << "RSZATRZ";
+    QTest::newRow("hours") << "hours"
+                           << "RSKPUZ";
 }
 
 void TestReports::failureKeepsWhatWasBuilt() {
@@ -585,7 +601,8 @@ void TestReports::failureKeepsWhatWasBuilt() {
     // The first sheet is whole, with its title; the second has its header and nothing more.
     QVERIFY(first.value(1, 1).isValid());
     QCOMPARE(totalsRows(first).size(), 1);
-    QCOMPARE(second.value(header, 1).toString(), kind == QLatin1String("costs") ? QStringLiteral("КОСГОУ") : QStringLiteral("ФИО"));
+    QCOMPARE(second.value(header, 1).toString(),
+             kind == QLatin1String("costs") ? QStringLiteral("КОСГОУ") : QStringLiteral("ФИО"));
     QCOMPARE(second.value(1, 1), QVariant());
     QCOMPARE(second.lastRow(), header);
 }
@@ -596,6 +613,29 @@ void TestReports::fileThatCannotBeWritten() {
     QVERIFY(!result.completed);
     QVERIFY(!result.fileWritten);
     QVERIFY2(result.failure.contains(QDir::toNativeSeparators(file)), qPrintable(result.failure));
+}
+
+void TestReports::newReportFileNames() {
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir_.path().toLocal8Bit());
+    const QString base = QStringLiteral("Затраты по услугам 7");
+    const QString first = newReportFilePath(base);
+    QCOMPARE(QFileInfo(first).absolutePath(), dir_.filePath(QStringLiteral("kov-reports")));
+    QVERIFY2(QFileInfo(first).fileName().startsWith(base + QLatin1Char(' ')), qPrintable(first));
+    QVERIFY(first.endsWith(QLatin1String(".xlsx")));
+    QVERIFY(!QFile::exists(first));
+    // A report written in the same second does not take the first one's file.
+    QFile taken(first);
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QString second = newReportFilePath(base);
+    QVERIFY(second != first);
+    QVERIFY(!QFile::exists(second));
+    if (hadTmp)
+        qputenv("TMPDIR", savedTmp);
+    else
+        qunsetenv("TMPDIR");
 }
 
 void TestReports::kovctlWritesTheReports_data() {
@@ -618,8 +658,8 @@ void TestReports::kovctlWritesTheReports() {
     const QString file = path(QStringLiteral("kovctl-%1.xlsx").arg(kind));
     QProcess kovctl;
     kovctl.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
-                 {QStringLiteral("--db"), tdb.config().database, QStringLiteral("report"), kind, QStringLiteral("--npp"),
-                  QStringLiteral("1"), QStringLiteral("--out"), file});
+                 {QStringLiteral("--db"), tdb.config().database, QStringLiteral("report"), kind,
+                  QStringLiteral("--npp"), QStringLiteral("1"), QStringLiteral("--out"), file});
     QVERIFY(kovctl.waitForFinished(60000));
     QVERIFY2(kovctl.exitCode() == 0, kovctl.readAllStandardError().constData());
     compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
@@ -629,11 +669,14 @@ void TestReports::kovctlRefusesBadArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("no kind") << QStringList{"--npp", "1", "--out", "x.xlsx"} << "costs or hours";
-    QTest::newRow("unknown kind") << QStringList{"money", "--npp", "1", "--out", "x.xlsx"} << "costs or hours";
+    QTest::newRow("unknown kind") << QStringList{"money", "--npp", "1", "--out", "x.xlsx"}
+                                  << "costs or hours";
     QTest::newRow("no number") << QStringList{"costs", "--out", "x.xlsx"} << "--npp needs";
-    QTest::newRow("number not a number") << QStringList{"costs", "--npp", "x", "--out", "x.xlsx"} << "--npp needs";
+    QTest::newRow("number not a number")
+        << QStringList{"costs", "--npp", "x", "--out", "x.xlsx"} << "--npp needs";
     QTest::newRow("no file") << QStringList{"hours", "--npp", "1"} << "--out needs";
-    QTest::newRow("bad date") << QStringList{"hours", "--npp", "1", "--period-end", "31.03.2019", "--out", "x.xlsx"}
+    QTest::newRow("bad date") << QStringList{"hours",      "--npp", "1",     "--period-end",
+                                             "31.03.2019", "--out", "x.xlsx"}
                               << "--period-end needs";
 }
 
@@ -643,7 +686,8 @@ void TestReports::kovctlRefusesBadArguments() {
     QProcess kovctl;
     kovctl.setWorkingDirectory(dir_.path());
     kovctl.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
-                 QStringList{QStringLiteral("--db"), dir_.filePath(QStringLiteral("none.fdb")), QStringLiteral("report")} +
+                 QStringList{QStringLiteral("--db"), dir_.filePath(QStringLiteral("none.fdb")),
+                             QStringLiteral("report")} +
                      arguments);
     QVERIFY(kovctl.waitForFinished(60000));
     QCOMPARE(kovctl.exitCode(), 1);

@@ -20,7 +20,9 @@
 namespace {
 using Parts = QList<QPair<QString, QByteArray>>;
 
-QString fixture(const QString& name) { return QStringLiteral(KOV_SHARED_DIR "/fixtures/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(KOV_SHARED_DIR "/fixtures/") + name;
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -60,35 +62,48 @@ Parts handMadeParts() {
                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     return {
-        {QStringLiteral("[Content_Types].xml"), "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {QStringLiteral("[Content_Types].xml"),
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
         {QStringLiteral("_rels/.rels"),
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         "<Relationship Id=\"rId1\" Type=\"" +
+             rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
         {QStringLiteral("xl/workbook.xml"),
-         "<x:workbook " + ns + "><x:sheets><x:sheet name=\"Первый\" sheetId=\"1\" r:id=\"rId7\"/>"
-         "<x:sheet name=\"Данные\" sheetId=\"2\" r:id=\"rId3\"/></x:sheets></x:workbook>"},
+         "<x:workbook " + ns +
+             "><x:sheets><x:sheet name=\"Первый\" sheetId=\"1\" r:id=\"rId7\"/>"
+             "<x:sheet name=\"Данные\" sheetId=\"2\" r:id=\"rId3\"/></x:sheets></x:workbook>"},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId3\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId7\" Type=\"" + rel + "worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
-         "<Relationship Id=\"rId9\" Type=\"" + rel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+         "<Relationship Id=\"rId3\" Type=\"" +
+             rel +
+             "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId7\" Type=\"" +
+             rel +
+             "worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+             "<Relationship Id=\"rId9\" Type=\"" +
+             rel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
         {QStringLiteral("xl/sharedStrings.xml"),
          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
          "<si><r><rPr><b/></rPr><t>Жир</t></r><r><t xml:space=\"preserve\">ный текст</t></r>"
          "<rPh sb=\"0\" eb=\"1\"><t>ふり</t></rPh></si>"
          "<si><t>Строка_x000A_вторая</t></si><si><t>_x005F_x0041_</t></si><si><t></t></si></sst>"},
         {QStringLiteral("xl/worksheets/sheet2.xml"),
-         "<x:worksheet " + ns + "><x:sheetData>"
-         "<x:row><x:c t=\"s\"><x:v>0</x:v></x:c><x:c><x:v>2.5</x:v></x:c><x:c t=\"b\"><x:v>0</x:v></x:c></x:row>"
-         "<x:row r=\"5\"><x:c r=\"C5\" t=\"str\"><x:f>A1&amp;\"!\"</x:f><x:v>итог!</x:v></x:c>"
-         "<x:c r=\"D5\" t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
-         "<x:c r=\"E5\" t=\"inlineStr\"><x:is><x:r><x:t>в </x:t></x:r><x:r><x:t>строке</x:t></x:r></x:is></x:c>"
-         "<x:c r=\"F5\" s=\"3\"/><x:c r=\"G5\" t=\"s\"><x:v>1</x:v></x:c><x:c r=\"H5\" t=\"s\"><x:v>2</x:v></x:c>"
-         "<x:c r=\"I5\" t=\"s\"><x:v>3</x:v></x:c></x:row>"
-         "</x:sheetData></x:worksheet>"},
+         "<x:worksheet " + ns +
+             "><x:sheetData>"
+             "<x:row><x:c t=\"s\"><x:v>0</x:v></x:c><x:c><x:v>2.5</x:v></x:c><x:c "
+             "t=\"b\"><x:v>0</x:v></x:c></x:row>"
+             "<x:row r=\"5\"><x:c r=\"C5\" t=\"str\"><x:f>A1&amp;\"!\"</x:f><x:v>итог!</x:v></x:c>"
+             "<x:c r=\"D5\" t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
+             "<x:c r=\"E5\" t=\"inlineStr\"><x:is><x:r><x:t>в "
+             "</x:t></x:r><x:r><x:t>строке</x:t></x:r></x:is></x:c>"
+             "<x:c r=\"F5\" s=\"3\"/><x:c r=\"G5\" t=\"s\"><x:v>1</x:v></x:c><x:c r=\"H5\" "
+             "t=\"s\"><x:v>2</x:v></x:c>"
+             "<x:c r=\"I5\" t=\"s\"><x:v>3</x:v></x:c></x:row>"
+             "</x:sheetData></x:worksheet>"},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         "<x:worksheet " + ns + "><x:sheetData><x:row r=\"10\"><x:c r=\"AA10\"><x:v>-1.5E+3</x:v></x:c></x:row>"
-         "</x:sheetData></x:worksheet>"},
+         "<x:worksheet " + ns +
+             "><x:sheetData><x:row r=\"10\"><x:c r=\"AA10\"><x:v>-1.5E+3</x:v></x:c></x:row>"
+             "</x:sheetData></x:worksheet>"},
     };
 }
 
@@ -158,13 +173,19 @@ private:
 void TestWorkbook::valuesReadBack_data() {
     QTest::addColumn<CellValue>("written");
     QTest::addColumn<QVariant>("read");
-    QTest::newRow("cyrillic text") << CellValue(QStringLiteral("Оплата труда")) << QVariant(QStringLiteral("Оплата труда"));
-    QTest::newRow("blanks around") << CellValue(QStringLiteral("  текст  ")) << QVariant(QStringLiteral("  текст  "));
-    QTest::newRow("digits as text stay text") << CellValue(QStringLiteral("211")) << QVariant(QStringLiteral("211"));
+    QTest::newRow("cyrillic text") << CellValue(QStringLiteral("Оплата труда"))
+                                   << QVariant(QStringLiteral("Оплата труда"));
+    QTest::newRow("blanks around") << CellValue(QStringLiteral("  текст  "))
+                                   << QVariant(QStringLiteral("  текст  "));
+    QTest::newRow("digits as text stay text")
+        << CellValue(QStringLiteral("211")) << QVariant(QStringLiteral("211"));
     QTest::newRow("line break") << CellValue(QStringLiteral("a\nb")) << QVariant(QStringLiteral("a\nb"));
-    QTest::newRow("control character") << CellValue(QStringLiteral("a\x01z")) << QVariant(QStringLiteral("a\x01z"));
-    QTest::newRow("literal _x0041_") << CellValue(QStringLiteral("_x0041_")) << QVariant(QStringLiteral("_x0041_"));
-    QTest::newRow("markup characters") << CellValue(QStringLiteral("<a & \"b\">")) << QVariant(QStringLiteral("<a & \"b\">"));
+    QTest::newRow("control character")
+        << CellValue(QStringLiteral("a\x01z")) << QVariant(QStringLiteral("a\x01z"));
+    QTest::newRow("literal _x0041_") << CellValue(QStringLiteral("_x0041_"))
+                                     << QVariant(QStringLiteral("_x0041_"));
+    QTest::newRow("markup characters")
+        << CellValue(QStringLiteral("<a & \"b\">")) << QVariant(QStringLiteral("<a & \"b\">"));
     QTest::newRow("empty text is an empty cell") << CellValue(QString()) << QVariant();
     QTest::newRow("zero") << CellValue(0.0) << QVariant(0.0);
     QTest::newRow("whole") << CellValue(160.0) << QVariant(160.0);
@@ -212,18 +233,30 @@ void TestWorkbook::sheetsKeepNamesAndOrder() {
 void TestWorkbook::formatsReachTheFile_data() {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("format");
-    QTest::newRow("plain") << "A1" << "";
-    QTest::newRow("bold") << "B1" << "b";
-    QTest::newRow("font size") << "C1" << "s16";
-    QTest::newRow("left, centred vertically") << "D1" << "hl vc";
-    QTest::newRow("centred, wrapped") << "E1" << "hc vc w";
-    QTest::newRow("fill 8 is turquoise") << "F1" << "f:00FFFF";
-    QTest::newRow("fill 3 is red") << "G1" << "f:FF0000";
-    QTest::newRow("formats add up") << "H1" << "b hc LTBR f:00FFFF";
-    QTest::newRow("row format, cell written later") << "B3" << "b s16 hl vc";
-    QTest::newRow("row format, cell written before") << "C3" << "b s16 hl vc";
-    QTest::newRow("row format, empty cell") << "Z3" << "b s16 hl vc";
-    QTest::newRow("empty cell of a formatted range") << "E2" << "hc vc w";
+    QTest::newRow("plain") << "A1"
+                           << "";
+    QTest::newRow("bold") << "B1"
+                          << "b";
+    QTest::newRow("font size") << "C1"
+                               << "s16";
+    QTest::newRow("left, centred vertically") << "D1"
+                                              << "hl vc";
+    QTest::newRow("centred, wrapped") << "E1"
+                                      << "hc vc w";
+    QTest::newRow("fill 8 is turquoise") << "F1"
+                                         << "f:00FFFF";
+    QTest::newRow("fill 3 is red") << "G1"
+                                   << "f:FF0000";
+    QTest::newRow("formats add up") << "H1"
+                                    << "b hc LTBR f:00FFFF";
+    QTest::newRow("row format, cell written later") << "B3"
+                                                    << "b s16 hl vc";
+    QTest::newRow("row format, cell written before") << "C3"
+                                                     << "b s16 hl vc";
+    QTest::newRow("row format, empty cell") << "Z3"
+                                            << "b s16 hl vc";
+    QTest::newRow("empty cell of a formatted range") << "E2"
+                                                     << "hc vc w";
 }
 
 void TestWorkbook::formatsReachTheFile() {
@@ -269,12 +302,13 @@ void TestWorkbook::borderKinds_data() {
     QTest::addColumn<QStringList>("sides");
     QTest::newRow("left edge") << unsigned(EdgeLeft) << QStringList{"L", "", "", "L", "", "", "L", "", ""};
     QTest::newRow("top edge") << unsigned(EdgeTop) << QStringList{"T", "T", "T", "", "", "", "", "", ""};
-    QTest::newRow("bottom edge") << unsigned(EdgeBottom) << QStringList{"", "", "", "", "", "", "B", "B", "B"};
+    QTest::newRow("bottom edge") << unsigned(EdgeBottom)
+                                 << QStringList{"", "", "", "", "", "", "B", "B", "B"};
     QTest::newRow("right edge") << unsigned(EdgeRight) << QStringList{"", "", "R", "", "", "R", "", "", "R"};
     QTest::newRow("inside vertical") << unsigned(InsideVertical)
                                      << QStringList{"R", "LR", "L", "R", "LR", "L", "R", "LR", "L"};
-    QTest::newRow("inside horizontal") << unsigned(InsideHorizontal)
-                                       << QStringList{"B", "B", "B", "TB", "TB", "TB", "T", "T", "T"};
+    QTest::newRow("inside horizontal")
+        << unsigned(InsideHorizontal) << QStringList{"B", "B", "B", "TB", "TB", "TB", "T", "T", "T"};
     QTest::newRow("all six") << unsigned(AllBorders) << QStringList(9, QStringLiteral("LTBR"));
 }
 
@@ -323,9 +357,14 @@ void TestWorkbook::writeFailures_data() {
     QTest::addColumn<QString>("sheetName");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no such folder") << "Лист" << "нет/такой/папки" << "Не удалось записать книгу";
-    QTest::newRow("sheet name with a slash") << "Затраты/часы" << "" << "недопустимое имя листа";
-    QTest::newRow("sheet name too long") << QString(40, QLatin1Char('x')) << "" << "недопустимое имя листа";
+    QTest::newRow("no such folder") << "Лист"
+                                    << "нет/такой/папки"
+                                    << "Не удалось записать книгу";
+    QTest::newRow("sheet name with a slash") << "Затраты/часы"
+                                             << ""
+                                             << "недопустимое имя листа";
+    QTest::newRow("sheet name too long") << QString(40, QLatin1Char('x')) << ""
+                                         << "недопустимое имя листа";
 }
 
 void TestWorkbook::writeFailures() {
@@ -334,7 +373,8 @@ void TestWorkbook::writeFailures() {
     QFETCH(QString, message);
     Workbook book;
     book.addSheet(sheetName).setText(1, 1, QStringLiteral("x"));
-    const QString path = dir_.filePath(folder.isEmpty() ? QStringLiteral("failed.xlsx") : folder + QStringLiteral("/f.xlsx"));
+    const QString path =
+        dir_.filePath(folder.isEmpty() ? QStringLiteral("failed.xlsx") : folder + QStringLiteral("/f.xlsx"));
     try {
         writeXlsx(book, path);
         QFAIL("the workbook was written");
@@ -361,8 +401,10 @@ void TestWorkbook::thirdPartyWorkbooks_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("key");
     for (const char* file : {"mixed-openpyxl.xlsx", "mixed-libreoffice.xlsx"}) {
-        QTest::addRow("%s, first sheet", file) << QString::fromLatin1(file) << QStringLiteral("Лист1") << 0 << "sheet1";
-        QTest::addRow("%s, second sheet", file) << QString::fromLatin1(file) << QStringLiteral("Второй") << 1 << "sheet2";
+        QTest::addRow("%s, first sheet", file)
+            << QString::fromLatin1(file) << QStringLiteral("Лист1") << 0 << "sheet1";
+        QTest::addRow("%s, second sheet", file)
+            << QString::fromLatin1(file) << QStringLiteral("Второй") << 1 << "sheet2";
     }
 }
 
@@ -372,7 +414,9 @@ void TestWorkbook::thirdPartyWorkbooks() {
     QFETCH(int, index);
     QFETCH(QString, key);
     const QJsonObject expected =
-        QJsonDocument::fromJson(fileBytes(fixture(QStringLiteral("mixed-expected.json")))).object()[key].toObject();
+        QJsonDocument::fromJson(fileBytes(fixture(QStringLiteral("mixed-expected.json"))))
+            .object()[key]
+            .toObject();
     QVERIFY(!expected.isEmpty());
 
     XlsxReader reader(fixture(file));
@@ -420,7 +464,8 @@ void TestWorkbook::handMadeWorkbook_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QVariant>("value");
     const QString first = QStringLiteral("Первый");
-    QTest::newRow("rich text without phonetic hints") << first << 1 << 1 << QVariant(QStringLiteral("Жирный текст"));
+    QTest::newRow("rich text without phonetic hints")
+        << first << 1 << 1 << QVariant(QStringLiteral("Жирный текст"));
     QTest::newRow("cell without address follows") << first << 1 << 2 << QVariant(2.5);
     QTest::newRow("boolean false") << first << 1 << 3 << QVariant(false);
     QTest::newRow("formula text result") << first << 5 << 3 << QVariant(QStringLiteral("итог!"));
@@ -460,8 +505,10 @@ void TestWorkbook::noSuchSheet() {
         reader.sheet(QStringLiteral("лист1")); // names are exact
         QFAIL("a sheet was found");
     } catch (const KovError& e) {
-        QCOMPARE(e.text(), QStringLiteral("В книге %1 нет листа «лист1»")
-                               .arg(QDir::toNativeSeparators(QFileInfo(fixture(QStringLiteral("mixed-openpyxl.xlsx"))).absoluteFilePath())));
+        QCOMPARE(e.text(),
+                 QStringLiteral("В книге %1 нет листа «лист1»")
+                     .arg(QDir::toNativeSeparators(
+                         QFileInfo(fixture(QStringLiteral("mixed-openpyxl.xlsx"))).absoluteFilePath())));
     }
 }
 
@@ -478,17 +525,22 @@ void TestWorkbook::badFiles_data() {
     QTest::newRow("empty file") << QByteArray() << notWorkbook;
     QTest::newRow("Excel 97-2003 workbook") << fileBytes(fixture(QStringLiteral("mixed-libreoffice.xls")))
                                             << QStringLiteral("книга Excel 97-2003 (.xls)");
-    QTest::newRow("zip of other files") << zipPackage({{QStringLiteral("readme.txt"), "hello"}}) << notWorkbook;
+    QTest::newRow("zip of other files")
+        << zipPackage({{QStringLiteral("readme.txt"), "hello"}}) << notWorkbook;
     QTest::newRow("package of another document")
-        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/workbook.xml"), "<document/>")) << notWorkbook;
+        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/workbook.xml"), "<document/>"))
+        << notWorkbook;
     QTest::newRow("missing shared string")
-        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/sharedStrings.xml"), "<sst/>")) << damaged;
+        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/sharedStrings.xml"), "<sst/>"))
+        << damaged;
     QTest::newRow("broken sheet XML")
-        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>"))
+        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
+                                   "<worksheet><sheetData>"))
         << damaged;
     QTest::newRow("number that is not one")
-        << zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
-                                   "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>abc</v></c></row></sheetData></worksheet>"))
+        << zipPackage(replacedPart(
+               handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
+               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>abc</v></c></row></sheetData></worksheet>"))
         << damaged;
 }
 

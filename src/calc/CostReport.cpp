@@ -23,7 +23,8 @@ void prepareSheet(WorkbookSheet& sheet, const ServiceColumns& services) {
     const CellRange header{HeaderRow, 3, HeaderRow, LastHeaderColumn};
     sheet.setWrap(header);
     sheet.setAlignment(header, HAlign::Center, VAlign::Center);
-    Grid.writeHeader(sheet, services, {QStringLiteral("КОСГОУ"), QStringLiteral("Статья")}, {QStringLiteral("Итого")});
+    Grid.writeHeader(sheet, services, {QStringLiteral("КОСГОУ"), QStringLiteral("Статья")},
+                     {QStringLiteral("Итого")});
 }
 
 // One sheet's lines. `lines` gives KOSG, KODST, KODMAT and NM1 of each line, and with `ownAmount` its
@@ -70,13 +71,14 @@ void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book) {
     prepareSheet(common, services);
     prepareSheet(direct, services);
 
-    fillLines(db, npp, common, services,
-              QStringLiteral("select n.kosg, n.kodst, n.kodmat, n.summa, z.nm1 from rszatrr n "
-                             "left join sprst z on z.kodst=n.kodst and z.kosg=n.kosg "
-                             "where n.npp=:npp and n.usl=100 order by z.kosg, z.kodst, n.kosg, n.kodst, n.kodmat"),
-              QStringLiteral("select z.usl, z.summa from rszatrr z where z.npp=:npp and z.kosg=:kosg "
-                             "and z.kodst=:kodst and z.kodmat=:kodmat and z.usl<100 order by z.usl"),
-              true, QStringLiteral("Расчет затрат по услугам"));
+    fillLines(
+        db, npp, common, services,
+        QStringLiteral("select n.kosg, n.kodst, n.kodmat, n.summa, z.nm1 from rszatrr n "
+                       "left join sprst z on z.kodst=n.kodst and z.kosg=n.kosg "
+                       "where n.npp=:npp and n.usl=100 order by z.kosg, z.kodst, n.kosg, n.kodst, n.kodmat"),
+        QStringLiteral("select z.usl, z.summa from rszatrr z where z.npp=:npp and z.kosg=:kosg "
+                       "and z.kodst=:kodst and z.kodmat=:kodmat and z.usl<100 order by z.usl"),
+        true, QStringLiteral("Расчет затрат по услугам"));
 
     // A direct line whose article is not in sprst has no KOSG and KODST here: its amounts are not found
     // and its row shows zeros.

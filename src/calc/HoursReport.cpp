@@ -40,9 +40,10 @@ public:
     HoursSheetFiller(const QSqlDatabase& db, int npp, QDate periodEnd, WorkbookSheet& sheet,
                      const ServiceColumns& services)
         : db_(db), npp_(npp), sheet_(sheet), services_(services), totals_(services.count()),
-          position_(prepareQuery(db, QStringLiteral("select kd.nm from lsusl ls left join sprkd kd on kd.kd=ls.kd "
-                                                    "where ls.kp=:kp and ls.fd=:fd and ls.kd is not null "
-                                                    "order by ls.usl"))),
+          position_(
+              prepareQuery(db, QStringLiteral("select kd.nm from lsusl ls left join sprkd kd on kd.kd=ls.kd "
+                                              "where ls.kp=:kp and ls.fd=:fd and ls.kd is not null "
+                                              "order by ls.usl"))),
           month_(periodEnd.isValid() ? QDate(periodEnd.year(), periodEnd.month(), 1) : QDate()) {}
 
     // Writes the employee's row, counts his line in the column totals and returns the row.
@@ -56,7 +57,9 @@ public:
         return row_++;
     }
 
-    void markTotal(int row) { sheet_.setFill(CellRange::cell(row, Grid.totalColumn(services_)), MismatchColorIndex); }
+    void markTotal(int row) {
+        sheet_.setFill(CellRange::cell(row, Grid.totalColumn(services_)), MismatchColorIndex);
+    }
 
     // The blank row, the totals, the borders and the title; returns the totals row.
     int finish(const QString& title) {
@@ -91,17 +94,20 @@ private:
     int row_ = FirstLineRow;
 };
 
-void fillNonCore(const QSqlDatabase& db, int npp, QDate periodEnd, WorkbookSheet& sheet, const ServiceColumns& services) {
+void fillNonCore(const QSqlDatabase& db, int npp, QDate periodEnd, WorkbookSheet& sheet,
+                 const ServiceColumns& services) {
     HoursSheetFiller filler(db, npp, periodEnd, sheet, services);
-    QSqlQuery employees = runQuery(db,
-                                   QStringLiteral("select n.kp, n.hours, z.sname, z.tn from rskpur n "
-                                                  "left join otzkpn z on z.kp=n.kp where n.npp=:npp and n.usl=100 "
-                                                  "order by z.sname, n.usl, n.kp"),
-                                   {{"npp", npp}});
+    QSqlQuery employees =
+        runQuery(db,
+                 QStringLiteral("select n.kp, n.hours, z.sname, z.tn from rskpur n "
+                                "left join otzkpn z on z.kp=n.kp where n.npp=:npp and n.usl=100 "
+                                "order by z.sname, n.usl, n.kp"),
+                 {{"npp", npp}});
     while (employees.next()) {
-        QSqlQuery hours = filler.detail(QStringLiteral("select z.usl, z.hours from rskpur z "
-                                                       "where z.npp=:npp and z.kp=:kp and z.usl<100 order by z.usl"),
-                                        employees.value(QStringLiteral("KP")));
+        QSqlQuery hours =
+            filler.detail(QStringLiteral("select z.usl, z.hours from rskpur z "
+                                         "where z.npp=:npp and z.kp=:kp and z.usl<100 order by z.usl"),
+                          employees.value(QStringLiteral("KP")));
         ServiceLine line = collectLine(services, hours, QStringLiteral("HOURS"));
         const double unassigned = employees.value(QStringLiteral("HOURS")).toDouble();
         line.setExtra(unassigned);
@@ -114,17 +120,20 @@ void fillNonCore(const QSqlDatabase& db, int npp, QDate periodEnd, WorkbookSheet
     sheet.setBorders({HeaderRow, 1, HeaderRow, LastFormattedColumn}, EdgeTop);
 }
 
-void fillCore(const QSqlDatabase& db, int npp, QDate periodEnd, WorkbookSheet& sheet, const ServiceColumns& services) {
+void fillCore(const QSqlDatabase& db, int npp, QDate periodEnd, WorkbookSheet& sheet,
+              const ServiceColumns& services) {
     HoursSheetFiller filler(db, npp, periodEnd, sheet, services);
-    QSqlQuery employees = runQuery(db,
-                                   QStringLiteral("select z.sname, z.kp, z.tn from rskpuz n "
-                                                  "left join otzkpn z on z.kp=n.kp where n.npp=:npp and n.usl<100 "
-                                                  "group by z.sname, z.kp, z.tn order by z.sname, z.kp"),
-                                   {{"npp", npp}});
+    QSqlQuery employees =
+        runQuery(db,
+                 QStringLiteral("select z.sname, z.kp, z.tn from rskpuz n "
+                                "left join otzkpn z on z.kp=n.kp where n.npp=:npp and n.usl<100 "
+                                "group by z.sname, z.kp, z.tn order by z.sname, z.kp"),
+                 {{"npp", npp}});
     while (employees.next()) {
-        QSqlQuery hours = filler.detail(QStringLiteral("select z.usl, z.hours from rskpuz z "
-                                                       "where z.npp=:npp and z.kp=:kp and z.usl<100 order by z.usl"),
-                                        employees.value(QStringLiteral("KP")));
+        QSqlQuery hours =
+            filler.detail(QStringLiteral("select z.usl, z.hours from rskpuz z "
+                                         "where z.npp=:npp and z.kp=:kp and z.usl<100 order by z.usl"),
+                          employees.value(QStringLiteral("KP")));
         ServiceLine line = collectLine(services, hours, QStringLiteral("HOURS"));
         // The core staff's worked hours are the hours of their services.
         line.setExtra(line.total());

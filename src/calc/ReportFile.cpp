@@ -29,7 +29,8 @@ ReportResult writeReportFile(const QString& path, const std::function<void(Workb
         result.failure = e.text();
     }
     if (!buildFailure.isEmpty())
-        result.failure = result.failure.isEmpty() ? buildFailure : buildFailure + QLatin1Char('\n') + result.failure;
+        result.failure =
+            result.failure.isEmpty() ? buildFailure : buildFailure + QLatin1Char('\n') + result.failure;
     result.completed = result.fileWritten && result.failure.isEmpty();
     return result;
 }
@@ -38,7 +39,8 @@ QString newReportFilePath(const QString& baseName) {
     QDir dir(QDir::tempPath());
     const QString folder = QStringLiteral("kov-reports");
     if (!dir.mkpath(folder))
-        throw KovError(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(dir.filePath(folder))));
+        throw KovError(QStringLiteral("Не удалось создать папку %1")
+                           .arg(QDir::toNativeSeparators(dir.filePath(folder))));
     dir.cd(folder);
     const QString stem = baseName + QLatin1Char(' ') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss"));

@@ -43,8 +43,8 @@ ServiceLine collectLine(const ServiceColumns& services, QSqlQuery& rows, const Q
     return line;
 }
 
-void ServiceGrid::writeHeader(WorkbookSheet& sheet, const ServiceColumns& services, const QStringList& leading,
-                              const QStringList& trailing) const {
+void ServiceGrid::writeHeader(WorkbookSheet& sheet, const ServiceColumns& services,
+                              const QStringList& leading, const QStringList& trailing) const {
     int column = 1;
     for (const QString& caption : leading)
         sheet.setText(headerRow, column++, caption);

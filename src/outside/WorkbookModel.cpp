@@ -40,7 +40,9 @@ void WorkbookSheet::setText(int row, int column, const QString& text) {
         cell(row, column).value = text;
 }
 
-void WorkbookSheet::setNumber(int row, int column, double value) { cell(row, column).value = value; }
+void WorkbookSheet::setNumber(int row, int column, double value) {
+    cell(row, column).value = value;
+}
 
 void WorkbookSheet::clearValue(int row, int column) {
     const auto found = cells_.find({row, column});
@@ -135,4 +137,6 @@ CellStyle WorkbookSheet::style(int row, int column) const {
     return rowStyle == rowStyles_.end() ? CellStyle{} : rowStyle->second;
 }
 
-WorkbookSheet& Workbook::addSheet(const QString& name) { return sheets_.emplace_back(name); }
+WorkbookSheet& Workbook::addSheet(const QString& name) {
+    return sheets_.emplace_back(name);
+}

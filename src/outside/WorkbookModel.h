@@ -22,12 +22,12 @@ enum CellSide : unsigned { SideLeft = 1, SideTop = 2, SideBottom = 4, SideRight 
 
 struct CellStyle {
     bool bold = false;
-    double fontSize = 0;       // 0: the workbook's default font size
+    double fontSize = 0; // 0: the workbook's default font size
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Bottom;
     bool wrap = false;
-    unsigned sides = 0;        // CellSide flags, thin continuous lines
-    int fillColorIndex = 0;    // 0: no fill; else an index of the standard colour palette
+    unsigned sides = 0;     // CellSide flags, thin continuous lines
+    int fillColorIndex = 0; // 0: no fill; else an index of the standard colour palette
 
     auto operator<=>(const CellStyle&) const = default;
     bool isDefault() const { return *this == CellStyle{}; }
@@ -101,7 +101,8 @@ public:
 
 private:
     WorkbookCell& cell(int row, int column);
-    void formatRange(const CellRange& range, const std::function<void(CellStyle&, int row, int column)>& change);
+    void formatRange(const CellRange& range,
+                     const std::function<void(CellStyle&, int row, int column)>& change);
 
     QString name_;
     std::map<std::pair<int, int>, WorkbookCell> cells_;

@@ -15,7 +15,9 @@ namespace {
 const QByteArray ZipSignature("PK\x03\x04", 4);
 const QByteArray OleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
 
 // Text that the workbook escaped as _xHHHH_ (control characters, and "_x" itself as _x005F_).
 QString unescapeText(const QString& text) {
@@ -124,17 +126,20 @@ XlsxReader::XlsxReader(const QString& path) : path_(path), package_(std::make_un
     if (!file.exists())
         throw KovError(QStringLiteral("Файл %1 не найден").arg(nativePath(path)));
     if (!file.open(QIODevice::ReadOnly))
-        throw KovError(QStringLiteral("Не удалось открыть файл %1: %2").arg(nativePath(path), file.errorString()));
+        throw KovError(
+            QStringLiteral("Не удалось открыть файл %1: %2").arg(nativePath(path), file.errorString()));
     package_->data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw KovError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(nativePath(path), file.errorString()));
+        throw KovError(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(nativePath(path), file.errorString()));
 
     const QByteArray& data = package_->data;
     if (data.startsWith(OleSignature))
         throw KovError(QStringLiteral("Файл %1 — книга Excel 97-2003 (.xls); нужна книга .xlsx или .xlsm")
                            .arg(nativePath(path)));
     if (!data.startsWith(ZipSignature))
-        throw KovError(QStringLiteral("Файл %1 не является книгой Excel (.xlsx, .xlsm)").arg(nativePath(path)));
+        throw KovError(
+            QStringLiteral("Файл %1 не является книгой Excel (.xlsx, .xlsm)").arg(nativePath(path)));
 
     zip_error_t error;
     zip_error_init(&error);
@@ -157,7 +162,8 @@ XlsxReader::XlsxReader(const QString& path) : path_(path), package_(std::make_un
 XlsxReader::~XlsxReader() = default;
 
 void XlsxReader::damaged(const QString& detail) const {
-    throw KovError(QStringLiteral("Файл %1 поврежден или записан не полностью (%2)").arg(nativePath(path_), detail));
+    throw KovError(
+        QStringLiteral("Файл %1 поврежден или записан не полностью (%2)").arg(nativePath(path_), detail));
 }
 
 QByteArray XlsxReader::part(const QString& partName) const {
@@ -204,16 +210,19 @@ QByteArray XlsxReader::part(const QString& partName) const {
 
 void XlsxReader::readWorkbook() {
     auto notWorkbook = [this] {
-        throw KovError(QStringLiteral("Файл %1 не является книгой Excel (.xlsx, .xlsm)").arg(nativePath(path_)));
+        throw KovError(
+            QStringLiteral("Файл %1 не является книгой Excel (.xlsx, .xlsm)").arg(nativePath(path_)));
     };
     auto relationships = [this](const QString& relsPart) {
         QHash<QString, std::pair<QString, QString>> rels; // id -> (type, target)
         QXmlStreamReader xml(part(relsPart));
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
+            if (xml.readNext() == QXmlStreamReader::StartElement &&
+                xml.name() == QLatin1String("Relationship")) {
                 const auto a = xml.attributes();
-                rels.insert(a.value(QLatin1String("Id")).toString(),
-                            {a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString()});
+                rels.insert(
+                    a.value(QLatin1String("Id")).toString(),
+                    {a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString()});
             }
         }
         if (xml.hasError())
@@ -228,12 +237,14 @@ void XlsxReader::readWorkbook() {
     for (const auto& [type, target] : relationships(rootRels))
         if (type.endsWith(QLatin1String("/officeDocument")))
             workbookPart = resolveTarget(QString(), target);
-    if (workbookPart.isEmpty() || zip_name_locate(package_->zip, workbookPart.toUtf8().constData(), ZIP_FL_NOCASE) < 0)
+    if (workbookPart.isEmpty() ||
+        zip_name_locate(package_->zip, workbookPart.toUtf8().constData(), ZIP_FL_NOCASE) < 0)
         notWorkbook();
 
-    const auto rels = zip_name_locate(package_->zip, relsPartOf(workbookPart).toUtf8().constData(), ZIP_FL_NOCASE) >= 0
-                          ? relationships(relsPartOf(workbookPart))
-                          : QHash<QString, std::pair<QString, QString>>();
+    const auto rels =
+        zip_name_locate(package_->zip, relsPartOf(workbookPart).toUtf8().constData(), ZIP_FL_NOCASE) >= 0
+            ? relationships(relsPartOf(workbookPart))
+            : QHash<QString, std::pair<QString, QString>>();
     QXmlStreamReader xml(part(workbookPart));
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("workbook"))
         notWorkbook();

@@ -13,8 +13,8 @@
 class XlsxSheet {
 public:
     struct Cell {
-        QVariant value;      // QString, double or bool; invalid for a cell without a value
-        int styleIndex = 0;  // the cell's entry in the workbook's cell formats (styles.xml cellXfs)
+        QVariant value;     // QString, double or bool; invalid for a cell without a value
+        int styleIndex = 0; // the cell's entry in the workbook's cell formats (styles.xml cellXfs)
     };
 
     const QString& name() const { return name_; }

@@ -14,9 +14,12 @@
 
 namespace {
 // The first entries of the standard 56-colour palette, by their 1-based index.
-constexpr unsigned Palette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
+constexpr unsigned Palette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
+                                0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
 
-QString libraryText(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
+QString libraryText(lxw_error error) {
+    return QString::fromUtf8(lxw_strerror(error));
+}
 
 // A text that itself looks like an escape (_xHHHH_) is stored with its underscore escaped, as
 // spreadsheet applications read _xHHHH_ as the character HHHH; the library escapes only control
@@ -33,7 +36,8 @@ QByteArray storedText(const QString& text) {
 // Owns the library's workbook until it is closed, so a failure half way frees it without writing.
 class LibraryWorkbook {
 public:
-    explicit LibraryWorkbook(const QString& fileName) : book_(workbook_new(QFile::encodeName(fileName).constData())) {}
+    explicit LibraryWorkbook(const QString& fileName)
+        : book_(workbook_new(QFile::encodeName(fileName).constData())) {}
     ~LibraryWorkbook() {
         if (book_)
             lxw_workbook_free(book_);
@@ -167,7 +171,8 @@ unsigned paletteRgb(int colorIndex) {
 void writeXlsx(const Workbook& book, const QString& path) {
     const QString target = QFileInfo(path).absoluteFilePath();
     auto failure = [&target](const QString& what) {
-        return KovError(QStringLiteral("Не удалось записать книгу %1: %2").arg(QDir::toNativeSeparators(target), what));
+        return KovError(
+            QStringLiteral("Не удалось записать книгу %1: %2").arg(QDir::toNativeSeparators(target), what));
     };
     if (book.sheets().empty())
         throw failure(QStringLiteral("в книге нет ни одного листа"));

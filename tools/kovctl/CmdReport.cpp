@@ -43,7 +43,8 @@ int cmdReport(const KovctlContext& ctx) {
     } else {
         // The calculation window passes its period end; here the calculation's own is the default.
         if (!periodEnd.isValid())
-            periodEnd = scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", npp}}).toDate();
+            periodEnd =
+                scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", npp}}).toDate();
         result = writeHoursReport(db, npp, periodEnd, out);
     }
     if (result.fileWritten)
