@@ -84,7 +84,7 @@ private:
         return position_.next() ? position_.value(0).toString() : QString();
     }
 
-    const QSqlDatabase& db_;
+    QSqlDatabase db_;
     int npp_;
     WorkbookSheet& sheet_;
     const ServiceColumns& services_;
