@@ -2,6 +2,7 @@
 
 #include "MainPicture.h"
 #include "Udm.h"
+#include "calc/Rsproc1s.h"
 #include "forms/Skins.h"
 #include "refbooks/Uspr01s.h"
 #include "refbooks/Uspr03s.h"
@@ -36,7 +37,7 @@ void TfmMain::buildMenu() {
     QMenu* work = menuBar_->addMenu(QStringLiteral("Работа"));
     addItem(work, QStringLiteral("Ввод отработанных часов"))->setEnabled(false);
     addItem(work, QStringLiteral("Состав услуг"))->setEnabled(false);
-    addItem(work, QStringLiteral("Расчет "))->setEnabled(false);
+    addItem(work, QStringLiteral("Расчет "), &TfmMain::dxBarButton33Click);
     addItem(work, QStringLiteral("Журнал затрат"))->setEnabled(false);
 
     QMenu* books = menuBar_->addMenu(QStringLiteral("Справочники"));
@@ -98,6 +99,11 @@ void TfmMain::dxBarButton6Click() {
 void TfmMain::dxBarButton35Click() {
     TListParams params;
     ShowServices(params);
+}
+
+void TfmMain::dxBarButton33Click() {
+    TListParams params;
+    ShowCalcJournal(params);
 }
 
 void TfmMain::dxBarButton5Click() { close(); }

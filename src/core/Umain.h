@@ -22,6 +22,7 @@ public:
 private slots:
     void dxBarButton6Click();  // organizations
     void dxBarButton35Click(); // services
+    void dxBarButton33Click(); // calculation journal
     void dxBarButton5Click();  // exit
     void dxSkinChooserGalleryItem1SkinChanged(const QString& name);
 

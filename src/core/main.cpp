@@ -6,8 +6,12 @@
 #include "forms/DesktopMessages.h"
 #include "forms/Launchers.h"
 
+#include <QLocale>
+
 int main(int argc, char** argv) {
     KovApplication app(argc, argv);
+    // Numbers and dates as the users write them: 1234,50 and 01.09.2026.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     DesktopMessages messages;
     Msg::install(&messages);
 

@@ -41,8 +41,10 @@ void restore(QWidget* window, const QString& section) {
 
     if (okW && okH && width > 0 && height > 0)
         window->resize(width, height);
+    // Positions are those of the client area: they mean the same before and after the window manager
+    // adds its frame.
     if (okL && okT && onSomeScreen(QPoint(left, top)))
-        window->move(left, top);
+        window->setGeometry(QRect(QPoint(left, top), window->size()));
     if (state == StateMaximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
@@ -50,11 +52,10 @@ void restore(QWidget* window, const QString& section) {
 void store(const QWidget* window, const QString& section) {
     // A maximized window keeps the size it returns to.
     const QRect normal = window->isMaximized() ? window->normalGeometry() : window->geometry();
-    const QPoint framePos = window->isMaximized() ? normal.topLeft() : window->pos();
     QSettings ini(fileName(), QSettings::IniFormat);
     ini.beginGroup(section);
-    ini.setValue("Left", framePos.x());
-    ini.setValue("Top", framePos.y());
+    ini.setValue("Left", normal.x());
+    ini.setValue("Top", normal.y());
     ini.setValue("Width", normal.width());
     ini.setValue("Height", normal.height());
     ini.setValue("WindowState", window->isMaximized() ? StateMaximized : StateNormal);

@@ -27,7 +27,27 @@ void KovGrid::setRelativeWidths(const QVector<int>& widths) {
 
 void KovGrid::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
+    // A re-opened query brings its columns (and headings) anew: fit them again.
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &KovGrid::refit, Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &KovGrid::refit, Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &KovGrid::refit, Qt::UniqueConnection);
+    }
     fitColumns();
+}
+
+void KovGrid::setHiddenColumns(const QSet<int>& columns) {
+    hidden_ = columns;
+    refit();
+}
+
+void KovGrid::refit() {
+    if (!model())
+        return;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        setColumnHidden(c, hidden_.contains(c));
+    fitColumns();
+    resizeRowsToContents();
 }
 
 bool KovGrid::isEmpty() const { return !model() || model()->rowCount() == 0; }
@@ -58,12 +78,38 @@ void KovGrid::fitColumns() {
     for (int c = 0; c < model()->columnCount(); ++c)
         if (!isColumnHidden(c))
             visible << c;
-    int total = 0;
-    for (int i = 0; i < visible.size() && i < widths_.size(); ++i)
-        total += widths_[i];
-    if (total <= 0)
+    const int n = int(qMin(visible.size(), widths_.size()));
+    if (n == 0)
         return;
-    const int available = viewport()->width();
-    for (int i = 0; i < visible.size() && i < widths_.size(); ++i)
-        setColumnWidth(visible[i], available * widths_[i] / total);
+
+    // Shares of the width in the given proportions; a column whose share is narrower than its heading
+    // gets the heading's width, and the others share what is left.
+    QVector<int> minimum(n);
+    for (int i = 0; i < n; ++i) {
+        const QString heading = model()->headerData(visible[i], Qt::Horizontal).toString();
+        minimum[i] = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 12;
+    }
+    QVector<bool> pinned(n, false);
+    int available = viewport()->width();
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        int weight = 0;
+        for (int i = 0; i < n; ++i)
+            if (!pinned[i])
+                weight += widths_[i];
+        for (int i = 0; i < n && weight > 0; ++i)
+            if (!pinned[i] && available * widths_[i] / weight < minimum[i]) {
+                pinned[i] = true;
+                available -= minimum[i];
+                changed = true;
+                break;
+            }
+    }
+    int weight = 0;
+    for (int i = 0; i < n; ++i)
+        if (!pinned[i])
+            weight += widths_[i];
+    for (int i = 0; i < n; ++i)
+        setColumnWidth(visible[i], pinned[i] || weight == 0 ? minimum[i] : qMax(minimum[i], available * widths_[i] / weight));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <QSet>
 #include <QVector>
 
 // The read-only grid of the lists: whole-row selection, columns sharing the grid's width in fixed
@@ -14,6 +15,8 @@ public:
     void setRelativeWidths(const QVector<int>& widths);
     void setModel(QAbstractItemModel* model) override;
     bool isEmpty() const;
+    // Columns of the model the grid does not show (kept when the query is re-opened).
+    void setHiddenColumns(const QSet<int>& columns);
 
 signals:
     // A double-click anywhere in the grid, also on an empty one.
@@ -26,5 +29,7 @@ protected:
 
 private:
     void fitColumns();
+    void refit();
     QVector<int> widths_;
+    QSet<int> hidden_;
 };

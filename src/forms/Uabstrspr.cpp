@@ -33,12 +33,15 @@ TfmAbstrSpr::TfmAbstrSpr(QWidget* parent)
             &TfmAbstrSpr::updateActionStates);
 
     setHandler(CommonAction::Cancel, [this] { reject(); });
-    setHandler(CommonAction::Enter, [this] { acEnterExecute(); });
 }
 
 void TfmAbstrSpr::setupList(const ListSetup& setup) {
     setup_ = setup;
-    if (!setup_.deleteSql.isEmpty())
+    if (setup_.choosesRow)
+        setHandler(CommonAction::Enter, [this] { acEnterExecute(); });
+    else
+        disconnect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAbstrSpr::acEnterExecute);
+    if (!setup_.deleteSql.isEmpty() || setup_.remove)
         setHandler(CommonAction::Del, [this] { acDelExecute(); });
     setHandler(CommonAction::Add, [this] { acAddExecute(); });
     setHandler(CommonAction::Edit, [this] { acEditExecute(); });
@@ -120,11 +123,15 @@ void TfmAbstrSpr::acDelExecute() {
     if (!Msg::askYesNo(Texts::DeleteRecord))
         return;
     try {
-        TransactionScope tx(connection());
-        QSqlQuery qryTmp = prepareQuery(connection(), setup_.deleteSql);
-        qryTmp.bindValue(0, currentKey());
-        execQuery(qryTmp);
-        tx.commit();
+        if (setup_.remove) {
+            setup_.remove(currentKey());
+        } else {
+            TransactionScope tx(connection());
+            QSqlQuery qryTmp = prepareQuery(connection(), setup_.deleteSql);
+            qryTmp.bindValue(0, currentKey());
+            execQuery(qryTmp);
+            tx.commit();
+        }
     } catch (const KovError& e) {
         Msg::error(e.text());
         return;

@@ -45,6 +45,9 @@ protected:
         QString deleteSql;  // delete statement with one parameter, e.g. "delete from x where k=:k"
         int sortColumn = -1; // column the grid sorts by (ascending); -1 keeps the query's order
         QStringList captions; // column headings, in the query's column order
+        bool choosesRow = true; // Continue hands the row to the caller; false: no Continue here
+        // Deletes the record by key instead of deleteSql (for a record with rows of its own elsewhere).
+        std::function<void(int key)> remove;
     };
     // Derived windows call this once in their constructor.
     void setupList(const ListSetup& setup);

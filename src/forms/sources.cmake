@@ -10,4 +10,7 @@ target_sources(kov_ui PRIVATE
   forms/Uabstrspred.cpp forms/Uabstrspred.h
   forms/Launchers.h
   forms/Fields.cpp forms/Fields.h
+  forms/DateField.cpp forms/DateField.h
+  forms/NumberDelegate.cpp forms/NumberDelegate.h
+  forms/GridFooter.cpp forms/GridFooter.h
 )

@@ -8,9 +8,13 @@ TfmSpr01s* fmSpr01s = nullptr;
 TfmSpr01s::TfmSpr01s(QWidget* parent) : TfmAbstrSpr(parent) {
     setWindowTitle(QStringLiteral("Организации"));
     setDesignedSize(799, 425);
-    setupList({QStringLiteral("select korg,nm from sprorg"), QStringLiteral("KORG"),
-               QStringLiteral("delete from sprorg where korg=:korg"), 0,
-               {QStringLiteral("Код"), QStringLiteral("Наименование")}});
+    ListSetup setup;
+    setup.mainSql = QStringLiteral("select korg,nm from sprorg");
+    setup.keyField = QStringLiteral("KORG");
+    setup.deleteSql = QStringLiteral("delete from sprorg where korg=:korg");
+    setup.sortColumn = 0; // the list is shown by code
+    setup.captions = {QStringLiteral("Код"), QStringLiteral("Наименование")};
+    setupList(setup);
     grid()->setRelativeWidths({120, 657});
     setEditor(EditOrganization);
 }

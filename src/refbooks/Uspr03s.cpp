@@ -8,9 +8,12 @@ TfmSpr03s* fmSpr03s = nullptr;
 TfmSpr03s::TfmSpr03s(QWidget* parent) : TfmAbstrSpr(parent) {
     setWindowTitle(QStringLiteral("Услуги"));
     setDesignedSize(799, 425);
-    setupList({QStringLiteral("select usl,nmkl,kodkl from spruslz"), QStringLiteral("USL"),
-               QStringLiteral("delete from spruslz where usl=:usl"), -1,
-               {QStringLiteral("Номер"), QStringLiteral("Наименование"), QStringLiteral("Код в классификаторе")}});
+    ListSetup setup;
+    setup.mainSql = QStringLiteral("select usl,nmkl,kodkl from spruslz");
+    setup.keyField = QStringLiteral("USL");
+    setup.deleteSql = QStringLiteral("delete from spruslz where usl=:usl");
+    setup.captions = {QStringLiteral("Номер"), QStringLiteral("Наименование"), QStringLiteral("Код в классификаторе")};
+    setupList(setup);
     grid()->setRelativeWidths({34, 544, 199});
     setEditor(EditService);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+
+class QCalendarWidget;
+class QToolButton;
+
+// A date field typed as dd.mm.yyyy (the dots are in place already) that may stay empty, with a button
+// that opens a calendar.
+class DateField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateField(QWidget* parent = nullptr);
+    // Nothing typed at all.
+    bool isEmpty() const;
+    // The typed date; invalid when empty or not a date.
+    QDate value() const;
+    void setValue(const QDate& date); // an invalid date empties the field
+    void clearValue();
+
+signals:
+    // The input focus left the field.
+    void exited();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showCalendar();
+    QToolButton* button_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSet>
+#include <QWidget>
+
+class KovGrid;
+class QLabel;
+
+// The footer row under a grid: the sums of chosen columns, aligned under them, kept up to date with the
+// grid's rows and column widths.
+class GridFooter : public QWidget {
+    Q_OBJECT
+public:
+    GridFooter(KovGrid* grid, QSet<int> summedColumns, int decimals, QWidget* parent = nullptr);
+    // The text under a column ("" for a column without a sum).
+    QString text(int column) const;
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    KovGrid* grid_;
+    QSet<int> summed_;
+    int decimals_;
+    QStringList texts_;
+};

@@ -1,0 +1,1 @@
+kov_add_test(test_calcwindows DB UI SOURCES test_calcwindows.cpp)

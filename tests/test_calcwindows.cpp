@@ -1,0 +1,269 @@
+// The journal of calculations and the calculation window: numbers of new calculations, the period
+// fields, a run that fills the grids, deleting with the results, and the two report buttons.
+#include "support/ScriptedMessages.h"
+#include "support/SessionFixture.h"
+
+#include "calc/Rsproc1e.h"
+#include "calc/Rsproc1s.h"
+#include "core/DatabaseCreator.h"
+#include "core/Db.h"
+#include "forms/DateField.h"
+#include "forms/GridFooter.h"
+#include "forms/KovGrid.h"
+#include "outside/XlsxReader.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString Done = QStringLiteral("Формирование данных завершено!");
+
+int count(const QString& sql) { return scalar(dm->conn(), sql).toInt(); }
+
+void addJournalRows(std::initializer_list<int> numbers) {
+    for (int npp : numbers)
+        runQuery(dm->conn(), QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(:n,'2026-09-01','2026-09-01')"),
+                 {{"n", npp}});
+}
+
+// The journal as the main menu opens it, with the calculation window driven by `drive` instead of a
+// modal loop.
+struct Journal {
+    explicit Journal(std::function<void(Tfmrs1e&)> drive = {}) {
+        fmrs1s = &window;
+        window.openCalculation = [this, drive](int mode) {
+            Tfmrs1e calc;
+            calc.openReport = [](const QString&) { return true; };
+            calc.initialize(mode);
+            numbers << calc.CalcNpp;
+            if (drive)
+                drive(calc);
+        };
+        window.loadData();
+    }
+    ~Journal() { fmrs1s = nullptr; }
+    Tfmrs1s window;
+    QList<int> numbers;
+};
+} // namespace
+
+class TestCalcWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void addGivesNextNumber_data();
+    void addGivesNextNumber();
+    void emptyJournal();
+    void leavingFromFillsTo();
+    void emptyPeriodIsRefused();
+    void runFillsGridsWithOwnCalculation();
+    void editOpensCurrentCalculation();
+    void deleteAsksAndRemovesResults();
+    void reportButtonsWriteAndOpenWorkbooks();
+    void reportShownWhereNothingOpensIt();
+};
+
+void TestCalcWindows::addGivesNextNumber_data() {
+    QTest::addColumn<QList<int>>("existing");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty journal") << QList<int>{} << 1;
+    QTest::newRow("1 to 5") << QList<int>{1, 2, 3, 4, 5} << 6;
+    QTest::newRow("gap below the largest") << QList<int>{1, 2, 4, 5} << 6;
+}
+
+void TestCalcWindows::addGivesNextNumber() {
+    QFETCH(QList<int>, existing);
+    QFETCH(int, expected);
+    SessionFixture session;
+    for (int npp : existing)
+        addJournalRows({npp});
+    Journal journal;
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(journal.numbers, QList<int>{expected});
+    // Nothing is written until the run.
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), existing.size());
+}
+
+void TestCalcWindows::emptyJournal() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    Journal journal;
+    QVERIFY(journal.window.isEmpty());
+    QCOMPARE(journal.window.windowTitle(), QStringLiteral("Журнал расчетов затрат"));
+    QVERIFY(!journal.window.action(CommonAction::Enter)->isEnabled());
+    QVERIFY(!journal.window.action(CommonAction::CreateNorm)->isEnabled());
+    journal.window.trigger(CommonAction::Print); // does nothing
+    journal.window.trigger(CommonAction::Edit);  // out of use on an empty journal
+    QVERIFY(journal.numbers.isEmpty());
+    journal.window.show();
+    QTest::keyClick(&journal.window, Qt::Key_F8);
+    QVERIFY(messages.shown.isEmpty());
+    QTest::mouseDClick(journal.window.grid()->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(messages.shown.isEmpty()); // no Continue in the journal
+}
+
+void TestCalcWindows::leavingFromFillsTo() {
+    SessionFixture session;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.edDt1->setValue(QDate(2026, 9, 1));
+    calc.edDt1Exit();
+    QCOMPARE(calc.edDt2->value(), QDate(2026, 9, 1));
+    calc.edDt1->setValue(QDate(2026, 10, 1));
+    calc.edDt1Exit();
+    QCOMPARE(calc.edDt2->value(), QDate(2026, 9, 1)); // a date already there stays
+
+    // Through the keyboard: the focus leaving the field does it.
+    Tfmrs1e typed;
+    typed.initialize(0);
+    typed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&typed));
+    typed.edDt1->setFocus();
+    typed.edDt1->setCursorPosition(0);
+    QTest::keyClicks(typed.edDt1, QStringLiteral("01112026"));
+    QCOMPARE(typed.edDt1->value(), QDate(2026, 11, 1));
+    typed.edDt2->setFocus();
+    QCOMPARE(typed.edDt2->value(), QDate(2026, 11, 1));
+}
+
+void TestCalcWindows::emptyPeriodIsRefused() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.bnStartClick();
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
+    QVERIFY(!messages.texts().contains(Done));
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 0);
+    QVERIFY(calc.bnStart->isEnabled());
+}
+
+void TestCalcWindows::runFillsGridsWithOwnCalculation() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    addJournalRows({1}); // an older calculation stays the journal's first row
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        QCOMPARE(calc.CalcNpp, 2);
+        QCOMPARE(calc.pb->value(), 13);
+        QCOMPARE(calc.sbText->text(), QStringLiteral("Формирование данных завершено..."));
+        // The grids show this window's calculation, with percentages adding up to 100.
+        QCOMPARE(calc.grid2->model()->rowCount(), 6);
+        QCOMPARE(calc.footer2->text(4), QStringLiteral("100.00"));
+        QVERIFY(calc.grid1->model()->rowCount() > 0);
+        QVERIFY(calc.grid3->model()->rowCount() > 0);
+        for (int r = 0; r < calc.grid1->model()->rowCount(); ++r)
+            QVERIFY(calc.grid1->model()->index(r, 0).data().toInt() == 2);
+        QCOMPARE(calc.grid2->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Прцент"));
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn where npp=2 and fd1='2026-09-01' and fd2='2026-11-01'")), 1);
+    QCOMPARE(journal.window.rowCount(), 2);
+    QCOMPARE(journal.window.currentNpp(), 2);
+    // The details are closed again when the window returns to the journal.
+    QCOMPARE(journal.window.qryOmu->rowCount(), 0);
+}
+
+void TestCalcWindows::editOpensCurrentCalculation() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal first([](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 9, 1));
+        calc.bnStartClick();
+    });
+    first.window.trigger(CommonAction::Add);
+
+    Journal edit([](Tfmrs1e& calc) {
+        QCOMPARE(calc.CalcNpp, 1);
+        QCOMPARE(calc.edDt1->value(), QDate(2026, 9, 1));
+        QCOMPARE(calc.edDt2->value(), QDate(2026, 9, 1));
+        QCOMPARE(calc.grid2->model()->rowCount(), 6); // details opened for the row
+        // A second run with another period replaces the results and the journal's period.
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        QCOMPARE(calc.CalcNpp, 1);
+    });
+    edit.window.trigger(CommonAction::Edit);
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 1);
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select fd2 from rsjrn where npp=1")).toDate(), QDate(2026, 11, 1));
+    QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
+}
+
+void TestCalcWindows::deleteAsksAndRemovesResults() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 10, 1));
+        calc.bnStartClick();
+    });
+    journal.window.trigger(CommonAction::Add);
+    const int resultRows = count(QStringLiteral("select count(*) from rschur where npp=1"));
+    QVERIFY(resultRows > 0);
+
+    messages.answers.enqueue(TMessages::Answer::No);
+    journal.window.trigger(CommonAction::Del);
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 1);
+
+    messages.answers.enqueue(TMessages::Answer::Yes);
+    journal.window.trigger(CommonAction::Del);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), (QStringList{"Удалить запись?", "Удалить запись?"}));
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 0);
+    for (const char* table : {"rskpuz", "rskpur", "rschu", "rschur", "rszatrz", "rszatrr"})
+        QCOMPARE(count(QStringLiteral("select count(*) from %1 where npp=1").arg(QLatin1String(table))), 0);
+    QVERIFY(journal.window.isEmpty());
+}
+
+void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    QStringList opened;
+    Journal journal([&](Tfmrs1e& calc) {
+        calc.openReport = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        calc.bpClick();
+        calc.bnStart2Click();
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(XlsxReader(opened[0]).sheetNames(), (QStringList{"Неосновные", "Основные"}));
+    QCOMPARE(XlsxReader(opened[1]).sheetNames(), (QStringList{"Расчет", "Распределенные"}));
+    QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
+    for (const QString& path : opened)
+        QFile::remove(path);
+}
+
+void TestCalcWindows::reportShownWhereNothingOpensIt() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.openReport = [](const QString&) { return false; };
+    calc.bnStart2Click(); // a number never run still gives the headers
+    const QStringList info = messages.texts(ScriptedMessages::Kind::Information);
+    QCOMPARE(info.size(), 1);
+    const QString path = info[0].section(QLatin1Char('\n'), 1);
+    QVERIFY2(QFile::exists(path), qPrintable(info[0]));
+    QFile::remove(path);
+}
+
+QTEST_MAIN(TestCalcWindows)
+#include "test_calcwindows.moc"
