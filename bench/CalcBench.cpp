@@ -110,6 +110,13 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Processor time of this process (with the embedded engine, the database's work too), in ms.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 long peakMemoryKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -149,15 +156,26 @@ int main(int argc, char** argv) {
         for (const char* t : {"mtusl", "lsusl", "zatr1c"})
             std::printf("  %-8s %8d rows\n", t, scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
 
-        std::vector<double> engine;
+        std::vector<double> engine, engineCpu;
         for (int i = 1; i <= runs; ++i) {
             CollectingSink sink;
+            const double cpu = cpuMs();
             timer.restart();
-            const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, {}, sink);
+            // The progress points split the run into its steps.
+            QStringList steps;
+            double last = 0;
+            const auto progress = [&](int position, int, const QString&) {
+                const double now = timer.nsecsElapsed() / 1e6;
+                steps << QStringLiteral("%1:%2").arg(position).arg(now - last, 0, 'f', 0);
+                last = now;
+            };
+            const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, progress, sink);
             engine.push_back(timer.nsecsElapsed() / 1e6);
+            std::printf("  ms before each progress point: %s\n", qPrintable(steps.join(QLatin1Char(' '))));
+            engineCpu.push_back(cpuMs() - cpu);
             if (outcome.failedRows > 0)
                 throw KovError(sink.failures.first());
-            std::printf("engine run %d: %.0f ms\n", i, engine.back());
+            std::printf("engine run %d: %.0f ms (processor %.0f ms)\n", i, engine.back(), engineCpu.back());
         }
         const long engineMemory = peakMemoryKb();
 
@@ -169,16 +187,18 @@ int main(int argc, char** argv) {
             written += t.rows.size();
         }
 
-        std::vector<double> floor;
+        std::vector<double> floor, floorCpu;
         for (int i = 1; i <= runs; ++i) {
+            const double cpu = cpuMs();
             timer.restart();
             TransactionScope tx(db);
             const qint64 values = readInputs(db, g);
             writeOutputs(db, 1000 + i, outputs);
             tx.commit();
             floor.push_back(timer.nsecsElapsed() / 1e6);
-            std::printf("floor run %d: %.0f ms (%lld values read, %lld rows written)\n", i, floor.back(),
-                        static_cast<long long>(values), static_cast<long long>(written));
+            floorCpu.push_back(cpuMs() - cpu);
+            std::printf("floor run %d: %.0f ms (processor %.0f ms; %lld values read, %lld rows written)\n", i,
+                        floor.back(), floorCpu.back(), static_cast<long long>(values), static_cast<long long>(written));
         }
 
         double reference = 0;
@@ -192,6 +212,8 @@ int main(int argc, char** argv) {
 
         const double e = median(engine), f = median(floor);
         std::printf("\nmedian engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", e, f, e / f);
+        std::printf("processor time: engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", median(engineCpu),
+                    median(floorCpu), median(engineCpu) / median(floorCpu));
         if (withReference)
             std::printf("reference %.0f ms: reference/engine %.1f\n", reference, reference / e);
         std::printf("peak memory: %.0f MB after the engine runs, %.0f MB at the end\n", engineMemory / 1024.0,

@@ -27,9 +27,10 @@ const char* const NonCoreSql =
     "select mt.kp,sum(mt.hoursd) as chu from mtusl mt"
     " where mt.fd>=? and mt.fd<=? and mt.usl=100"
     " and not exists (select * from rskpuz z where z.npp=? and mt.kp=z.kp and z.usl<100) group by mt.kp";
+// Each employee's payroll services over the period, once each; their mapping is looked up in memory.
 const char* const CompositionSql =
-    "select ls.kp,ls.usl,usl.kodz from lsusl ls left join sprusl usl on ls.usl=usl.usl"
-    " where ls.fd>=? and ls.fd<=?";
+    "select ls.kp,ls.usl from lsusl ls where ls.fd>=? and ls.fd<=? group by ls.kp,ls.usl";
+const char* const MappingSql = "select usl,kodz from sprusl where kodz is not null";
 const char* const HoursByServiceSql = "select z.usl,sum(z.hours) ch from rskpur z where z.npp=? group by z.usl";
 
 const QString NotDistributed = QStringLiteral("Не удалсь распределить ");
@@ -133,18 +134,22 @@ private:
         if (employees_.empty())
             return;
 
+        QHash<int, int> mapping;
+        QSqlQuery m = prepareQuery(db_, QLatin1String(MappingSql));
+        execQuery(m);
+        while (m.next())
+            mapping.insert(m.value(0).toInt(), m.value(1).toInt());
+
         QHash<int, Composition> compositions;
         QSqlQuery c = openPeriodQuery(db_, CompositionSql, fd1_, fd2_);
         while (c.next()) {
             Composition& comp = compositions[c.value(0).toInt()];
             const int usl = c.value(1).toInt();
-            if (!contains(comp.payrollServices, usl))
-                comp.payrollServices.push_back(usl);
-            if (usl < NoService && !c.value(2).isNull()) {
-                const int kodz = c.value(2).toInt();
-                if (kodz >= 1 && kodz < NoService && !contains(comp.services, kodz))
-                    comp.services.push_back(kodz);
-            }
+            comp.payrollServices.push_back(usl);
+            const auto kodz = mapping.constFind(usl);
+            if (usl < NoService && kodz != mapping.constEnd() && *kodz >= 1 && *kodz < NoService &&
+                !contains(comp.services, *kodz))
+                comp.services.push_back(*kodz);
         }
 
         std::erase_if(employees_, [&](NonCoreEmployee& e) {
