@@ -2,10 +2,10 @@
 
 #include "BulkInsert.h"
 #include "HoursShares.h"
+#include "NonCoreStaff.h"
 #include "core/Db.h"
 #include "outside/Rounding.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -22,21 +22,10 @@ const char* const ServiceHoursSql =
     "select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
     " left join sprusl usl on mt.usl=usl.usl"
     " where mt.fd>=? and mt.fd<=? and mt.hoursd>0.01 group by coalesce(usl.kodz,0)";
-// Employees with unassigned hours only: whoever has a core row is core staff.
-const char* const NonCoreSql =
-    "select mt.kp,sum(mt.hoursd) as chu from mtusl mt"
-    " where mt.fd>=? and mt.fd<=? and mt.usl=100"
-    " and not exists (select * from rskpuz z where z.npp=? and mt.kp=z.kp and z.usl<100) group by mt.kp";
-// Each employee's payroll services over the period, once each; their mapping is looked up in memory.
-const char* const CompositionSql =
-    "select ls.kp,ls.usl from lsusl ls where ls.fd>=? and ls.fd<=? group by ls.kp,ls.usl";
-const char* const MappingSql = "select usl,kodz from sprusl where kodz is not null";
 const char* const HoursByServiceSql = "select z.usl,sum(z.hours) ch from rskpur z where z.npp=? group by z.usl";
 
 const QString NotDistributed = QStringLiteral("Не удалсь распределить ");
 
-// The payroll service whose only presence in a composition takes the employee out of the distribution.
-constexpr int ExcludingService = 4;
 constexpr int NoService = 100;
 
 QSqlQuery openPeriodQuery(const QSqlDatabase& db, const char* sql, const QDate& fd1, const QDate& fd2) {
@@ -47,21 +36,11 @@ QSqlQuery openPeriodQuery(const QSqlDatabase& db, const char* sql, const QDate& 
     return q;
 }
 
-bool contains(const std::vector<int>& values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
-
-// Which payroll services an employee works on in the period, and the calculation services (1..99) of
-// those below 100.
-struct Composition {
-    std::vector<int> payrollServices;
-    std::vector<int> services;
-};
-
-struct NonCoreEmployee {
-    int kp = 0;
-    double unassigned = 0;
-    std::vector<int> services; // ascending
+// A non-core employee and what the distribution gave him.
+struct Distribution {
+    NonCoreEmployee employee;
     EmployeeDistribution result;
-    bool distributed = true;   // false when his row of unassigned hours was refused
+    bool distributed = true; // false when his row of unassigned hours was refused
 };
 
 class HoursRun {
@@ -75,7 +54,7 @@ public:
         progress_.step();
         writeServiceHours();
         progress_.step();
-        readNonCoreStaff();
+        takeNonCoreStaff();
         progress_.step();
         progress_.step(); // the loaded hours per service are at hand
         writeDistributedHours();
@@ -118,50 +97,9 @@ private:
         }
     }
 
-    void readNonCoreStaff() {
-        QSqlQuery q = prepareQuery(db_, QLatin1String(NonCoreSql));
-        q.bindValue(0, fd1_);
-        q.bindValue(1, fd2_);
-        q.bindValue(2, npp_);
-        execQuery(q);
-        while (q.next()) {
-            NonCoreEmployee e;
-            e.kp = q.value(0).toInt();
-            e.unassigned = q.value(1).toDouble();
-            employees_.push_back(std::move(e));
-        }
-        std::sort(employees_.begin(), employees_.end(), [](const auto& a, const auto& b) { return a.kp < b.kp; });
-        if (employees_.empty())
-            return;
-
-        QHash<int, int> mapping;
-        QSqlQuery m = prepareQuery(db_, QLatin1String(MappingSql));
-        execQuery(m);
-        while (m.next())
-            mapping.insert(m.value(0).toInt(), m.value(1).toInt());
-
-        QHash<int, Composition> compositions;
-        QSqlQuery c = openPeriodQuery(db_, CompositionSql, fd1_, fd2_);
-        while (c.next()) {
-            Composition& comp = compositions[c.value(0).toInt()];
-            const int usl = c.value(1).toInt();
-            comp.payrollServices.push_back(usl);
-            const auto kodz = mapping.constFind(usl);
-            if (usl < NoService && kodz != mapping.constEnd() && *kodz >= 1 && *kodz < NoService &&
-                !contains(comp.services, *kodz))
-                comp.services.push_back(*kodz);
-        }
-
-        std::erase_if(employees_, [&](NonCoreEmployee& e) {
-            const auto found = compositions.constFind(e.kp);
-            if (found == compositions.constEnd())
-                return false;
-            if (found->payrollServices.size() == 1 && found->payrollServices.front() == ExcludingService)
-                return true;
-            e.services = found->services;
-            std::sort(e.services.begin(), e.services.end());
-            return false;
-        });
+    void takeNonCoreStaff() {
+        for (NonCoreEmployee& e : readNonCoreStaff(db_, npp_, fd1_, fd2_))
+            employees_.push_back({std::move(e), {}, true});
     }
 
     // Each employee's row of unassigned hours (usl 100) followed by his shares, written in one go.
@@ -172,12 +110,12 @@ private:
                        sink_);
         std::vector<qsizetype> firstRow;
         firstRow.reserve(employees_.size());
-        for (NonCoreEmployee& e : employees_) {
-            e.result = distributeEmployeeHours(e.unassigned, e.services, loaded_);
+        for (Distribution& d : employees_) {
+            d.result = distributeEmployeeHours(d.employee.unassigned, d.employee.services, loaded_);
             firstRow.push_back(out.rowCount());
-            out.add({npp_, e.kp, NoService, 0, e.unassigned});
-            for (const EmployeeShare& share : e.result.shares)
-                out.add({npp_, e.kp, share.usl, 0, share.hours});
+            out.add({npp_, d.employee.kp, NoService, 0, d.employee.unassigned});
+            for (const EmployeeShare& share : d.result.shares)
+                out.add({npp_, d.employee.kp, share.usl, 0, share.hours});
         }
         out.finish();
         if (!out.failedRows().empty())
@@ -190,7 +128,7 @@ private:
         QSqlQuery update = prepareQuery(db_, QStringLiteral("update rskpur set hours=? where npp=? and kp=? and usl=?"));
         size_t f = 0;
         for (size_t i = 0; i < employees_.size() && f < failed.size(); ++i) {
-            NonCoreEmployee& e = employees_[i];
+            Distribution& e = employees_[i];
             const qsizetype first = firstRow[i];
             const qsizetype end = first + 1 + static_cast<qsizetype>(e.result.shares.size());
             if (failed[f] >= end)
@@ -207,14 +145,14 @@ private:
                     kept.push_back(e.result.shares[row - first - 1].usl);
             }
             e.distributed = !lostUnassigned;
-            e.result = distributeEmployeeHours(e.unassigned, kept, loaded_);
+            e.result = distributeEmployeeHours(e.employee.unassigned, kept, loaded_);
             double total = 0;
             for (EmployeeShare& share : e.result.shares) {
                 if (lostUnassigned)
                     share.hours = 0;
                 update.bindValue(0, share.hours);
                 update.bindValue(1, npp_);
-                update.bindValue(2, e.kp);
+                update.bindValue(2, e.employee.kp);
                 update.bindValue(3, share.usl);
                 if (update.exec())
                     total += share.hours;
@@ -227,11 +165,11 @@ private:
 
     HoursDiagnostics diagnose() const {
         HoursDiagnostics d;
-        for (const NonCoreEmployee& e : employees_) {
+        for (const Distribution& e : employees_) {
             if (!e.distributed || e.result.addsUp())
                 continue;
             if (++d.count <= HoursDiagnostics::MaxTexts) {
-                const QString name = scalar(db_, QStringLiteral("select sname from otzkpn where kp=:kp"), {{"kp", e.kp}})
+                const QString name = scalar(db_, QStringLiteral("select sname from otzkpn where kp=:kp"), {{"kp", e.employee.kp}})
                                          .toString();
                 d.texts << NotDistributed + name + QStringLiteral("  ") + numberText(e.result.unassigned) +
                                QStringLiteral(" != ") + numberText(e.result.distributed);
@@ -317,7 +255,7 @@ private:
     CalcProgressTicker& progress_;
     MessageSink& sink_;
     LoadedHours loaded_;
-    std::vector<NonCoreEmployee> employees_;
+    std::vector<Distribution> employees_;
 };
 } // namespace
 

@@ -6,6 +6,7 @@ target_sources(kov_engine PRIVATE
   calc/CalcJournal.cpp calc/CalcJournal.h
   calc/HoursShares.cpp calc/HoursShares.h
   calc/CostShares.cpp calc/CostShares.h
+  calc/NonCoreStaff.cpp calc/NonCoreStaff.h
   calc/HoursDistribution.cpp calc/HoursDistribution.h
   calc/CostDistribution.cpp calc/CostDistribution.h
   calc/CalcRun.cpp calc/CalcRun.h
