@@ -38,17 +38,17 @@ public:
 
 private:
     void distributeHours() {
-        // Step 3: clear the results of the number.
+        // Clear the results of the number.
         for (const char* sql : {"delete from RSKPUZ where npp=:npp", "delete from RSKPUR where npp=:npp",
                                 "delete from RSCHU where npp=:npp", "delete from RSZATRR where npp=:npp",
                                 "delete from RSZATRZ where npp=:npp", "delete from RSCHUR where npp=:npp"})
             runQuery(db, QLatin1String(sql), {{"npp", npp}});
 
-        // Step 4: the journal row; a run of an existing number updates its period.
+        // The journal row; a run of an existing number updates its period.
         runQuery(db, QStringLiteral("update or insert into RSJRN(npp,fd1,fd2) values(:npp,:fd1,:fd2) matching (npp)"),
                  {{"npp", npp}, {"fd1", fd1}, {"fd2", fd2}});
 
-        // Step 5: loaded hours of core staff.
+        // Loaded hours of core staff.
         {
             QSqlQuery q = open(db,
                                QStringLiteral("select mt.kp,coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt "
@@ -66,7 +66,7 @@ private:
             }
         }
 
-        // Step 6: loaded hours per service.
+        // Loaded hours per service.
         {
             QSqlQuery q = open(db,
                                QStringLiteral("select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt "
@@ -82,7 +82,7 @@ private:
             }
         }
 
-        // Step 7: non-core staff.
+        // Non-core staff.
         {
             QSqlQuery q = open(db,
                                QStringLiteral("select mt.kp,sum(mt.hoursd) as chu from mtusl mt where mt.fd>=:fd1 and "
@@ -132,7 +132,7 @@ private:
             }
         }
 
-        // Step 8: loaded hours per service, keyed by code.
+        // Loaded hours per service, keyed by code.
         QMap<int, double> L;
         {
             QSqlQuery q = open(db, QStringLiteral("select * from rschu z where z.npp=:npp and z.usl<100"), {{"npp", npp}});
@@ -140,7 +140,7 @@ private:
                 L[q.value(QStringLiteral("usl")).toInt()] = q.value(QStringLiteral("hours")).toDouble();
         }
 
-        // Step 9: distribute the hours of each non-core employee.
+        // Distribute the hours of each non-core employee.
         {
             QSqlQuery q = open(db, QStringLiteral("select * from rskpur z where z.npp=:npp and z.usl=100 order by z.kp"),
                                {{"npp", npp}});
@@ -213,7 +213,7 @@ private:
             }
         }
 
-        // Step 10: hours per service.
+        // Hours per service.
         {
             QSqlQuery q = open(db, QStringLiteral("select z.usl,sum(z.hours) ch from rskpur z where z.npp=:npp group by z.usl"),
                                {{"npp", npp}});
@@ -226,7 +226,7 @@ private:
             }
         }
 
-        // Step 11: loaded hours beside them.
+        // Loaded hours beside them.
         {
             QSqlQuery q = open(db, QStringLiteral("select * from rschu z where z.npp=:npp and z.usl<100"), {{"npp", npp}});
             QSqlQuery upd = prepareQuery(db, QStringLiteral("update RSCHUR set hoursz=:h where npp=:npp and usl=:usl"));
@@ -238,7 +238,7 @@ private:
             }
         }
 
-        // Step 12: percentages.
+        // Percentages.
         {
             const QString sql = QStringLiteral("select * from rschur z where z.npp=:npp and z.usl<100 order by z.usl");
             double T = 0;
@@ -294,17 +294,17 @@ private:
                 guarded(target, sink);
             }
         };
-        // Step 2: direct costs.
+        // Direct costs.
         insertFrom(ins, QStringLiteral("select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz "
                                        "from zatr1c z left join spruslc usl on z.usl=usl.kodusl where z.fd>=:fd1 and "
                                        "z.fd<=:fd2 and usl.kodzp>0 and usl.kodzp<100 and z.kvd=4 group by "
                                        "usl.kodzp,z.kosg,z.kodst,kodmat"));
-        // Step 3: common costs.
+        // Common costs.
         insertFrom(insr, QStringLiteral("select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz "
                                         "from zatr1c z left join spruslc usl on z.usl=usl.kodusl where z.fd>=:fd1 and "
                                         "z.fd<=:fd2 and usl.kodzp=100 and z.kvd=4 group by usl.kodzp,z.kosg,z.kodst,kodmat"));
 
-        // Step 5: distribute every common line, in key order, over the services in code order.
+        // Distribute every common line, in key order, over the services in code order.
         QSqlQuery lines = open(db,
                                QStringLiteral("select z.* from rszatrr z where z.npp=:npp and z.usl=100 "
                                               "order by z.kosg,z.kodst,z.kodmat"),
