@@ -54,7 +54,7 @@ void TestCalcShares::employeeHours_data() {
     QTest::newRow("no hours, no service") << 0.0 << Ints{} << Doubles{} << Doubles{} << true;
     QTest::newRow("difference no share can take") << 0.04 << Ints{1, 2, 3} << Doubles{1, 1, 1} << Doubles{0.01, 0.01, 0.01} << false;
     QTest::newRow("difference of -0.01 cannot empty a share of 0.01") << 0.02 << Ints{1, 2, 3} << Doubles{1, 1, 1} << Doubles{0.01, 0.01, 0.01} << false;
-    QTest::newRow("difference skips a share too small") << 1.0 << Ints{1, 2, 3} << Doubles{1, 1, 1} << Doubles{0.34, 0.33, 0.33} << true;
+    QTest::newRow("difference skips a share too small") << 1.02 << Ints{1, 2, 3} << Doubles{0.2, 10, 10} << Doubles{0.01, 0.51, 0.5} << true;
     QTest::newRow("negative hours") << -5.0 << Ints{1, 2} << Doubles{1, 1} << Doubles{-2.5, -2.5} << true;
     QTest::newRow("codes of 30 and above") << 9.0 << Ints{12, 31, 45} << Doubles{1, 2, 6} << Doubles{1, 2, 6} << true;
 }
