@@ -8,6 +8,7 @@
 //
 // (see tests/data/reports/README.md for the format of the tables).
 #include "WorkbookSnapshot.h"
+#include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
 #include "calc/CostReport.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -656,12 +656,8 @@ void TestReports::kovctlWritesTheReports() {
     closeConnection(QStringLiteral("fill")); // the embedded engine lets one process at a time open the file
 
     const QString file = path(QStringLiteral("kovctl-%1.xlsx").arg(kind));
-    QProcess kovctl;
-    kovctl.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
-                 {QStringLiteral("--db"), tdb.config().database, QStringLiteral("report"), kind,
-                  QStringLiteral("--npp"), QStringLiteral("1"), QStringLiteral("--out"), file});
-    QVERIFY(kovctl.waitForFinished(60000));
-    QVERIFY2(kovctl.exitCode() == 0, kovctl.readAllStandardError().constData());
+    const KovctlResult r = runKovctl(tdb.config().database, {"report", kind, "--npp", "1", "--out", file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
 }
 
@@ -683,16 +679,10 @@ void TestReports::kovctlRefusesBadArguments_data() {
 void TestReports::kovctlRefusesBadArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    QProcess kovctl;
-    kovctl.setWorkingDirectory(dir_.path());
-    kovctl.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
-                 QStringList{QStringLiteral("--db"), dir_.filePath(QStringLiteral("none.fdb")),
-                             QStringLiteral("report")} +
-                     arguments);
-    QVERIFY(kovctl.waitForFinished(60000));
-    QCOMPARE(kovctl.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(kovctl.readAllStandardError());
-    QVERIFY2(error.contains(message), qPrintable(error));
+    const KovctlResult r =
+        runKovctl(dir_.filePath(QStringLiteral("none.fdb")), QStringList{"report"} + arguments, {}, dir_.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.xlsx"))));
 }
 

@@ -2,8 +2,11 @@
 
 #include <QProcess>
 
-KovctlResult runKovctl(const QString& database, const QStringList& args, const QByteArray& input) {
+KovctlResult runKovctl(const QString& database, const QStringList& args, const QByteArray& input,
+                       const QString& folder) {
     QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
     QStringList all = args;
     if (!database.isEmpty())
         all = QStringList{QStringLiteral("--db"), database} + args;
