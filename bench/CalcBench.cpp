@@ -37,17 +37,22 @@ struct OutputTable {
 };
 
 std::vector<OutputTable> outputTables() {
-    const std::vector<BulkInsert::Column> hoursByEmployee = {
-        {"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer}, {"hours", Type::Double}};
-    const std::vector<BulkInsert::Column> costs = {{"npp", Type::Integer},   {"usl", Type::Integer},
-                                                   {"kosg", Type::Integer},  {"kodst", Type::Integer},
-                                                   {"kodmat", Type::Integer}, {"summa", Type::Double},
-                                                   {"vol", Type::Double}};
+    const std::vector<BulkInsert::Column> hoursByEmployee = {{"npp", Type::Integer},
+                                                             {"kp", Type::Integer},
+                                                             {"usl", Type::Integer},
+                                                             {"dol", Type::Integer},
+                                                             {"hours", Type::Double}};
+    const std::vector<BulkInsert::Column> costs = {
+        {"npp", Type::Integer},    {"usl", Type::Integer},  {"kosg", Type::Integer}, {"kodst", Type::Integer},
+        {"kodmat", Type::Integer}, {"summa", Type::Double}, {"vol", Type::Double}};
     return {{"rskpuz", hoursByEmployee, {}},
             {"rschu", {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}}, {}},
             {"rskpur", hoursByEmployee, {}},
             {"rschur",
-             {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}, {"hoursz", Type::Double},
+             {{"npp", Type::Integer},
+              {"usl", Type::Integer},
+              {"hours", Type::Double},
+              {"hoursz", Type::Double},
               {"proc", Type::Double}},
              {}},
             {"rszatrz", costs, {}},
@@ -59,7 +64,9 @@ void readOutputs(const QSqlDatabase& db, int npp, std::vector<OutputTable>& tabl
         QStringList names;
         for (const auto& c : t.columns)
             names << QLatin1String(c.name);
-        QSqlQuery q = runQuery(db, QStringLiteral("select %1 from %2 where npp=:npp").arg(names.join(QLatin1Char(',')), QLatin1String(t.name)),
+        QSqlQuery q = runQuery(db,
+                               QStringLiteral("select %1 from %2 where npp=:npp")
+                                   .arg(names.join(QLatin1Char(',')), QLatin1String(t.name)),
                                {{"npp", npp}});
         while (q.next()) {
             QVariantList row;
@@ -114,7 +121,8 @@ double median(std::vector<double> v) {
 double cpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 long peakMemoryKb() {
@@ -132,7 +140,9 @@ QString option(const QStringList& args, const QString& name) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt() ? option(args, QStringLiteral("--runs")).toInt() : 3);
+    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt()
+                                     ? option(args, QStringLiteral("--runs")).toInt()
+                                     : 3);
     const bool withReference = !args.contains(QStringLiteral("--no-reference"));
 
     try {
@@ -142,19 +152,22 @@ int main(int argc, char** argv) {
         if (!connection.isEmpty())
             config = ConnectionConfig::load(connection);
         const QString target = option(args, QStringLiteral("--db"));
-        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb")) : target);
+        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb"))
+                                                 : target);
         std::printf("database: %s\n", qPrintable(config.displayName()));
 
         DatabaseCreator::create(config);
-        QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
+        QSqlDatabase db =
+            openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
 
         QElapsedTimer timer;
         timer.start();
         const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution());
-        std::printf("generated in %.0f ms; period %s..%s\n", double(timer.elapsed()), qPrintable(g.fd1.toString(Qt::ISODate)),
-                    qPrintable(g.fd2.toString(Qt::ISODate)));
+        std::printf("generated in %.0f ms; period %s..%s\n", double(timer.elapsed()),
+                    qPrintable(g.fd1.toString(Qt::ISODate)), qPrintable(g.fd2.toString(Qt::ISODate)));
         for (const char* t : {"mtusl", "lsusl", "zatr1c"})
-            std::printf("  %-8s %8d rows\n", t, scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+            std::printf("  %-8s %8d rows\n", t,
+                        scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
 
         std::vector<double> engine, engineCpu;
         for (int i = 1; i <= runs; ++i) {
@@ -198,7 +211,8 @@ int main(int argc, char** argv) {
             floor.push_back(timer.nsecsElapsed() / 1e6);
             floorCpu.push_back(cpuMs() - cpu);
             std::printf("floor run %d: %.0f ms (processor %.0f ms; %lld values read, %lld rows written)\n", i,
-                        floor.back(), floorCpu.back(), static_cast<long long>(values), static_cast<long long>(written));
+                        floor.back(), floorCpu.back(), static_cast<long long>(values),
+                        static_cast<long long>(written));
         }
 
         double reference = 0;

@@ -74,12 +74,14 @@ CalcOutcome TestCalcCosts::run(const QDate& fd1, const QDate& fd2) {
 }
 
 QStringList TestCalcCosts::common() {
-    return CalcTables::rows(db_, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,kosg,kodst,kodmat,summa,vol"),
+    return CalcTables::rows(db_, QStringLiteral("rszatrr"), 1,
+                            QStringLiteral("usl,kosg,kodst,kodmat,summa,vol"),
                             QStringLiteral("kosg,kodst,kodmat,usl"));
 }
 
 QStringList TestCalcCosts::direct() {
-    return CalcTables::rows(db_, QStringLiteral("rszatrz"), 1, QStringLiteral("usl,kosg,kodst,kodmat,summa,vol"),
+    return CalcTables::rows(db_, QStringLiteral("rszatrz"), 1,
+                            QStringLiteral("usl,kosg,kodst,kodmat,summa,vol"),
                             QStringLiteral("usl,kosg,kodst,kodmat"));
 }
 
@@ -92,12 +94,12 @@ void TestCalcCosts::commonLineIsSplit_data() {
                                 << QStringList{"1 225 1 7 333.4 1", "2 225 1 7 333.3 1", "3 225 1 7 333.3 1",
                                                "100 225 1 7 1000 3"};
     QTest::newRow("0.05 and 7") << 0.05 << QVariant(7.0)
-                                << QStringList{"1 225 1 7 0.01 2.34", "2 225 1 7 0.02 2.33", "3 225 1 7 0.02 2.33",
-                                               "100 225 1 7 0.05 7"};
+                                << QStringList{"1 225 1 7 0.01 2.34", "2 225 1 7 0.02 2.33",
+                                               "3 225 1 7 0.02 2.33", "100 225 1 7 0.05 7"};
     QTest::newRow("-60: not distributed") << -60.0 << QVariant(0.0) << QStringList{"100 225 1 7 -60 0"};
     QTest::newRow("no quantity") << 300.0 << QVariant()
-                                 << QStringList{"1 225 1 7 100.02 0", "2 225 1 7 99.99 0", "3 225 1 7 99.99 0",
-                                                "100 225 1 7 300 NULL"};
+                                 << QStringList{"1 225 1 7 100.02 0", "2 225 1 7 99.99 0",
+                                                "3 225 1 7 99.99 0", "100 225 1 7 300 NULL"};
 }
 
 void TestCalcCosts::commonLineIsSplit() {
@@ -108,16 +110,17 @@ void TestCalcCosts::commonLineIsSplit() {
     CalcTables::expense(db_, Feb, Common, 225, 1, 7, vol, summa);
     const CalcOutcome outcome = run();
     QCOMPARE(outcome.failedRows, 0);
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,proc"), QStringLiteral("usl")),
-             (QStringList{"1 33.34", "2 33.33", "3 33.33", "100 NULL"}));
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,proc"), QStringLiteral("usl")),
+        (QStringList{"1 33.34", "2 33.33", "3 33.33", "100 NULL"}));
     QCOMPARE(common(), rows);
 }
 
 void TestCalcCosts::directCostsGoToTheirService() {
     percentagesFrom({1, 1, 1});
     CalcTables::expense(db_, Jan, 2, 225, 1, 0, 0.0, 100);
-    CalcTables::expense(db_, Feb, 2, 225, 1, 0, 0.0, 50.5);           // the same key in another month: summed
-    CalcTables::expense(db_, Feb, 2, 225, 1, 0, 0.0, 1.25, 4, 2);     // another source kind: summed too
+    CalcTables::expense(db_, Feb, 2, 225, 1, 0, 0.0, 50.5);       // the same key in another month: summed
+    CalcTables::expense(db_, Feb, 2, 225, 1, 0, 0.0, 1.25, 4, 2); // another source kind: summed too
     CalcTables::expense(db_, Feb, 3, 225, 1, 4, 2.5, 10);
     CalcTables::expense(db_, QDate(2024, 4, 1), 2, 225, 1, 0, 0.0, 1000); // after the period
     run();

@@ -62,14 +62,16 @@ void TestCalcDifferential::compareRuns(const QSqlDatabase& db, const GeneratedIn
         if (fromEngine != fromReference) {
             for (qsizetype i = 0; i < std::max(fromEngine.size(), fromReference.size()); ++i) {
                 if (fromEngine.value(i) != fromReference.value(i))
-                    qWarning() << table << "row" << i << "engine:" << fromEngine.value(i) << "reference:" << fromReference.value(i);
+                    qWarning() << table << "row" << i << "engine:" << fromEngine.value(i)
+                               << "reference:" << fromReference.value(i);
             }
         }
         QCOMPARE(fromEngine.size(), fromReference.size());
         QCOMPARE(fromEngine, fromReference);
     }
-    QCOMPARE(CalcTables::rows(db, QStringLiteral("rsjrn"), 1, QStringLiteral("fd1,fd2"), QStringLiteral("npp")),
-             CalcTables::rows(db, QStringLiteral("rsjrn"), 2, QStringLiteral("fd1,fd2"), QStringLiteral("npp")));
+    QCOMPARE(
+        CalcTables::rows(db, QStringLiteral("rsjrn"), 1, QStringLiteral("fd1,fd2"), QStringLiteral("npp")),
+        CalcTables::rows(db, QStringLiteral("rsjrn"), 2, QStringLiteral("fd1,fd2"), QStringLiteral("npp")));
     QCOMPARE(engine.diagnostics.count, reference.diagnosticCount);
     QCOMPARE(engine.diagnostics.texts, reference.diagnosticTexts);
 
@@ -80,7 +82,6 @@ void TestCalcDifferential::compareRuns(const QSqlDatabase& db, const GeneratedIn
     QCOMPARE(engine.failedRows, int(engineSink.failures.size()));
     if (failures)
         *failures = int(a.size());
-
 }
 
 void TestCalcDifferential::engineMatchesReference() {
@@ -97,17 +98,24 @@ void TestCalcDifferential::engineMatchesReference() {
 
     // The generated institution does reach the cases it is meant to.
     if (shape.specialCases) {
-        QVERIFY(scalar(db, QStringLiteral("select count(*) from rskpur where npp=1 and usl<100")).toInt() > 0);
+        QVERIFY(scalar(db, QStringLiteral("select count(*) from rskpur where npp=1 and usl<100")).toInt() >
+                0);
         QVERIFY(scalar(db, QStringLiteral("select count(*) from rskpuz where npp=1 and usl=0")).toInt() > 0);
-        QVERIFY(scalar(db, QStringLiteral("select count(*) from rskpuz where npp=1 and usl>=30 and usl<100")).toInt() > 0);
-        QVERIFY(scalar(db, QStringLiteral("select count(*) from rszatrr where npp=1 and usl=100 and summa<0")).toInt() > 0);
-        QVERIFY(scalar(db, QStringLiteral("select count(*) from rschu z where npp=1 and usl>0 and usl<100 and not exists "
-                                          "(select * from rschur r where r.npp=1 and r.usl=z.usl)")).toInt() > 0);
+        QVERIFY(scalar(db, QStringLiteral("select count(*) from rskpuz where npp=1 and usl>=30 and usl<100"))
+                    .toInt() > 0);
+        QVERIFY(scalar(db, QStringLiteral("select count(*) from rszatrr where npp=1 and usl=100 and summa<0"))
+                    .toInt() > 0);
+        QVERIFY(
+            scalar(db, QStringLiteral(
+                           "select count(*) from rschu z where npp=1 and usl>0 and usl<100 and not exists "
+                           "(select * from rschur r where r.npp=1 and r.usl=z.usl)"))
+                .toInt() > 0);
     }
 }
 
 // Triggers refuse some rows of every kind of result; the engine must skip and report exactly the rows the
-// reference skips, and work out what depends on them (core staff, loaded hours, shares, percentages) the same.
+// reference skips, and work out what depends on them (core staff, loaded hours, shares, percentages) the
+// same.
 void TestCalcDifferential::refusedRowsMatchReference() {
     TestDatabase tdb;
     QSqlDatabase admin = tdb.admin();
@@ -119,13 +127,15 @@ void TestCalcDifferential::refusedRowsMatchReference() {
         "create trigger rschu_refuse for rschu before insert as begin "
         "if (new.usl = 12) then exception refused; end",
         "create trigger rskpur_refuse for rskpur before insert as begin "
-        "if ((mod(new.kp, 5) = 1 and new.usl = 100) or (mod(new.kp, 4) = 2 and new.usl = 13)) then exception refused; end",
+        "if ((mod(new.kp, 5) = 1 and new.usl = 100) or (mod(new.kp, 4) = 2 and new.usl = 13)) then exception "
+        "refused; end",
         "create trigger rschur_refuse for rschur before insert as begin "
         "if (new.usl = 14) then exception refused; end",
         "create trigger rszatrz_refuse for rszatrz before insert as begin "
         "if (new.kosg = 211) then exception refused; end",
         "create trigger rszatrr_refuse for rszatrr before insert as begin "
-        "if ((new.usl = 100 and new.kosg = 212) or (new.usl < 100 and mod(new.kodst + new.usl, 5) = 0)) then exception refused; end",
+        "if ((new.usl = 100 and new.kosg = 212) or (new.usl < 100 and mod(new.kodst + new.usl, 5) = 0)) then "
+        "exception refused; end",
     };
     for (const char* sql : triggers)
         execOrFail(admin, QLatin1String(sql));

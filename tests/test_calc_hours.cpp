@@ -22,7 +22,9 @@ const QDate Feb(2024, 2, 1);
 const QDate Mar(2024, 3, 1);
 constexpr int NonCore = 500;
 
-QString num(double v) { return QString::number(v, 'g', 15); }
+QString num(double v) {
+    return QString::number(v, 'g', 15);
+}
 } // namespace
 
 class TestCalcHours : public QObject {
@@ -94,7 +96,9 @@ void TestCalcHours::nonCore(int kp, double unassigned, const Ints& codes, const 
 }
 
 QStringList TestCalcHours::distributed(int kp) {
-    QSqlQuery q = runQuery(db_, QStringLiteral("select usl,hours from rskpur where npp=1 and kp=:kp order by usl"), {{"kp", kp}});
+    QSqlQuery q =
+        runQuery(db_, QStringLiteral("select usl,hours from rskpur where npp=1 and kp=:kp order by usl"),
+                 {{"kp", kp}});
     QStringList rows;
     while (q.next())
         rows << q.value(0).toString() + QLatin1Char(' ') + num(q.value(1).toDouble());
@@ -104,10 +108,13 @@ QStringList TestCalcHours::distributed(int kp) {
 void TestCalcHours::workedExamples_data() {
     QTest::addColumn<double>("unassigned");
     QTest::addColumn<Doubles>("loadedHours"); // of services 1, 2, 3...
-    QTest::addColumn<QStringList>("rows");     // "usl hours" of rskpur
-    QTest::newRow("10 over 1,1,1") << 10.0 << Doubles{1, 1, 1} << QStringList{"1 3.34", "2 3.33", "3 3.33", "100 10"};
-    QTest::newRow("2 over 1,1,1") << 2.0 << Doubles{1, 1, 1} << QStringList{"1 0.66", "2 0.67", "3 0.67", "100 2"};
-    QTest::newRow("8 over 30,0.05,10") << 8.0 << Doubles{30, 0.05, 10} << QStringList{"1 6", "2 0", "3 2", "100 8"};
+    QTest::addColumn<QStringList>("rows");    // "usl hours" of rskpur
+    QTest::newRow("10 over 1,1,1") << 10.0 << Doubles{1, 1, 1}
+                                   << QStringList{"1 3.34", "2 3.33", "3 3.33", "100 10"};
+    QTest::newRow("2 over 1,1,1") << 2.0 << Doubles{1, 1, 1}
+                                  << QStringList{"1 0.66", "2 0.67", "3 0.67", "100 2"};
+    QTest::newRow("8 over 30,0.05,10")
+        << 8.0 << Doubles{30, 0.05, 10} << QStringList{"1 6", "2 0", "3 2", "100 8"};
     QTest::newRow("8 on one service") << 8.0 << Doubles{17.5} << QStringList{"1 8", "100 8"};
 }
 
@@ -135,14 +142,16 @@ void TestCalcHours::coreStaffKeepTheirUnassignedHours() {
     CalcTables::composition(db_, 7, Jan, 2);
     nonCore(NonCore, 10, {1, 2});
     run();
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpuz"), 1, QStringLiteral("kp,usl,dol,hours"), QStringLiteral("kp,usl")),
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpuz"), 1, QStringLiteral("kp,usl,dol,hours"),
+                              QStringLiteral("kp,usl")),
              QStringList{"7 1 0 100"});
     QCOMPARE(distributed(7), QStringList{});
     // Service 2 has no loaded hours: the other employee's hours all go to service 1.
     QCOMPARE(distributed(NonCore), (QStringList{"1 10", "2 0", "100 10"}));
     // Loaded hours count every code, the unassigned ones under their mapping (100 is none here).
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             (QStringList{"0 50", "1 100"}));
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        (QStringList{"0 50", "1 100"}));
 }
 
 void TestCalcHours::codeFourAloneLeavesEmployeeOut_data() {
@@ -151,7 +160,8 @@ void TestCalcHours::codeFourAloneLeavesEmployeeOut_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("code 4 only") << Ints{4} << Ints{4} << QStringList{};
     QTest::newRow("code 4 and another") << Ints{4, 5} << Ints{} << QStringList{"4 6", "5 6", "100 12"};
-    QTest::newRow("code 4, another in the next month") << Ints{4} << Ints{5} << QStringList{"4 6", "5 6", "100 12"};
+    QTest::newRow("code 4, another in the next month")
+        << Ints{4} << Ints{5} << QStringList{"4 6", "5 6", "100 12"};
 }
 
 void TestCalcHours::codeFourAloneLeavesEmployeeOut() {
@@ -168,11 +178,11 @@ void TestCalcHours::codeFourAloneLeavesEmployeeOut() {
 }
 
 void TestCalcHours::compositionWithoutMappedServiceIsDiagnosed() {
-    CalcTables::payrollService(db_, 1, QVariant());   // no mapping
-    CalcTables::payrollService(db_, 2, 0);            // mapped to nothing
-    CalcTables::payrollService(db_, 3, 100);          // the code for no service
+    CalcTables::payrollService(db_, 1, QVariant()); // no mapping
+    CalcTables::payrollService(db_, 2, 0);          // mapped to nothing
+    CalcTables::payrollService(db_, 3, 100);        // the code for no service
     CalcTables::employee(db_, NonCore, QStringLiteral("Петров П.П."));
-    nonCore(NonCore, 8, {1, 2, 3, 7, 101});            // 7 has no sprusl row, 101 is not below 100
+    nonCore(NonCore, 8, {1, 2, 3, 7, 101}); // 7 has no sprusl row, 101 is not below 100
     const CalcOutcome outcome = run();
     QCOMPARE(distributed(NonCore), QStringList{"100 8"});
     QCOMPARE(outcome.diagnostics.count, 1);
@@ -187,10 +197,12 @@ void TestCalcHours::unmappedPayrollServicesCountAsServiceZero() {
     CalcTables::hours(db_, 7, Jan, 3, 4.5); // no sprusl row at all
     const CalcOutcome outcome = run();
     QCOMPARE(outcome.failedRows, 0);
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpuz"), 1, QStringLiteral("kp,usl,hours"), QStringLiteral("kp,usl")),
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpuz"), 1, QStringLiteral("kp,usl,hours"),
+                              QStringLiteral("kp,usl")),
              QStringList{"7 0 14.5"});
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             QStringList{"0 14.5"});
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        QStringList{"0 14.5"});
 }
 
 void TestCalcHours::serviceCodesOfThirtyAndAbove() {
@@ -204,7 +216,8 @@ void TestCalcHours::serviceCodesOfThirtyAndAbove() {
     const CalcOutcome outcome = run();
     QCOMPARE(outcome.failedRows, 0);
     QCOMPARE(distributed(NonCore), (QStringList{"31 2", "45 6", "99 12", "100 20"}));
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,hours,hoursz,proc"), QStringLiteral("usl")),
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,hours,hoursz,proc"),
+                              QStringLiteral("usl")),
              (QStringList{"31 2 10 10", "45 6 30 30", "99 12 60 60", "100 20 NULL NULL"}));
 }
 
@@ -215,9 +228,11 @@ void TestCalcHours::serviceWithoutNonCoreStaffGetsNoPercentage() {
     loaded(3, 80); // nobody else works on service 3
     nonCore(NonCore, 10, {1, 2});
     run();
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             (QStringList{"0 10", "1 10", "2 10", "3 80"}));
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,hours,hoursz,proc"), QStringLiteral("usl")),
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        (QStringList{"0 10", "1 10", "2 10", "3 80"}));
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,hours,hoursz,proc"),
+                              QStringLiteral("usl")),
              (QStringList{"1 5 10 50", "2 5 10 50", "100 10 NULL NULL"}));
 }
 
@@ -225,12 +240,13 @@ void TestCalcHours::percentagesAddUpTo100_data() {
     QTest::addColumn<Doubles>("hours"); // each on a service of its own, 11, 12, 13...
     QTest::addColumn<QStringList>("percentages");
     QTest::newRow("thirds") << Doubles{1, 1, 1} << QStringList{"11 33.34", "12 33.33", "13 33.33"};
-    QTest::newRow("floating total just above 100.01") << Doubles{387, 387, 144}
-                                                      << QStringList{"11 42.15", "12 42.16", "13 15.69"};
-    QTest::newRow("floating total just below 99.99") << Doubles{138, 57, 320, 95}
-                                                     << QStringList{"11 22.62", "12 9.34", "13 52.47", "14 15.57"};
+    QTest::newRow("floating total just above 100.01")
+        << Doubles{387, 387, 144} << QStringList{"11 42.15", "12 42.16", "13 15.69"};
+    QTest::newRow("floating total just below 99.99")
+        << Doubles{138, 57, 320, 95} << QStringList{"11 22.62", "12 9.34", "13 52.47", "14 15.57"};
     // Service 11 still counts in the total: 49.5 twice, corrected by 1 on the first.
-    QTest::newRow("0.1 hours keep no percentage") << Doubles{0.1, 5, 5} << QStringList{"11 NULL", "12 50.5", "13 49.5"};
+    QTest::newRow("0.1 hours keep no percentage")
+        << Doubles{0.1, 5, 5} << QStringList{"11 NULL", "12 50.5", "13 49.5"};
 }
 
 void TestCalcHours::percentagesAddUpTo100() {
@@ -241,9 +257,11 @@ void TestCalcHours::percentagesAddUpTo100() {
         nonCore(NonCore + i, hours[i], {11 + i});
     }
     run();
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,proc"), QStringLiteral("usl")),
-             percentages + QStringList{"100 NULL"});
-    QCOMPARE(round2(scalar(db_, QStringLiteral("select sum(proc) from rschur where npp=1")).toDouble()), 100.0);
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschur"), 1, QStringLiteral("usl,proc"), QStringLiteral("usl")),
+        percentages + QStringList{"100 NULL"});
+    QCOMPARE(round2(scalar(db_, QStringLiteral("select sum(proc) from rschur where npp=1")).toDouble()),
+             100.0);
 }
 
 void TestCalcHours::tinyOrUnmappedCoreHoursDoNotMakeCoreStaff() {
@@ -255,7 +273,8 @@ void TestCalcHours::tinyOrUnmappedCoreHoursDoNotMakeCoreStaff() {
     for (int kp : {7, 8})
         nonCore(kp, 5, {1});
     run();
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpuz"), 1, QStringLiteral("kp,usl,hours"), QStringLiteral("kp,usl")),
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpuz"), 1, QStringLiteral("kp,usl,hours"),
+                              QStringLiteral("kp,usl")),
              (QStringList{"8 100 12", "1001 1 10"}));
     QCOMPARE(distributed(7), (QStringList{"1 5", "100 5"}));
     QCOMPARE(distributed(8), (QStringList{"1 5", "100 5"}));
@@ -268,11 +287,13 @@ void TestCalcHours::periodTakesWholeFirstDayMonths() {
     loaded(1, 40, Mar);
     // From the 15th of January: January's first day is outside. Up to the 1st of March: March is inside.
     run(QDate(2024, 1, 15), Mar);
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             QStringList{"1 60"});
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        QStringList{"1 60"});
     run(Jan, QDate(2024, 2, 29));
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             QStringList{"1 30"});
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        QStringList{"1 30"});
 }
 
 void TestCalcHours::emptyPeriodWritesOnlyTheJournal() {
@@ -280,8 +301,9 @@ void TestCalcHours::emptyPeriodWritesOnlyTheJournal() {
     loaded(1, 10, Jan);
     nonCore(NonCore, 5, {1}, Jan);
     run(Mar, Mar);
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rsjrn"), 1, QStringLiteral("fd1,fd2"), QStringLiteral("npp")),
-             QStringList{"2024-03-01 2024-03-01"});
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rsjrn"), 1, QStringLiteral("fd1,fd2"), QStringLiteral("npp")),
+        QStringList{"2024-03-01 2024-03-01"});
     for (const QString& table : CalcTables::resultTables())
         QCOMPARE(CalcTables::rows(db_, table, 1), QStringList{});
 }
@@ -295,8 +317,10 @@ void TestCalcHours::diagnosticsNameTenAndCountAll() {
     const CalcOutcome outcome = run();
     QCOMPARE(outcome.diagnostics.count, 12);
     QCOMPARE(outcome.diagnostics.texts.size(), 10);
-    QCOMPARE(outcome.diagnostics.texts.first(), QStringLiteral("Не удалсь распределить Сотрудник 0  7,5 != 0"));
-    QCOMPARE(outcome.diagnostics.texts.last(), QStringLiteral("Не удалсь распределить Сотрудник 9  7,5 != 0"));
+    QCOMPARE(outcome.diagnostics.texts.first(),
+             QStringLiteral("Не удалсь распределить Сотрудник 0  7,5 != 0"));
+    QCOMPARE(outcome.diagnostics.texts.last(),
+             QStringLiteral("Не удалсь распределить Сотрудник 9  7,5 != 0"));
     const QString message = outcome.diagnostics.message();
     QVERIFY(message.startsWith(outcome.diagnostics.texts.join(QLatin1Char('\n'))));
     QVERIFY2(message.contains(QLatin1String("12")), qPrintable(message));

@@ -27,7 +27,9 @@ Result kovctl(const QString& database, const QStringList& args) {
     return r;
 }
 
-QString twoDecimals(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
+QString twoDecimals(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+}
 } // namespace
 
 class TestCalcKovctl : public QObject {
@@ -53,19 +55,21 @@ void TestCalcKovctl::runsAndPrintsServices() {
     const Result r = kovctl(tdb.config().database, {"calc", "--npp", "3", "--from", from, "--to", to});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.out.value(0), QStringLiteral("Расчет 3 за период с %1 по %2")
-                                 .arg(g.fd1.toString(QStringLiteral("dd.MM.yyyy")), g.fd2.toString(QStringLiteral("dd.MM.yyyy"))));
+                                 .arg(g.fd1.toString(QStringLiteral("dd.MM.yyyy")),
+                                      g.fd2.toString(QStringLiteral("dd.MM.yyyy"))));
     QCOMPARE(r.out.value(1), QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"));
     // The generated institution has employees whose hours cannot be distributed.
     QVERIFY2(r.err.contains(QStringLiteral("Не удалсь распределить ")), qPrintable(r.err));
 
     QSqlDatabase db = tdb.user(QStringLiteral("check"));
-    QSqlQuery q = runQuery(db, QStringLiteral("select rs.usl,usl.nmkl,rs.hours,rs.hoursz,rs.proc from rschur rs left join "
-                                              "spruslz usl on rs.usl=usl.usl where rs.npp=3 and rs.usl<100 order by rs.usl"));
+    QSqlQuery q = runQuery(
+        db, QStringLiteral("select rs.usl,usl.nmkl,rs.hours,rs.hoursz,rs.proc from rschur rs left join "
+                           "spruslz usl on rs.usl=usl.usl where rs.npp=3 and rs.usl<100 order by rs.usl"));
     QStringList expected;
     while (q.next())
         expected << QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                        .arg(q.value(0).toString(), q.value(1).toString(), twoDecimals(q.value(2)), twoDecimals(q.value(3)),
-                             twoDecimals(q.value(4)));
+                        .arg(q.value(0).toString(), q.value(1).toString(), twoDecimals(q.value(2)),
+                             twoDecimals(q.value(3)), twoDecimals(q.value(4)));
     QVERIFY(expected.size() > 5);
     QCOMPARE(r.out.mid(2, expected.size()), expected);
     const QString total = r.out.value(2 + expected.size());
@@ -89,13 +93,17 @@ void TestCalcKovctl::refusesBadArguments_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no number") << QStringList{"calc", "--from", "2024-01-01", "--to", "2024-02-01"}
                                << QStringLiteral("Укажите номер расчета");
-    QTest::newRow("number 0") << QStringList{"calc", "--npp", "0", "--from", "2024-01-01", "--to", "2024-02-01"}
+    QTest::newRow("number 0") << QStringList{"calc",       "--npp", "0",         "--from",
+                                             "2024-01-01", "--to",  "2024-02-01"}
                               << QStringLiteral("Укажите номер расчета");
-    QTest::newRow("no period") << QStringList{"calc", "--npp", "1"} << QStringLiteral("Укажите период расчета");
-    QTest::newRow("bad date") << QStringList{"calc", "--npp", "1", "--from", "2024-13-01", "--to", "2024-02-01"}
+    QTest::newRow("no period") << QStringList{"calc", "--npp", "1"}
+                               << QStringLiteral("Укажите период расчета");
+    QTest::newRow("bad date") << QStringList{"calc",       "--npp", "1",         "--from",
+                                             "2024-13-01", "--to",  "2024-02-01"}
                               << QStringLiteral("Неверная дата 2024-13-01");
-    QTest::newRow("end before start") << QStringList{"calc", "--npp", "1", "--from", "2024-03-01", "--to", "2024-02-01"}
-                                      << QStringLiteral("Начало периода расчета позже его окончания");
+    QTest::newRow("end before start")
+        << QStringList{"calc", "--npp", "1", "--from", "2024-03-01", "--to", "2024-02-01"}
+        << QStringLiteral("Начало периода расчета позже его окончания");
 }
 
 void TestCalcKovctl::refusesBadArguments() {

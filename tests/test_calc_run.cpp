@@ -29,7 +29,8 @@ QStringList journal(const QSqlDatabase& db) {
     QSqlQuery q = runQuery(db, QStringLiteral("select npp,fd1,fd2 from rsjrn order by npp"));
     QStringList rows;
     while (q.next())
-        rows << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     return rows;
 }
 
@@ -131,9 +132,10 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting_data() {
     QTest::newRow("both empty") << QDate() << QDate() << 1 << true << noPeriod;
     QTest::newRow("start empty") << QDate() << Feb << 1 << true << noPeriod;
     QTest::newRow("end empty") << Jan << QDate() << 1 << true << noPeriod;
-    QTest::newRow("end before start") << Feb << Jan << 1 << true
-                                      << QStringLiteral("Начало периода расчета позже его окончания");
-    QTest::newRow("existing calculation without a number") << Jan << Feb << 0 << false << QStringLiteral("Не выбран расчет");
+    QTest::newRow("end before start")
+        << Feb << Jan << 1 << true << QStringLiteral("Начало периода расчета позже его окончания");
+    QTest::newRow("existing calculation without a number")
+        << Jan << Feb << 0 << false << QStringLiteral("Не выбран расчет");
 }
 
 void TestCalcRun::badRequestIsRefusedBeforeWriting() {
@@ -146,7 +148,8 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting() {
     CollectingSink sink;
     int progressCalls = 0;
     try {
-        runCalculation(db_, {npp, fd1, fd2, isNew}, [&](int, int, const QString&) { ++progressCalls; }, sink);
+        runCalculation(
+            db_, {npp, fd1, fd2, isNew}, [&](int, int, const QString&) { ++progressCalls; }, sink);
         QFAIL("the run was not refused");
     } catch (const KovError& e) {
         QCOMPARE(e.text(), message);
@@ -158,7 +161,7 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting() {
 
 void TestCalcRun::failureRollsBackTheWholeRun_data() {
     QTest::addColumn<QString>("injection"); // a trigger, or "revoke" to take away reading the expenses
-    QTest::addColumn<QString>("text");       // part of the failure's text
+    QTest::addColumn<QString>("text");      // part of the failure's text
     QTest::newRow("expense lines cannot be read") << QStringLiteral("revoke") << QStringLiteral("ZATR1C");
     QTest::newRow("old direct costs cannot be cleared")
         << QStringLiteral("create trigger t_clear for rszatrz before delete as begin exception injected; end")
@@ -204,11 +207,14 @@ void TestCalcRun::refusedRowIsReportedAndSkipped() {
     const CalcOutcome outcome = runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
     QCOMPARE(outcome.failedRows, 1);
     QCOMPARE(sink.failures.size(), 1);
-    QVERIFY2(sink.failures.first().contains(QStringLiteral("Отказ, внесённый тестом")), qPrintable(sink.failures.first()));
+    QVERIFY2(sink.failures.first().contains(QStringLiteral("Отказ, внесённый тестом")),
+             qPrintable(sink.failures.first()));
     // The run went on and committed; service 2 has no loaded hours, so employee 3's hours all go to 1.
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             (QStringList{"0 20", "1 40"}));
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpur"), 1, QStringLiteral("kp,usl,hours"), QStringLiteral("kp,usl")),
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        (QStringList{"0 20", "1 40"}));
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rskpur"), 1, QStringLiteral("kp,usl,hours"),
+                              QStringLiteral("kp,usl")),
              (QStringList{"3 1 20", "3 2 0", "3 100 20"}));
 }
 
@@ -217,17 +223,22 @@ void TestCalcRun::rerunUpdatesPeriodAndReplacesResults() {
     CollectingSink sink;
     const CalcOutcome first = runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
     QCOMPARE(first.npp, 1);
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,summa"), QStringLiteral("usl")).last(),
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,summa"),
+                              QStringLiteral("usl"))
+                 .last(),
              QStringLiteral("100 1500"));
 
     const CalcOutcome again = runCalculation(db_, {1, Jan, Jan, false}, {}, sink);
     QCOMPARE(again.npp, 1);
     QVERIFY(!again.numberChanged);
     QCOMPARE(journal(db_), QStringList{"1 2024-01-01 2024-01-01"});
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,summa"), QStringLiteral("usl")).last(),
+    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,summa"),
+                              QStringLiteral("usl"))
+                 .last(),
              QStringLiteral("100 1000"));
-    QCOMPARE(CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
-             (QStringList{"0 12", "1 30", "2 20"}));
+    QCOMPARE(
+        CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
+        (QStringList{"0 12", "1 30", "2 20"}));
 
     // A run over a period without data clears every result of the number.
     runCalculation(db_, {1, Mar, Mar, false}, {}, sink);
@@ -256,7 +267,8 @@ void TestCalcRun::newNumberTakenBeforeTheRun() {
     const CalcOutcome outcome = runCalculation(db_, {2, Jan, Feb, true}, {}, sink);
     QCOMPARE(outcome.npp, 3);
     QVERIFY(outcome.numberChanged);
-    QCOMPARE(journal(db_), (QStringList{"1 2024-01-01 2024-01-01", "2 2024-02-01 2024-02-01", "3 2024-01-01 2024-02-01"}));
+    QCOMPARE(journal(db_),
+             (QStringList{"1 2024-01-01 2024-01-01", "2 2024-02-01 2024-02-01", "3 2024-01-01 2024-02-01"}));
     QCOMPARE(results(db_, 2), othersResults);
     QVERIFY(!CalcTables::rows(db_, QStringLiteral("rskpuz"), 3).isEmpty());
 }
@@ -270,7 +282,8 @@ void TestCalcRun::newNumberTakenDuringTheRun() {
     // the row, but the key still refuses the number.
     const auto takeNumber = [&](int position, int, const QString&) {
         if (position == 0 && !taken) {
-            runQuery(other, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(1,:d,:d2)"), {{"d", Mar}, {"d2", Mar}});
+            runQuery(other, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(1,:d,:d2)"),
+                     {{"d", Mar}, {"d2", Mar}});
             taken = true;
         }
     };
@@ -287,11 +300,12 @@ void TestCalcRun::progressAndStatus() {
     addCase();
     QStringList calls;
     CollectingSink sink;
-    runCalculation(db_, {1, Jan, Feb, true},
-                   [&](int position, int maximum, const QString& status) {
-                       calls << QStringLiteral("%1/%2 %3").arg(position).arg(maximum).arg(status);
-                   },
-                   sink);
+    runCalculation(
+        db_, {1, Jan, Feb, true},
+        [&](int position, int maximum, const QString& status) {
+            calls << QStringLiteral("%1/%2 %3").arg(position).arg(maximum).arg(status);
+        },
+        sink);
     const QString costs = QStringLiteral("Формирование затрат...");
     const QString marks = QStringLiteral("Формирование закладок для учреждений...");
     const QString done = QStringLiteral("Формирование данных завершено...");
@@ -329,7 +343,8 @@ void TestCalcRun::failedDeleteKeepsEverything() {
     CollectingSink sink;
     runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
     const QStringList before = results(db_, 1);
-    addTrigger(QStringLiteral("create trigger t_del for rschur before delete as begin exception injected; end"));
+    addTrigger(
+        QStringLiteral("create trigger t_del for rschur before delete as begin exception injected; end"));
     QVERIFY_THROWS_EXCEPTION(DbError, CalcJournal::remove(db_, 1));
     QVERIFY(!transactionOpen(db_));
     QCOMPARE(journal(db_), QStringList{"1 2024-01-01 2024-02-01"});

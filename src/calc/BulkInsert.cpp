@@ -64,8 +64,10 @@ QString BulkInsert::blockText(int rows) const {
     for (int r = 0; r < rows; ++r) {
         body += QStringLiteral("insert into %1 (%2) values (").arg(table_, columnList);
         for (size_t c = 0; c < columns_.size(); ++c, ++p) {
-            header += QStringLiteral("%1p%2 %3 = ?").arg(p ? QStringLiteral(",") : QString()).arg(p).arg(
-                QLatin1String(sqlTypeName(columns_[c].type)));
+            header += QStringLiteral("%1p%2 %3 = ?")
+                          .arg(p ? QStringLiteral(",") : QString())
+                          .arg(p)
+                          .arg(QLatin1String(sqlTypeName(columns_[c].type)));
             body += QStringLiteral("%1:p%2").arg(c ? QStringLiteral(",") : QString()).arg(p);
         }
         body += QStringLiteral(");\n");
@@ -108,7 +110,8 @@ void BulkInsert::writeOneByOne(int rows) {
             columnList += (columnList.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1String(c.name);
             marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
         }
-        single_ = prepareQuery(db_, QStringLiteral("insert into %1 (%2) values (%3)").arg(table_, columnList, marks));
+        single_ = prepareQuery(
+            db_, QStringLiteral("insert into %1 (%2) values (%3)").arg(table_, columnList, marks));
     }
     const int width = static_cast<int>(columns_.size());
     for (int r = 0; r < rows; ++r) {

@@ -25,7 +25,9 @@ bool numberInJournal(const QSqlDatabase& db, int npp) {
 
 namespace CalcJournal {
 
-int nextNumber(const QSqlDatabase& db) { return largestNumber(db) + 1; }
+int nextNumber(const QSqlDatabase& db) {
+    return largestNumber(db) + 1;
+}
 
 void remove(QSqlDatabase db, int npp) {
     TransactionScope tx(db);
@@ -37,7 +39,8 @@ void remove(QSqlDatabase db, int npp) {
 int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
     if (!request.isNew) {
         runQuery(db,
-                 QStringLiteral("update or insert into rsjrn (npp,fd1,fd2) values (:npp,:fd1,:fd2) matching (npp)"),
+                 QStringLiteral(
+                     "update or insert into rsjrn (npp,fd1,fd2) values (:npp,:fd1,:fd2) matching (npp)"),
                  {{"npp", request.npp}, {"fd1", request.fd1}, {"fd2", request.fd2}});
         return request.npp;
     }
@@ -62,7 +65,8 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
 
 void clearResults(const QSqlDatabase& db, int npp) {
     for (const char* table : ResultTables)
-        runQuery(db, QStringLiteral("delete from %1 where npp=:npp").arg(QLatin1String(table)), {{"npp", npp}});
+        runQuery(db, QStringLiteral("delete from %1 where npp=:npp").arg(QLatin1String(table)),
+                 {{"npp", npp}});
 }
 
 } // namespace CalcJournal

@@ -32,7 +32,8 @@ void validateCalcRequest(const CalcRequest& request) {
         throw KovError(QStringLiteral("Не выбран расчет"));
 }
 
-CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress, MessageSink& sink) {
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress,
+                           MessageSink& sink) {
     validateCalcRequest(request);
     CountingSink counting(sink);
     CalcProgressTicker ticker(progress);

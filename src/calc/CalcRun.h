@@ -14,4 +14,5 @@ void validateCalcRequest(const CalcRequest& request);
 // everything it wrote (earlier results of the number stay) and throws KovError/DbError with its text.
 // Rows the database refuses are reported to the sink and skipped. The progress ends at 13 of 20 with the
 // status "Формирование данных завершено...".
-CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress, MessageSink& sink);
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress,
+                           MessageSink& sink);

@@ -19,7 +19,7 @@ struct CalcRequest {
 // Non-core employees whose distributed hours do not add up to their unassigned hours.
 struct HoursDiagnostics {
     static constexpr int MaxTexts = 10;
-    int count = 0;     // all such employees of the run
+    int count = 0; // all such employees of the run
     QStringList texts; // the first MaxTexts of them, "Не удалсь распределить <name>  <U> != <F>"
     // One text for the end of the run: the names, then the count; empty when every employee adds up.
     QString message() const;
@@ -29,7 +29,7 @@ struct CalcOutcome {
     int npp = 0;                // the number the results were written under
     bool numberChanged = false; // a new calculation's number was taken meanwhile and the next free one used
     HoursDiagnostics diagnostics;
-    int failedRows = 0;         // rows refused by the database, each already reported to the sink
+    int failedRows = 0; // rows refused by the database, each already reported to the sink
 };
 
 // Called with the progress bar's position (0..maximum, maximum 20) and the run's current status text

@@ -22,7 +22,8 @@ const char* const CommonCostsSql =
     " left join spruslc usl on z.usl=usl.kodusl"
     " where z.fd>=? and z.fd<=? and usl.kodzp=100 and z.kvd=4"
     " group by usl.kodzp,z.kosg,z.kodst,kodmat";
-const char* const PercentagesSql = "select z.usl,z.proc from rschur z where z.npp=? and z.usl<100 order by z.usl";
+const char* const PercentagesSql =
+    "select z.usl,z.proc from rschur z where z.npp=? and z.usl<100 order by z.usl";
 
 const QString CostsStatus = QStringLiteral("Формирование затрат...");
 constexpr int CommonCost = 100;
@@ -34,8 +35,9 @@ struct CommonLine {
 };
 
 std::vector<BulkInsert::Column> costColumns() {
-    return {{"npp", Type::Integer},   {"usl", Type::Integer},   {"kosg", Type::Integer}, {"kodst", Type::Integer},
-            {"kodmat", Type::Integer}, {"summa", Type::Double}, {"vol", Type::Double}};
+    return {{"npp", Type::Integer},   {"usl", Type::Integer},    {"kosg", Type::Integer},
+            {"kodst", Type::Integer}, {"kodmat", Type::Integer}, {"summa", Type::Double},
+            {"vol", Type::Double}};
 }
 
 QSqlQuery openCosts(const QSqlDatabase& db, const char* sql, const QDate& fd1, const QDate& fd2) {
@@ -46,7 +48,8 @@ QSqlQuery openCosts(const QSqlDatabase& db, const char* sql, const QDate& fd1, c
     return q;
 }
 
-void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2, MessageSink& sink) {
+void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
+                      MessageSink& sink) {
     QSqlQuery q = openCosts(db, DirectCostsSql, fd1, fd2);
     BulkInsert out(db, QStringLiteral("rszatrz"), costColumns(), sink);
     while (q.next())

@@ -2,7 +2,8 @@
 
 #include "outside/Rounding.h"
 
-std::vector<CostShare> splitCommonCost(double summa, double vol, const std::vector<ServicePercentage>& percentages) {
+std::vector<CostShare> splitCommonCost(double summa, double vol,
+                                       const std::vector<ServicePercentage>& percentages) {
     std::vector<CostShare> kept;
     int residueUsl = 0;
     double largest = 0;

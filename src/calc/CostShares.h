@@ -19,4 +19,5 @@ struct CostShare {
 // take no part). Each share is rounded to 2 decimals; a share of the amount below 0.01 is not kept. The
 // rounding residues of amount and quantity go to the first service with the largest percentage, when
 // its share is kept. Returns the kept shares in service order.
-std::vector<CostShare> splitCommonCost(double summa, double vol, const std::vector<ServicePercentage>& percentages);
+std::vector<CostShare> splitCommonCost(double summa, double vol,
+                                       const std::vector<ServicePercentage>& percentages);

@@ -22,7 +22,8 @@ const char* const ServiceHoursSql =
     "select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
     " left join sprusl usl on mt.usl=usl.usl"
     " where mt.fd>=? and mt.fd<=? and mt.hoursd>0.01 group by coalesce(usl.kodz,0)";
-const char* const HoursByServiceSql = "select z.usl,sum(z.hours) ch from rskpur z where z.npp=? group by z.usl";
+const char* const HoursByServiceSql =
+    "select z.usl,sum(z.hours) ch from rskpur z where z.npp=? group by z.usl";
 
 const QString NotDistributed = QStringLiteral("Не удалсь распределить ");
 
@@ -45,8 +46,8 @@ struct Distribution {
 
 class HoursRun {
 public:
-    HoursRun(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2, CalcProgressTicker& progress,
-             MessageSink& sink)
+    HoursRun(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
+             CalcProgressTicker& progress, MessageSink& sink)
         : db_(db), npp_(npp), fd1_(fd1), fd2_(fd2), progress_(progress), sink_(sink) {}
 
     HoursDiagnostics run() {
@@ -72,7 +73,10 @@ private:
     void writeCoreHours() {
         QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
         BulkInsert out(db_, QStringLiteral("rskpuz"),
-                       {{"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer},
+                       {{"npp", Type::Integer},
+                        {"kp", Type::Integer},
+                        {"usl", Type::Integer},
+                        {"dol", Type::Integer},
                         {"hours", Type::Double}},
                        sink_);
         while (q.next())
@@ -85,8 +89,8 @@ private:
         std::vector<std::pair<int, double>> rows;
         while (q.next())
             rows.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
-        BulkInsert out(db_, QStringLiteral("rschu"), {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}},
-                       sink_);
+        BulkInsert out(db_, QStringLiteral("rschu"),
+                       {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}}, sink_);
         for (const auto& [usl, hours] : rows)
             out.add({npp_, usl, hours});
         out.finish();
@@ -105,7 +109,10 @@ private:
     // Each employee's row of unassigned hours (usl 100) followed by his shares, written in one go.
     void writeDistributedHours() {
         BulkInsert out(db_, QStringLiteral("rskpur"),
-                       {{"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer},
+                       {{"npp", Type::Integer},
+                        {"kp", Type::Integer},
+                        {"usl", Type::Integer},
+                        {"dol", Type::Integer},
                         {"hours", Type::Double}},
                        sink_);
         std::vector<qsizetype> firstRow;
@@ -125,7 +132,8 @@ private:
     // Rarely taken: the database refused some rows. An employee without his row of unassigned hours is
     // not distributed (his shares hold 0); one who lost a share is distributed over the shares left.
     void mendRefusedRows(const std::vector<qsizetype>& firstRow, const std::vector<qsizetype>& failed) {
-        QSqlQuery update = prepareQuery(db_, QStringLiteral("update rskpur set hours=? where npp=? and kp=? and usl=?"));
+        QSqlQuery update =
+            prepareQuery(db_, QStringLiteral("update rskpur set hours=? where npp=? and kp=? and usl=?"));
         size_t f = 0;
         for (size_t i = 0; i < employees_.size() && f < failed.size(); ++i) {
             Distribution& e = employees_[i];
@@ -169,7 +177,8 @@ private:
             if (!e.distributed || e.result.addsUp())
                 continue;
             if (++d.count <= HoursDiagnostics::MaxTexts) {
-                const QString name = scalar(db_, QStringLiteral("select sname from otzkpn where kp=:kp"), {{"kp", e.employee.kp}})
+                const QString name = scalar(db_, QStringLiteral("select sname from otzkpn where kp=:kp"),
+                                            {{"kp", e.employee.kp}})
                                          .toString();
                 d.texts << NotDistributed + name + QStringLiteral("  ") + numberText(e.result.unassigned) +
                                QStringLiteral(" != ") + numberText(e.result.distributed);
@@ -215,8 +224,11 @@ private:
 
         auto value = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); };
         BulkInsert out(db_, QStringLiteral("rschur"),
-                       {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double},
-                        {"hoursz", Type::Double}, {"proc", Type::Double}},
+                       {{"npp", Type::Integer},
+                        {"usl", Type::Integer},
+                        {"hours", Type::Double},
+                        {"hoursz", Type::Double},
+                        {"proc", Type::Double}},
                        sink_);
         size_t s = 0;
         for (const ServiceHours& r : rows) {
@@ -238,7 +250,8 @@ private:
                 kept.push_back(rows[i]);
         }
         const std::vector<std::optional<double>> proc = servicePercentages(kept);
-        QSqlQuery update = prepareQuery(db_, QStringLiteral("update rschur set proc=? where npp=? and usl=?"));
+        QSqlQuery update =
+            prepareQuery(db_, QStringLiteral("update rschur set proc=? where npp=? and usl=?"));
         for (size_t i = 0; i < kept.size(); ++i) {
             update.bindValue(0, proc[i] ? QVariant(*proc[i]) : QVariant());
             update.bindValue(1, npp_);

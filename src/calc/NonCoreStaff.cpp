@@ -50,7 +50,8 @@ QHash<int, Composition> readCompositions(const QSqlDatabase& db, const QDate& fd
 }
 } // namespace
 
-std::vector<NonCoreEmployee> readNonCoreStaff(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2) {
+std::vector<NonCoreEmployee> readNonCoreStaff(const QSqlDatabase& db, int npp, const QDate& fd1,
+                                              const QDate& fd2) {
     QSqlQuery q = prepareQuery(db, QLatin1String(NonCoreSql));
     q.bindValue(0, fd1);
     q.bindValue(1, fd2);

@@ -15,4 +15,5 @@ struct NonCoreEmployee {
 // The employees with unassigned hours in months fd1..fd2 and no core row (rskpuz, service below 100)
 // under `npp`, in kp order. One whose only payroll service in the period's composition is code 4 is left
 // out. Runs inside the run's transaction, after the core rows were written; throws DbError.
-std::vector<NonCoreEmployee> readNonCoreStaff(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2);
+std::vector<NonCoreEmployee> readNonCoreStaff(const QSqlDatabase& db, int npp, const QDate& fd1,
+                                              const QDate& fd2);

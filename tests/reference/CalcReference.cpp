@@ -45,17 +45,23 @@ private:
             runQuery(db, QLatin1String(sql), {{"npp", npp}});
 
         // The journal row; a run of an existing number updates its period.
-        runQuery(db, QStringLiteral("update or insert into RSJRN(npp,fd1,fd2) values(:npp,:fd1,:fd2) matching (npp)"),
-                 {{"npp", npp}, {"fd1", fd1}, {"fd2", fd2}});
+        runQuery(
+            db,
+            QStringLiteral("update or insert into RSJRN(npp,fd1,fd2) values(:npp,:fd1,:fd2) matching (npp)"),
+            {{"npp", npp}, {"fd1", fd1}, {"fd2", fd2}});
 
         // Loaded hours of core staff.
         {
-            QSqlQuery q = open(db,
-                               QStringLiteral("select mt.kp,coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt "
-                                              "left join sprusl usl on mt.usl=usl.usl where mt.fd>=:fd1 and mt.fd<=:fd2 "
-                                              "and mt.usl<100 and mt.hoursd>0.01 group by mt.kp,coalesce(usl.kodz,0)"),
-                               {{"fd1", fd1}, {"fd2", fd2}});
-            QSqlQuery ins = prepareQuery(db, QStringLiteral("insert into RSKPUZ(npp,kp,usl,dol,hours) values(:npp,:kp,:usl,:dol,:hours)"));
+            QSqlQuery q =
+                open(db,
+                     QStringLiteral(
+                         "select mt.kp,coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt "
+                         "left join sprusl usl on mt.usl=usl.usl where mt.fd>=:fd1 and mt.fd<=:fd2 "
+                         "and mt.usl<100 and mt.hoursd>0.01 group by mt.kp,coalesce(usl.kodz,0)"),
+                     {{"fd1", fd1}, {"fd2", fd2}});
+            QSqlQuery ins = prepareQuery(
+                db,
+                QStringLiteral("insert into RSKPUZ(npp,kp,usl,dol,hours) values(:npp,:kp,:usl,:dol,:hours)"));
             while (q.next()) {
                 ins.bindValue(QStringLiteral(":npp"), npp);
                 ins.bindValue(QStringLiteral(":kp"), q.value(QStringLiteral("kp")));
@@ -68,12 +74,14 @@ private:
 
         // Loaded hours per service.
         {
-            QSqlQuery q = open(db,
-                               QStringLiteral("select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt "
-                                              "left join sprusl usl on mt.usl=usl.usl where mt.fd>=:fd1 and mt.fd<=:fd2 "
-                                              "and mt.hoursd>0.01 group by coalesce(usl.kodz,0)"),
-                               {{"fd1", fd1}, {"fd2", fd2}});
-            QSqlQuery ins = prepareQuery(db, QStringLiteral("insert into RSCHU(npp,usl,hours) values(:npp,:usl,:hours)"));
+            QSqlQuery q = open(
+                db,
+                QStringLiteral("select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt "
+                               "left join sprusl usl on mt.usl=usl.usl where mt.fd>=:fd1 and mt.fd<=:fd2 "
+                               "and mt.hoursd>0.01 group by coalesce(usl.kodz,0)"),
+                {{"fd1", fd1}, {"fd2", fd2}});
+            QSqlQuery ins =
+                prepareQuery(db, QStringLiteral("insert into RSCHU(npp,usl,hours) values(:npp,:usl,:hours)"));
             while (q.next()) {
                 ins.bindValue(QStringLiteral(":npp"), npp);
                 ins.bindValue(QStringLiteral(":usl"), q.value(QStringLiteral("kodz")));
@@ -84,18 +92,22 @@ private:
 
         // Non-core staff.
         {
-            QSqlQuery q = open(db,
-                               QStringLiteral("select mt.kp,sum(mt.hoursd) as chu from mtusl mt where mt.fd>=:fd1 and "
-                                              "mt.fd<=:fd2 and mt.usl=100 and not exists (select * from rskpuz z where "
-                                              "z.npp=:npp and mt.kp=z.kp and z.usl<100) group by mt.kp"),
-                               {{"fd1", fd1}, {"fd2", fd2}, {"npp", npp}});
-            QSqlQuery ins = prepareQuery(db, QStringLiteral("insert into RSKPUR(npp,kp,usl,dol,hours) values(:npp,:kp,:usl,:dol,:hours)"));
+            QSqlQuery q =
+                open(db,
+                     QStringLiteral("select mt.kp,sum(mt.hoursd) as chu from mtusl mt where mt.fd>=:fd1 and "
+                                    "mt.fd<=:fd2 and mt.usl=100 and not exists (select * from rskpuz z where "
+                                    "z.npp=:npp and mt.kp=z.kp and z.usl<100) group by mt.kp"),
+                     {{"fd1", fd1}, {"fd2", fd2}, {"npp", npp}});
+            QSqlQuery ins = prepareQuery(
+                db,
+                QStringLiteral("insert into RSKPUR(npp,kp,usl,dol,hours) values(:npp,:kp,:usl,:dol,:hours)"));
             while (q.next()) {
                 const int kp = q.value(QStringLiteral("kp")).toInt();
-                QSqlQuery own = open(db,
-                                     QStringLiteral("select ls.usl from lsusl ls where kp=:kp and ls.fd>=:fd1 and "
-                                                    "ls.fd<=:fd2 group by ls.usl"),
-                                     {{"kp", kp}, {"fd1", fd1}, {"fd2", fd2}});
+                QSqlQuery own =
+                    open(db,
+                         QStringLiteral("select ls.usl from lsusl ls where kp=:kp and ls.fd>=:fd1 and "
+                                        "ls.fd<=:fd2 group by ls.usl"),
+                         {{"kp", kp}, {"fd1", fd1}, {"fd2", fd2}});
                 int rows = 0, code = 0;
                 while (own.next()) {
                     ++rows;
@@ -111,11 +123,12 @@ private:
                 ins.bindValue(QStringLiteral(":hours"), q.value(QStringLiteral("chu")));
                 guarded(ins, sink);
 
-                QSqlQuery comp = open(db,
-                                      QStringLiteral("select ls.kp,usl.kodz from lsusl ls left join sprusl usl on "
-                                                     "ls.usl=usl.usl where ls.fd>=:fd1 and ls.fd<=:fd2 and ls.kp=:kp "
-                                                     "and ls.usl<100 group by ls.kp,usl.kodz"),
-                                      {{"fd1", fd1}, {"fd2", fd2}, {"kp", kp}});
+                QSqlQuery comp =
+                    open(db,
+                         QStringLiteral("select ls.kp,usl.kodz from lsusl ls left join sprusl usl on "
+                                        "ls.usl=usl.usl where ls.fd>=:fd1 and ls.fd<=:fd2 and ls.kp=:kp "
+                                        "and ls.usl<100 group by ls.kp,usl.kodz"),
+                         {{"fd1", fd1}, {"fd2", fd2}, {"kp", kp}});
                 while (comp.next()) {
                     if (comp.value(QStringLiteral("kodz")).isNull())
                         continue;
@@ -135,16 +148,19 @@ private:
         // Loaded hours per service, keyed by code.
         QMap<int, double> L;
         {
-            QSqlQuery q = open(db, QStringLiteral("select * from rschu z where z.npp=:npp and z.usl<100"), {{"npp", npp}});
+            QSqlQuery q = open(db, QStringLiteral("select * from rschu z where z.npp=:npp and z.usl<100"),
+                               {{"npp", npp}});
             while (q.next())
                 L[q.value(QStringLiteral("usl")).toInt()] = q.value(QStringLiteral("hours")).toDouble();
         }
 
         // Distribute the hours of each non-core employee.
         {
-            QSqlQuery q = open(db, QStringLiteral("select * from rskpur z where z.npp=:npp and z.usl=100 order by z.kp"),
-                               {{"npp", npp}});
-            QSqlQuery upd = prepareQuery(db, QStringLiteral("update RSKPUR set hours=:h where npp=:npp and kp=:kp and usl=:usl"));
+            QSqlQuery q = open(
+                db, QStringLiteral("select * from rskpur z where z.npp=:npp and z.usl=100 order by z.kp"),
+                {{"npp", npp}});
+            QSqlQuery upd = prepareQuery(
+                db, QStringLiteral("update RSKPUR set hours=:h where npp=:npp and kp=:kp and usl=:usl"));
             while (q.next()) {
                 const int kp = q.value(QStringLiteral("kp")).toInt();
                 double U = q.value(QStringLiteral("hours")).toDouble();
@@ -152,7 +168,8 @@ private:
                 double S = 0;
                 int last = 0;
                 int rows = 0;
-                const QString ownSql = QStringLiteral("select * from rskpur z where z.npp=:npp and z.kp=:kp and z.usl<100 order by z.usl");
+                const QString ownSql = QStringLiteral(
+                    "select * from rskpur z where z.npp=:npp and z.kp=:kp and z.usl<100 order by z.usl");
                 {
                     QSqlQuery own = open(db, ownSql, {{"npp", npp}, {"kp", kp}});
                     while (own.next()) {
@@ -204,10 +221,13 @@ private:
                 U = round2(U);
                 if (U != F) {
                     if (++outcome.diagnosticCount <= 10) {
-                        QSqlQuery who = open(db, QStringLiteral("select * from OTZKPN where kp=:kp"), {{"kp", kp}});
-                        const QString sname = who.next() ? who.value(QStringLiteral("sname")).toString() : QString();
-                        outcome.diagnosticTexts << QStringLiteral("Не удалсь распределить ") + sname + QStringLiteral("  ") +
-                                                       numberText(U) + QStringLiteral(" != ") + numberText(F);
+                        QSqlQuery who =
+                            open(db, QStringLiteral("select * from OTZKPN where kp=:kp"), {{"kp", kp}});
+                        const QString sname =
+                            who.next() ? who.value(QStringLiteral("sname")).toString() : QString();
+                        outcome.diagnosticTexts << QStringLiteral("Не удалсь распределить ") + sname +
+                                                       QStringLiteral("  ") + numberText(U) +
+                                                       QStringLiteral(" != ") + numberText(F);
                     }
                 }
             }
@@ -215,9 +235,12 @@ private:
 
         // Hours per service.
         {
-            QSqlQuery q = open(db, QStringLiteral("select z.usl,sum(z.hours) ch from rskpur z where z.npp=:npp group by z.usl"),
-                               {{"npp", npp}});
-            QSqlQuery ins = prepareQuery(db, QStringLiteral("insert into RSCHUR(npp,usl,hours) values(:npp,:usl,:hours)"));
+            QSqlQuery q = open(
+                db,
+                QStringLiteral("select z.usl,sum(z.hours) ch from rskpur z where z.npp=:npp group by z.usl"),
+                {{"npp", npp}});
+            QSqlQuery ins = prepareQuery(
+                db, QStringLiteral("insert into RSCHUR(npp,usl,hours) values(:npp,:usl,:hours)"));
             while (q.next()) {
                 ins.bindValue(QStringLiteral(":npp"), npp);
                 ins.bindValue(QStringLiteral(":usl"), q.value(QStringLiteral("usl")));
@@ -228,8 +251,10 @@ private:
 
         // Loaded hours beside them.
         {
-            QSqlQuery q = open(db, QStringLiteral("select * from rschu z where z.npp=:npp and z.usl<100"), {{"npp", npp}});
-            QSqlQuery upd = prepareQuery(db, QStringLiteral("update RSCHUR set hoursz=:h where npp=:npp and usl=:usl"));
+            QSqlQuery q = open(db, QStringLiteral("select * from rschu z where z.npp=:npp and z.usl<100"),
+                               {{"npp", npp}});
+            QSqlQuery upd =
+                prepareQuery(db, QStringLiteral("update RSCHUR set hoursz=:h where npp=:npp and usl=:usl"));
             while (q.next()) {
                 upd.bindValue(QStringLiteral(":h"), q.value(QStringLiteral("hours")));
                 upd.bindValue(QStringLiteral(":npp"), npp);
@@ -240,19 +265,23 @@ private:
 
         // Percentages.
         {
-            const QString sql = QStringLiteral("select * from rschur z where z.npp=:npp and z.usl<100 order by z.usl");
+            const QString sql =
+                QStringLiteral("select * from rschur z where z.npp=:npp and z.usl<100 order by z.usl");
             double T = 0;
             {
                 QSqlQuery q = open(db, sql, {{"npp", npp}});
                 while (q.next())
-                    T += q.value(QStringLiteral("hours")).toDouble() + q.value(QStringLiteral("hoursz")).toDouble();
+                    T += q.value(QStringLiteral("hours")).toDouble() +
+                         q.value(QStringLiteral("hoursz")).toDouble();
             }
             int maxusl = 1;
             double maxp = 0, P = 0;
-            QSqlQuery upd = prepareQuery(db, QStringLiteral("update RSCHUR set proc=:proc where npp=:npp and usl=:usl"));
+            QSqlQuery upd =
+                prepareQuery(db, QStringLiteral("update RSCHUR set proc=:proc where npp=:npp and usl=:usl"));
             QSqlQuery q = open(db, sql, {{"npp", npp}});
             while (q.next()) {
-                const double w = q.value(QStringLiteral("hours")).toDouble() + q.value(QStringLiteral("hoursz")).toDouble();
+                const double w = q.value(QStringLiteral("hours")).toDouble() +
+                                 q.value(QStringLiteral("hoursz")).toDouble();
                 if (w > 0.1 && T > 0.1) {
                     const double p = round2(w * 100 / T);
                     P += p;
@@ -277,10 +306,12 @@ private:
     }
 
     void distributeCosts() {
-        QSqlQuery ins = prepareQuery(db, QStringLiteral("insert into RSZATRZ(npp,usl,kosg,kodst,kodmat,summa,vol) "
-                                                        "values(:npp,:usl,:kosg,:kodst,:kodmat,:summa,:vol)"));
-        QSqlQuery insr = prepareQuery(db, QStringLiteral("insert into RSZATRR(npp,usl,kosg,kodst,kodmat,summa,vol) "
-                                                         "values(:npp,:usl,:kosg,:kodst,:kodmat,:summa,:vol)"));
+        QSqlQuery ins =
+            prepareQuery(db, QStringLiteral("insert into RSZATRZ(npp,usl,kosg,kodst,kodmat,summa,vol) "
+                                            "values(:npp,:usl,:kosg,:kodst,:kodmat,:summa,:vol)"));
+        QSqlQuery insr =
+            prepareQuery(db, QStringLiteral("insert into RSZATRR(npp,usl,kosg,kodst,kodmat,summa,vol) "
+                                            "values(:npp,:usl,:kosg,:kodst,:kodmat,:summa,:vol)"));
         auto insertFrom = [&](QSqlQuery& target, const QString& sql) {
             QSqlQuery q = open(db, sql, {{"fd1", fd1}, {"fd2", fd2}});
             while (q.next()) {
@@ -295,24 +326,29 @@ private:
             }
         };
         // Direct costs.
-        insertFrom(ins, QStringLiteral("select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz "
-                                       "from zatr1c z left join spruslc usl on z.usl=usl.kodusl where z.fd>=:fd1 and "
-                                       "z.fd<=:fd2 and usl.kodzp>0 and usl.kodzp<100 and z.kvd=4 group by "
-                                       "usl.kodzp,z.kosg,z.kodst,kodmat"));
+        insertFrom(ins, QStringLiteral(
+                            "select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz "
+                            "from zatr1c z left join spruslc usl on z.usl=usl.kodusl where z.fd>=:fd1 and "
+                            "z.fd<=:fd2 and usl.kodzp>0 and usl.kodzp<100 and z.kvd=4 group by "
+                            "usl.kodzp,z.kosg,z.kodst,kodmat"));
         // Common costs.
-        insertFrom(insr, QStringLiteral("select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz "
-                                        "from zatr1c z left join spruslc usl on z.usl=usl.kodusl where z.fd>=:fd1 and "
-                                        "z.fd<=:fd2 and usl.kodzp=100 and z.kvd=4 group by usl.kodzp,z.kosg,z.kodst,kodmat"));
+        insertFrom(insr,
+                   QStringLiteral(
+                       "select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz "
+                       "from zatr1c z left join spruslc usl on z.usl=usl.kodusl where z.fd>=:fd1 and "
+                       "z.fd<=:fd2 and usl.kodzp=100 and z.kvd=4 group by usl.kodzp,z.kosg,z.kodst,kodmat"));
 
         // Distribute every common line, in key order, over the services in code order.
         QSqlQuery lines = open(db,
                                QStringLiteral("select z.* from rszatrr z where z.npp=:npp and z.usl=100 "
                                               "order by z.kosg,z.kodst,z.kodmat"),
                                {{"npp", npp}});
-        QSqlQuery updS = prepareQuery(db, QStringLiteral("update RSZATRR set summa=summa+:summa where npp=:npp and usl=:usl "
-                                                         "and kosg=:kosg and kodst=:kodst and kodmat=:kodmat"));
-        QSqlQuery updV = prepareQuery(db, QStringLiteral("update RSZATRR set vol=vol+:summa where npp=:npp and usl=:usl "
-                                                         "and kosg=:kosg and kodst=:kodst and kodmat=:kodmat"));
+        QSqlQuery updS = prepareQuery(
+            db, QStringLiteral("update RSZATRR set summa=summa+:summa where npp=:npp and usl=:usl "
+                               "and kosg=:kosg and kodst=:kodst and kodmat=:kodmat"));
+        QSqlQuery updV =
+            prepareQuery(db, QStringLiteral("update RSZATRR set vol=vol+:summa where npp=:npp and usl=:usl "
+                                            "and kosg=:kosg and kodst=:kodst and kodmat=:kodmat"));
         while (lines.next()) {
             const double S = lines.value(QStringLiteral("summa")).toDouble();
             const double V = lines.value(QStringLiteral("vol")).toDouble();
@@ -321,8 +357,9 @@ private:
             const QVariant kodmat = lines.value(QStringLiteral("kodmat"));
             int E = 0;
             double maxp = 0, H = 0, J = 0;
-            QSqlQuery services = open(db, QStringLiteral("select * from rschur z where z.npp=:npp and z.usl<100 order by z.usl"),
-                                      {{"npp", npp}});
+            QSqlQuery services = open(
+                db, QStringLiteral("select * from rschur z where z.npp=:npp and z.usl<100 order by z.usl"),
+                {{"npp", npp}});
             while (services.next()) {
                 const double proc = services.value(QStringLiteral("proc")).toDouble();
                 if (!(proc >= 0.01))
@@ -374,7 +411,8 @@ private:
 };
 } // namespace
 
-ReferenceOutcome runReferenceCalculation(QSqlDatabase db, int npp, const QDate& fd1, const QDate& fd2, MessageSink& sink) {
+ReferenceOutcome runReferenceCalculation(QSqlDatabase db, int npp, const QDate& fd1, const QDate& fd2,
+                                         MessageSink& sink) {
     TransactionScope tx(db);
     ReferenceOutcome outcome = Reference(db, npp, fd1, fd2, sink).run();
     tx.commit();

@@ -17,4 +17,5 @@ struct ReferenceOutcome {
 
 // Runs calculation `npp` (an existing number: its journal row is written or its period updated) in one
 // transaction; refused rows go to the sink. Throws DbError when a query cannot be opened.
-ReferenceOutcome runReferenceCalculation(QSqlDatabase db, int npp, const QDate& fd1, const QDate& fd2, MessageSink& sink);
+ReferenceOutcome runReferenceCalculation(QSqlDatabase db, int npp, const QDate& fd1, const QDate& fd2,
+                                         MessageSink& sink);

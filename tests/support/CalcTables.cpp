@@ -40,20 +40,26 @@ QStringList readRows(const QSqlDatabase& db, const QString& sql, int npp, int di
 namespace CalcTables {
 
 QStringList resultTables() {
-    return {QStringLiteral("rskpuz"), QStringLiteral("rskpur"), QStringLiteral("rschu"),
+    return {QStringLiteral("rskpuz"), QStringLiteral("rskpur"),  QStringLiteral("rschu"),
             QStringLiteral("rschur"), QStringLiteral("rszatrz"), QStringLiteral("rszatrr")};
 }
 
 QStringList rows(const QSqlDatabase& db, const QString& table, int npp) {
-    return readRows(db, QStringLiteral("select * from %1 where npp=:npp order by %2").arg(table, keyOrder(table)), npp, 17);
+    return readRows(db,
+                    QStringLiteral("select * from %1 where npp=:npp order by %2").arg(table, keyOrder(table)),
+                    npp, 17);
 }
 
-QStringList rows(const QSqlDatabase& db, const QString& table, int npp, const QString& columns, const QString& order) {
-    return readRows(db, QStringLiteral("select %1 from %2 where npp=:npp order by %3").arg(columns, table, order), npp, 15);
+QStringList rows(const QSqlDatabase& db, const QString& table, int npp, const QString& columns,
+                 const QString& order) {
+    return readRows(db,
+                    QStringLiteral("select %1 from %2 where npp=:npp order by %3").arg(columns, table, order),
+                    npp, 15);
 }
 
 void payrollService(const QSqlDatabase& db, int usl, const QVariant& kodz) {
-    runQuery(db, QStringLiteral("insert into sprusl (usl,kodz) values(:usl,:kodz)"), {{"usl", usl}, {"kodz", kodz}});
+    runQuery(db, QStringLiteral("insert into sprusl (usl,kodz) values(:usl,:kodz)"),
+             {{"usl", usl}, {"kodz", kodz}});
 }
 
 void hours(const QSqlDatabase& db, int kp, const QDate& fd, int usl, double hoursd) {
@@ -62,7 +68,8 @@ void hours(const QSqlDatabase& db, int kp, const QDate& fd, int usl, double hour
 }
 
 void composition(const QSqlDatabase& db, int kp, const QDate& fd, int usl) {
-    runQuery(db, QStringLiteral("insert into lsusl (kp,fd,usl,k) values(:kp,:fd,:usl,1)"), {{"kp", kp}, {"fd", fd}, {"usl", usl}});
+    runQuery(db, QStringLiteral("insert into lsusl (kp,fd,usl,k) values(:kp,:fd,:usl,1)"),
+             {{"kp", kp}, {"fd", fd}, {"usl", usl}});
 }
 
 void employee(const QSqlDatabase& db, int kp, const QString& sname) {
@@ -71,23 +78,32 @@ void employee(const QSqlDatabase& db, int kp, const QString& sname) {
 }
 
 void costService(const QSqlDatabase& db, int kodusl, const QVariant& kodzp) {
-    runQuery(db, QStringLiteral("insert into spruslc (kodusl,kodzp) values(:k,:z)"), {{"k", kodusl}, {"z", kodzp}});
+    runQuery(db, QStringLiteral("insert into spruslc (kodusl,kodzp) values(:k,:z)"),
+             {{"k", kodusl}, {"z", kodzp}});
 }
 
-void expense(const QSqlDatabase& db, const QDate& fd, int usl, int kosg, int kodst, int kodmat, const QVariant& vol,
-             double summa, int kvd, int kodr) {
+void expense(const QSqlDatabase& db, const QDate& fd, int usl, int kosg, int kodst, int kodmat,
+             const QVariant& vol, double summa, int kvd, int kodr) {
     runQuery(db,
              QStringLiteral("insert into zatr1c (fd,kodr,usl,kosg,kvd,kodst,kodmat,vol,summa) "
                             "values(:fd,:kodr,:usl,:kosg,:kvd,:kodst,:kodmat,:vol,:summa)"),
-             {{"fd", fd}, {"kodr", kodr}, {"usl", usl}, {"kosg", kosg}, {"kvd", kvd}, {"kodst", kodst},
-              {"kodmat", kodmat}, {"vol", vol}, {"summa", summa}});
+             {{"fd", fd},
+              {"kodr", kodr},
+              {"usl", usl},
+              {"kosg", kosg},
+              {"kvd", kvd},
+              {"kodst", kodst},
+              {"kodmat", kodmat},
+              {"vol", vol},
+              {"summa", summa}});
 }
 
 void clearAll(const QSqlDatabase& db) {
-    const QStringList tables = resultTables() + QStringList{QStringLiteral("rsjrn"), QStringLiteral("mtusl"),
-                                                            QStringLiteral("lsusl"), QStringLiteral("sprusl"),
-                                                            QStringLiteral("otzkpn"), QStringLiteral("zatr1c"),
-                                                            QStringLiteral("spruslc")};
+    const QStringList tables =
+        resultTables() + QStringList{QStringLiteral("rsjrn"),  QStringLiteral("mtusl"),
+                                     QStringLiteral("lsusl"),  QStringLiteral("sprusl"),
+                                     QStringLiteral("otzkpn"), QStringLiteral("zatr1c"),
+                                     QStringLiteral("spruslc")};
     for (const QString& t : tables)
         runQuery(db, QStringLiteral("delete from ") + t);
 }

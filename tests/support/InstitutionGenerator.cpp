@@ -68,13 +68,20 @@ private:
         if (!special())
             return 1 + (code - 1) % n;
         switch (code) {
-        case ToZero: return 0;
-        case ToCommon: return 100;
-        case ToHigh: return 31;
-        case ToHigherNoCore: return 45;
-        case ToTiny: return n;
-        case CoreOnly: return n - 1;
-        default: return 1 + (code - 1) % (n - 2);
+        case ToZero:
+            return 0;
+        case ToCommon:
+            return 100;
+        case ToHigh:
+            return 31;
+        case ToHigherNoCore:
+            return 45;
+        case ToTiny:
+            return n;
+        case CoreOnly:
+            return n - 1;
+        default:
+            return 1 + (code - 1) % (n - 2);
         }
     }
     // A code an ordinary employee may work on.
@@ -99,8 +106,8 @@ private:
     }
 
     void writePayrollServices() {
-        BulkInsert out(db_, QStringLiteral("sprusl"), {{"usl", Type::Integer}, {"prb", Type::Integer}, {"kodz", Type::Integer}},
-                       sink_);
+        BulkInsert out(db_, QStringLiteral("sprusl"),
+                       {{"usl", Type::Integer}, {"prb", Type::Integer}, {"kodz", Type::Integer}}, sink_);
         for (int code = 1; code <= plainCodes(); ++code) {
             if (special() && code == NoSprusl)
                 continue;
@@ -116,10 +123,15 @@ private:
     void writeEmployees() {
         BulkInsert people(db_, QStringLiteral("otzkpn"),
                           {{"kp", Type::Integer}, {"owner", Type::Integer}, {"tn", Type::Integer}}, sink_);
-        BulkInsert hours(db_, QStringLiteral("mtusl"),
-                         {{"kp", Type::Integer}, {"fd", Type::Date}, {"usl", Type::Integer}, {"hoursd", Type::Double}}, sink_);
+        BulkInsert hours(
+            db_, QStringLiteral("mtusl"),
+            {{"kp", Type::Integer}, {"fd", Type::Date}, {"usl", Type::Integer}, {"hoursd", Type::Double}},
+            sink_);
         BulkInsert comp(db_, QStringLiteral("lsusl"),
-                        {{"kp", Type::Integer}, {"fd", Type::Date}, {"usl", Type::Integer}, {"k", Type::Integer},
+                        {{"kp", Type::Integer},
+                         {"fd", Type::Date},
+                         {"usl", Type::Integer},
+                         {"k", Type::Integer},
                          {"kd", Type::Integer}},
                         sink_);
         const int divisions = 1 + (shape_.coreEmployees + shape_.nonCoreEmployees) / 200;
@@ -183,18 +195,45 @@ private:
         std::vector<int> serviceHoursCodes; // codes with hours of their own that do not make him core
         if (special() && index < 12) {
             switch (index) {
-            case 0: base = {ordinaryCode(false)}; break;                 // one service
-            case 1: base = {NoKodz, NoSprusl, ToZero, ToCommon}; break;   // none mapped
-            case 2: base = {Excluding}; break;                            // code 4 only
-            case 3: base = {Excluding, ordinaryCode(false)}; break;       // code 4 and another
-            case 4: base = {ToTiny, ToHigherNoCore}; break;               // no service above 0.1
-            case 5: base = {ToTiny, FirstPlain, FirstPlain + 1}; break;   // one service at 0.1 hours
-            case 6: base = {ToHigherNoCore}; break;                       // one service without loaded hours
-            case 7: base = {FirstPlain + 2, ToHigh}; onlyOutsidePeriod = true; break;
-            case 8: base = {101}; break;                                  // payroll code above 100 only
-            case 9: base = {FirstPlain, FirstPlain + 3}; tinyHoursOnService = true; break;
-            case 10: base = {FirstPlain + 1, ToHigh}; serviceHoursCodes = {ToCommon}; break;
-            case 11: base = {ToHigh, FirstPlain + 4, FirstPlain + 5}; break;
+            case 0:
+                base = {ordinaryCode(false)};
+                break; // one service
+            case 1:
+                base = {NoKodz, NoSprusl, ToZero, ToCommon};
+                break; // none mapped
+            case 2:
+                base = {Excluding};
+                break; // code 4 only
+            case 3:
+                base = {Excluding, ordinaryCode(false)};
+                break; // code 4 and another
+            case 4:
+                base = {ToTiny, ToHigherNoCore};
+                break; // no service above 0.1
+            case 5:
+                base = {ToTiny, FirstPlain, FirstPlain + 1};
+                break; // one service at 0.1 hours
+            case 6:
+                base = {ToHigherNoCore};
+                break; // one service without loaded hours
+            case 7:
+                base = {FirstPlain + 2, ToHigh};
+                onlyOutsidePeriod = true;
+                break;
+            case 8:
+                base = {101};
+                break; // payroll code above 100 only
+            case 9:
+                base = {FirstPlain, FirstPlain + 3};
+                tinyHoursOnService = true;
+                break;
+            case 10:
+                base = {FirstPlain + 1, ToHigh};
+                serviceHoursCodes = {ToCommon};
+                break;
+            case 11:
+                base = {ToHigh, FirstPlain + 4, FirstPlain + 5};
+                break;
             }
         } else {
             const int count = uniform(1, 4);
@@ -235,7 +274,8 @@ private:
     void writeCosts() {
         const int kosgs[] = {211, 212, 213, 221, 222, 223, 225, 226, 310, 340};
         const int n = shape_.calcServices;
-        BulkInsert services(db_, QStringLiteral("spruslc"), {{"kodusl", Type::Integer}, {"kodzp", Type::Integer}}, sink_);
+        BulkInsert services(db_, QStringLiteral("spruslc"),
+                            {{"kodusl", Type::Integer}, {"kodzp", Type::Integer}}, sink_);
         for (int u = 1; u <= n; ++u)
             services.add({u, u});
         const int commonServices[] = {50, 51, 52};
@@ -251,7 +291,8 @@ private:
         runQuery(db_, QStringLiteral("update spruslc set nm1='Услуга затрат ' || kodusl"));
 
         BulkInsert codes(db_, QStringLiteral("sprkosg"), {{"kosg", Type::Integer}}, sink_);
-        BulkInsert articles(db_, QStringLiteral("sprst"), {{"kosg", Type::Integer}, {"kodst", Type::Integer}}, sink_);
+        BulkInsert articles(db_, QStringLiteral("sprst"), {{"kosg", Type::Integer}, {"kodst", Type::Integer}},
+                            sink_);
         for (int k : kosgs) {
             codes.add({k});
             for (int st = 1; st <= 20; ++st)
@@ -267,9 +308,15 @@ private:
             commonPool.emplace_back(kosgs[uniform(0, 9)], uniform(1, 20), chance(60) ? 0 : uniform(1, 40));
 
         BulkInsert lines(db_, QStringLiteral("zatr1c"),
-                         {{"fd", Type::Date}, {"kodr", Type::Integer}, {"usl", Type::Integer}, {"kosg", Type::Integer},
-                          {"kvd", Type::Integer}, {"kodst", Type::Integer}, {"kodmat", Type::Integer},
-                          {"vol", Type::Double}, {"summa", Type::Double}},
+                         {{"fd", Type::Date},
+                          {"kodr", Type::Integer},
+                          {"usl", Type::Integer},
+                          {"kosg", Type::Integer},
+                          {"kvd", Type::Integer},
+                          {"kodst", Type::Integer},
+                          {"kodmat", Type::Integer},
+                          {"vol", Type::Double},
+                          {"summa", Type::Double}},
                          sink_);
         std::set<std::tuple<int, int, int, int, int, int, int>> keys;
         auto add = [&](int m, int usl, std::tuple<int, int, int> key, int kvd, QVariant vol, double summa) {
@@ -280,10 +327,13 @@ private:
             lines.add({month(m), kodr, usl, kosg, kvd, kodst, kodmat, vol, summa});
             return true;
         };
-        auto volumeFor = [&](int kodmat) { return kodmat == 0 ? QVariant(0.0) : QVariant(hundredths(1, 100000)); };
+        auto volumeFor = [&](int kodmat) {
+            return kodmat == 0 ? QVariant(0.0) : QVariant(hundredths(1, 100000));
+        };
 
         int written = 0;
-        for (int attempt = 0; written < shape_.expenseLines && attempt < shape_.expenseLines * 20; ++attempt) {
+        for (int attempt = 0; written < shape_.expenseLines && attempt < shape_.expenseLines * 20;
+             ++attempt) {
             const int m = uniform(0, shape_.months - 1);
             const int kvd = chance(90) ? 4 : 2;
             double summa = hundredths(1, 10000000);
@@ -297,7 +347,8 @@ private:
                 int usl = uniform(1, n);
                 if (special() && chance(8))
                     usl = 60 + uniform(0, 4); // kodzp 0, empty, 150, 31, or no spruslc row
-                const std::tuple<int, int, int> key{kosgs[uniform(0, 9)], uniform(1, 20), chance(60) ? 0 : uniform(1, 40)};
+                const std::tuple<int, int, int> key{kosgs[uniform(0, 9)], uniform(1, 20),
+                                                    chance(60) ? 0 : uniform(1, 40)};
                 written += add(m, usl, key, kvd, volumeFor(std::get<2>(key)), summa);
             }
         }
@@ -319,6 +370,7 @@ private:
 };
 } // namespace
 
-GeneratedInstitution generateInstitution(const QSqlDatabase& db, quint32 seed, const InstitutionShape& shape) {
+GeneratedInstitution generateInstitution(const QSqlDatabase& db, quint32 seed,
+                                         const InstitutionShape& shape) {
     return Generator(db, seed, shape).run();
 }

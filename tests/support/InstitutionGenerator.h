@@ -10,10 +10,10 @@ struct InstitutionShape {
     int coreEmployees = 40;    // record their hours per service (1-3 services a month)
     int nonCoreEmployees = 30; // unassigned hours only, 1-4 services in their composition
     int calcServices = 29;
-    int payrollServices = 40;  // including the fixed codes 100, 101 and 102
+    int payrollServices = 40; // including the fixed codes 100, 101 and 102
     int months = 12;
-    int expenseLines = 300;    // about half of them common
-    int commonKeys = 60;       // distinct keys (kosg, kodst, kodmat) the common lines are drawn from
+    int expenseLines = 300; // about half of them common
+    int commonKeys = 60;    // distinct keys (kosg, kodst, kodmat) the common lines are drawn from
     // Adds the cases that decide rows and values: unmapped payroll services, codes of 30 and above, a
     // service with 0.1 loaded hours, services without non-core staff, employees with one service, with
     // none mapped, with code 4 only, core staff with unassigned hours, negative and tiny common lines,
@@ -24,7 +24,7 @@ struct InstitutionShape {
 struct GeneratedInstitution {
     QDate firstMonth; // months holding data
     QDate lastMonth;
-    QDate fd1;        // a period that leaves out the first and the last month
+    QDate fd1; // a period that leaves out the first and the last month
     QDate fd2;
     int employees = 0;
 };

@@ -23,26 +23,30 @@ QDate dateOption(const KovctlContext& ctx, const char* name) {
     return date;
 }
 
-QString hoursText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
+QString hoursText(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+}
 
 void printServices(const QSqlDatabase& db, int npp) {
-    QSqlQuery q = runQuery(db,
-                           QStringLiteral("select rs.usl,usl.nmkl,rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs "
-                                          "left join spruslz usl on rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 "
-                                          "order by rs.usl"),
-                           {{"npp", npp}});
+    QSqlQuery q = runQuery(
+        db,
+        QStringLiteral("select rs.usl,usl.nmkl,rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs "
+                       "left join spruslz usl on rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 "
+                       "order by rs.usl"),
+        {{"npp", npp}});
     out(QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"));
     double hours = 0, loaded = 0, percent = 0;
     while (q.next()) {
         out(QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                .arg(q.value(0).toString(), q.value(1).toString().trimmed(), hoursText(q.value(2)), hoursText(q.value(3)),
-                     hoursText(q.value(4))));
+                .arg(q.value(0).toString(), q.value(1).toString().trimmed(), hoursText(q.value(2)),
+                     hoursText(q.value(3)), hoursText(q.value(4))));
         hours += q.value(2).toDouble();
         loaded += q.value(3).toDouble();
         percent += q.value(4).toDouble();
     }
     out(QStringLiteral("Итого\t\t%1\t%2\t%3")
-            .arg(QString::number(hours, 'f', 2), QString::number(loaded, 'f', 2), QString::number(percent, 'f', 2)));
+            .arg(QString::number(hours, 'f', 2), QString::number(loaded, 'f', 2),
+                 QString::number(percent, 'f', 2)));
 }
 } // namespace
 
@@ -56,12 +60,15 @@ int cmdCalc(const KovctlContext& ctx) {
 
     QSqlDatabase db = ctx.openUser();
     // A number already in the journal is run again; another one starts a new calculation.
-    const bool isNew = !scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
+    const bool isNew =
+        !scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
     StderrSink sink;
     const CalcOutcome outcome = runCalculation(db, {npp, fd1, fd2, isNew}, {}, sink);
 
     if (outcome.numberChanged)
-        out(QStringLiteral("Номер %1 уже занят другим расчетом: расчет записан под номером %2").arg(npp).arg(outcome.npp));
+        out(QStringLiteral("Номер %1 уже занят другим расчетом: расчет записан под номером %2")
+                .arg(npp)
+                .arg(outcome.npp));
     out(QStringLiteral("Расчет %1 за период с %2 по %3")
             .arg(outcome.npp)
             .arg(fd1.toString(QStringLiteral("dd.MM.yyyy")), fd2.toString(QStringLiteral("dd.MM.yyyy"))));
