@@ -11,6 +11,6 @@
 // (rskpuz) and per service (rschu), the distributed hours of non-core staff (rskpur) and the hours and
 // percentages per service (rschur). Runs inside the caller's transaction on a number whose results were
 // cleared; source queries that fail throw DbError, refused rows go to the sink and are skipped.
-// Advances the progress by 9.
+// Advances the progress by 8.
 HoursDiagnostics DistributeHours(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
                                  CalcProgressTicker& progress, MessageSink& sink);
