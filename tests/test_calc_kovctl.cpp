@@ -2,31 +2,13 @@
 // refuses bad arguments.
 #include "core/Db.h"
 #include "support/CalcTables.h"
+#include "support/KovctlProcess.h"
 #include "support/InstitutionGenerator.h"
 #include "support/TestDatabase.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
-struct Result {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-Result kovctl(const QString& database, const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"), QStringList{QStringLiteral("--db"), database} + args);
-    if (!p.waitForFinished(60000))
-        return {};
-    Result r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 QString twoDecimals(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
 }
@@ -52,7 +34,7 @@ void TestCalcKovctl::runsAndPrintsServices() {
     closeConnection(fill); // the embedded engine lets one process at a time open the file
 
     const QString from = g.fd1.toString(Qt::ISODate), to = g.fd2.toString(Qt::ISODate);
-    const Result r = kovctl(tdb.config().database, {"calc", "--npp", "3", "--from", from, "--to", to});
+    const KovctlResult r = runKovctl(tdb.config().database, {"calc", "--npp", "3", "--from", from, "--to", to});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.out.value(0), QStringLiteral("Расчет 3 за период с %1 по %2")
                                  .arg(g.fd1.toString(QStringLiteral("dd.MM.yyyy")),
@@ -81,7 +63,7 @@ void TestCalcKovctl::runsAndPrintsServices() {
     closeConnection(QStringLiteral("check"));
 
     // The same number again with a shorter period: the calculation is run again under its number.
-    const Result again = kovctl(tdb.config().database, {"calc", "--npp", "3", "--from", from, "--to", from});
+    const KovctlResult again = runKovctl(tdb.config().database, {"calc", "--npp", "3", "--from", from, "--to", from});
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
     db = tdb.user(QStringLiteral("check"));
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn")).toInt(), 1);
@@ -112,7 +94,7 @@ void TestCalcKovctl::refusesBadArguments() {
     TestDatabase tdb;
     if (tdb.onServer())
         QSKIP("kovctl takes the server's accounts from the files beside it");
-    const Result r = kovctl(tdb.config().database, args);
+    const KovctlResult r = runKovctl(tdb.config().database, args);
     QVERIFY(r.exitCode > 0);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.out, QStringList{});

@@ -60,6 +60,7 @@ private slots:
     void emptyPeriodIsRefused();
     void runFillsGridsWithOwnCalculation();
     void editOpensCurrentCalculation();
+    void manyRefusedRowsAreCountedNotBoxedOneByOne();
     void deleteAsksAndRemovesResults();
     void reportButtonsWriteAndOpenWorkbooks();
     void reportShownWhereNothingOpensIt();
@@ -197,6 +198,35 @@ void TestCalcWindows::editOpensCurrentCalculation() {
     QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 1);
     QCOMPARE(scalar(dm->conn(), QStringLiteral("select fd2 from rsjrn where npp=1")).toDate(), QDate(2026, 11, 1));
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
+}
+
+void TestCalcWindows::manyRefusedRowsAreCountedNotBoxedOneByOne() {
+    SessionFixture session;
+    QSqlDatabase adm = session.database.admin();
+    DatabaseCreator::loadDemo(adm);
+    runQuery(adm, QStringLiteral("create exception share_refused 'Доля не принята'"));
+    runQuery(adm, QStringLiteral("create trigger rskpur_guard for rskpur before insert as begin "
+                                 "if (new.usl < 100) then exception share_refused; end"));
+    runQuery(adm, QStringLiteral("grant usage on exception share_refused to USR_KOV"));
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+    });
+    journal.window.trigger(CommonAction::Add);
+
+    const QStringList plain = messages.texts(ScriptedMessages::Kind::Plain);
+    int refused = 0;
+    for (const QString& text : plain)
+        refused += text.contains(QStringLiteral("Доля не принята")) ? 1 : 0;
+    QCOMPARE(refused, 10);
+    const auto counted = std::find_if(plain.begin(), plain.end(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("Не записано еще строк: "));
+    });
+    QVERIFY2(counted != plain.end(), qPrintable(plain.join(QLatin1Char('\n'))));
+    QVERIFY(counted->section(QStringLiteral(": "), 1).toInt() > 0);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
 }
 
 void TestCalcWindows::deleteAsksAndRemovesResults() {

@@ -29,10 +29,24 @@
 namespace {
 constexpr int ProgressMaximum = 20;
 
-// Each row the database refused during the run is shown in a plain box, and the run goes on.
+// Each row the database refused during the run is shown in a plain box, and the run goes on. A failure
+// that hits every row (a right taken away, say) would otherwise mean thousands of boxes: past the first
+// few the rest are counted and told once at the end.
 class BoxSink : public MessageSink {
 public:
-    void rowFailed(const QString& text) override { Msg::plain(text); }
+    static constexpr int MaxBoxes = 10;
+    int unshown = 0;
+    void rowFailed(const QString& text) override {
+        if (shown_ < MaxBoxes) {
+            ++shown_;
+            Msg::plain(text);
+        } else {
+            ++unshown;
+        }
+    }
+
+private:
+    int shown_ = 0;
 };
 
 QWidget* titled(const QString& title, QWidget* grid, QWidget* footer) {
@@ -221,6 +235,8 @@ void Tfmrs1e::bnStartClick() {
         Msg::error(e.text());
         return;
     }
+    if (sink.unshown > 0)
+        Msg::plain(QStringLiteral("Не записано еще строк: %1").arg(sink.unshown));
     QApplication::restoreOverrideCursor();
     bnStart->setEnabled(true);
 
