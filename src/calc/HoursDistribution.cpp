@@ -29,6 +29,10 @@ const QString NotDistributed = QStringLiteral("Не удалсь распред�
 
 constexpr int NoService = 100;
 
+// What the run writes of an employee's hours on a service (loaded in rskpuz, distributed in rskpur).
+const std::vector<BulkInsert::Column> EmployeeHoursColumns = {
+    {"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer}, {"hours", Type::Double}};
+
 QSqlQuery openPeriodQuery(const QSqlDatabase& db, const char* sql, const QDate& fd1, const QDate& fd2) {
     QSqlQuery q = prepareQuery(db, QLatin1String(sql));
     q.bindValue(0, fd1);
@@ -72,13 +76,7 @@ public:
 private:
     void writeCoreHours() {
         QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
-        BulkInsert out(db_, QStringLiteral("rskpuz"),
-                       {{"npp", Type::Integer},
-                        {"kp", Type::Integer},
-                        {"usl", Type::Integer},
-                        {"dol", Type::Integer},
-                        {"hours", Type::Double}},
-                       sink_);
+        BulkInsert out(db_, QStringLiteral("rskpuz"), EmployeeHoursColumns, sink_);
         while (q.next())
             out.add({npp_, q.value(0), q.value(1), 0, q.value(2)});
         out.finish();
@@ -108,13 +106,7 @@ private:
 
     // Each employee's row of unassigned hours (usl 100) followed by his shares, written in one go.
     void writeDistributedHours() {
-        BulkInsert out(db_, QStringLiteral("rskpur"),
-                       {{"npp", Type::Integer},
-                        {"kp", Type::Integer},
-                        {"usl", Type::Integer},
-                        {"dol", Type::Integer},
-                        {"hours", Type::Double}},
-                       sink_);
+        BulkInsert out(db_, QStringLiteral("rskpur"), EmployeeHoursColumns, sink_);
         std::vector<qsizetype> firstRow;
         firstRow.reserve(employees_.size());
         for (Distribution& d : employees_) {

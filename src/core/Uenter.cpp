@@ -22,7 +22,8 @@ TfmEnter::TfmEnter(QWidget* parent)
     : TfmAbstr(parent), edLogin(new QLineEdit(this)), edPass(new QLineEdit(this)),
       bnOk(new QPushButton(QStringLiteral("Продолжить"), this)), bnCancel(new QPushButton(QStringLiteral("Отмена"), this)) {
     setWindowTitle(QStringLiteral("Вход в программу"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(413, 145);
 
     auto* grid = new QGridLayout;
