@@ -153,6 +153,7 @@ void TestLogin::cancelLeavesResultFalse() {
     SessionFixture session;
     TfmEnter window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.loggedIn());
     QVERIFY(!window.isVisible());

@@ -20,6 +20,7 @@ private slots:
     void administratorRule_data();
     void administratorRule();
     void itemsWithoutWindowsAreOutOfUse();
+    void escapeDoesNotEndTheProgram();
     void skinChangesNowAndForLaterWindows();
 };
 
@@ -79,6 +80,17 @@ void TestMainWindow::itemsWithoutWindowsAreOutOfUse() {
     QVERIFY(w.item(QStringLiteral("Первоначальный импорт данных по зарплате "))->isVisible());
     for (const char* caption : {"Организации", "Услуги", "Выход"})
         QVERIFY2(w.item(QString::fromUtf8(caption))->isEnabled(), caption);
+}
+
+void TestMainWindow::escapeDoesNotEndTheProgram() {
+    SessionFixture session;
+    TfmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    w.item(QStringLiteral("Выход"))->trigger();
+    QVERIFY(!w.isVisible());
 }
 
 void TestMainWindow::skinChangesNowAndForLaterWindows() {

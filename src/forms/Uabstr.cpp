@@ -6,6 +6,7 @@
 #include "core/Ucompar.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 TfmAbstr::TfmAbstr(QWidget* parent) : QDialog(parent), layoutMain_(new QVBoxLayout(this)) {
@@ -59,6 +60,15 @@ void TfmAbstr::setHandler(CommonAction which, std::function<void()> handler) {
 
 void TfmAbstr::setActionAvailable(CommonAction which, bool available) {
     action(which)->setEnabled(available && handled_.contains(which));
+}
+
+void TfmAbstr::keyPressEvent(QKeyEvent* event) {
+    // An enabled Cancel action has taken Esc as its shortcut before it gets here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfmAbstr::setDesignedSize(int width, int height) { resize(width, height); }

@@ -34,6 +34,9 @@ protected:
     // Designed client size; the stored placement, if any, wins when the window is first shown.
     void setDesignedSize(int width, int height);
 
+    // Esc belongs to the Cancel action: a window without a Cancel handler is not closed by it.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // An action with a handler can still be out of use for a while (an empty list, say).
     void setActionAvailable(CommonAction which, bool available);
 
