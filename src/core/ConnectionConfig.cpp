@@ -18,6 +18,9 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
     if (!QFileInfo::exists(defsPath))
         throw KovError(QStringLiteral("Не найден файл описания подключения %1").arg(defsPath));
 
+    if (!QFileInfo(defsPath).isReadable())
+        throw KovError(QStringLiteral("Нет доступа к файлу описания подключения %1").arg(defsPath));
+
     QSettings defs(defsPath, QSettings::IniFormat);
     defs.beginGroup(QLatin1String(DefinitionName));
     if (defs.childKeys().isEmpty())
