@@ -2,6 +2,7 @@
 
 #include "BulkInsert.h"
 #include "CostShares.h"
+#include "PeriodQuery.h"
 #include "core/Db.h"
 
 #include <algorithm>
@@ -40,17 +41,9 @@ std::vector<BulkInsert::Column> costColumns() {
             {"vol", Type::Double}};
 }
 
-QSqlQuery openCosts(const QSqlDatabase& db, const char* sql, const QDate& fd1, const QDate& fd2) {
-    QSqlQuery q = prepareQuery(db, QLatin1String(sql));
-    q.bindValue(0, fd1);
-    q.bindValue(1, fd2);
-    execQuery(q);
-    return q;
-}
-
 void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
                       MessageSink& sink) {
-    QSqlQuery q = openCosts(db, DirectCostsSql, fd1, fd2);
+    QSqlQuery q = openPeriodQuery(db, DirectCostsSql, fd1, fd2);
     BulkInsert out(db, QStringLiteral("rszatrz"), costColumns(), sink);
     while (q.next())
         out.add({npp, q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), q.value(4)});
@@ -60,7 +53,7 @@ void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const Q
 // Writes the common lines (usl 100) in key order and returns those the database kept.
 std::vector<CommonLine> writeCommonLines(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
                                          MessageSink& sink) {
-    QSqlQuery q = openCosts(db, CommonCostsSql, fd1, fd2);
+    QSqlQuery q = openPeriodQuery(db, CommonCostsSql, fd1, fd2);
     std::vector<CommonLine> lines;
     while (q.next())
         lines.push_back({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(5), q.value(4)});

@@ -3,6 +3,7 @@
 #include "BulkInsert.h"
 #include "HoursShares.h"
 #include "NonCoreStaff.h"
+#include "PeriodQuery.h"
 #include "core/Db.h"
 #include "outside/Rounding.h"
 
@@ -32,14 +33,6 @@ constexpr int NoService = 100;
 // What the run writes of an employee's hours on a service (loaded in rskpuz, distributed in rskpur).
 const std::vector<BulkInsert::Column> EmployeeHoursColumns = {
     {"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer}, {"hours", Type::Double}};
-
-QSqlQuery openPeriodQuery(const QSqlDatabase& db, const char* sql, const QDate& fd1, const QDate& fd2) {
-    QSqlQuery q = prepareQuery(db, QLatin1String(sql));
-    q.bindValue(0, fd1);
-    q.bindValue(1, fd2);
-    execQuery(q);
-    return q;
-}
 
 // A non-core employee and what the distribution gave him.
 struct Distribution {

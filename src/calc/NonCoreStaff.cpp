@@ -1,5 +1,6 @@
 #include "NonCoreStaff.h"
 
+#include "PeriodQuery.h"
 #include "core/Db.h"
 
 #include <QHash>
@@ -33,10 +34,7 @@ QHash<int, Composition> readCompositions(const QSqlDatabase& db, const QDate& fd
         mapping.insert(m.value(0).toInt(), m.value(1).toInt());
 
     QHash<int, Composition> compositions;
-    QSqlQuery c = prepareQuery(db, QLatin1String(CompositionSql));
-    c.bindValue(0, fd1);
-    c.bindValue(1, fd2);
-    execQuery(c);
+    QSqlQuery c = openPeriodQuery(db, CompositionSql, fd1, fd2);
     while (c.next()) {
         Composition& comp = compositions[c.value(0).toInt()];
         const int usl = c.value(1).toInt();

@@ -167,28 +167,6 @@ void Tfmrs1e::bindGrids() {
     grid3->setItemDelegateForColumn(4, new NumberDelegate(2, this));
     grid3->setItemDelegateForColumn(5, new NumberDelegate(2, this));
     grid3->setRelativeWidths({81, 142, 112, 253, 253});
-    refreshGrids();
-}
-
-void Tfmrs1e::refreshGrids() {
-    if (!fmrs1s)
-        return;
-    const QStringList rkp{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"), QStringLiteral("Часы")};
-    const QStringList omu{QStringLiteral("Услуга"), QStringLiteral("Имя"), QStringLiteral("Часы(расч)"),
-                          QStringLiteral("часы(загр)"), QStringLiteral("Прцент")};
-    const QStringList nz{QString(), QStringLiteral("КОСГОУ"), QStringLiteral("Статья"), QStringLiteral("Услуга"),
-                         QStringLiteral("Сумма"), QStringLiteral("Объем")};
-    auto caption = [](QSqlQueryModel* model, const QStringList& captions) {
-        for (int c = 0; c < captions.size(); ++c)
-            model->setHeaderData(c, Qt::Horizontal, captions[c]);
-    };
-    caption(fmrs1s->qryRkp, rkp);
-    caption(fmrs1s->qryOmu, omu);
-    caption(fmrs1s->qryNz, nz);
-    for (KovGrid* g : {grid1, grid2, grid3})
-        g->viewport()->update();
-    footer1->refresh();
-    footer2->refresh();
 }
 
 void Tfmrs1e::showNumber() { lbNumber->setText(QStringLiteral("Расчет № %1").arg(CalcNpp)); }
@@ -204,7 +182,6 @@ void Tfmrs1e::initialize(int mode) {
         isNew_ = true;
     }
     showNumber();
-    refreshGrids();
 }
 
 void Tfmrs1e::edDt1Exit() {
@@ -243,10 +220,8 @@ void Tfmrs1e::bnStartClick() {
     isNew_ = false;
     CalcNpp = outcome.npp;
     showNumber();
-    if (fmrs1s) {
+    if (fmrs1s)
         fmrs1s->openDetails(CalcNpp);
-        refreshGrids();
-    }
     if (outcome.numberChanged)
         Msg::information(QStringLiteral("Номер %1 занят другим расчетом; расчет сохранен под номером %2.")
                              .arg(request.npp)

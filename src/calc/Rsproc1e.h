@@ -57,7 +57,6 @@ protected:
 
 private:
     void bindGrids();
-    void refreshGrids();
     void showNumber();
     void deliverReport(const ReportResult& result, const QString& path);
     bool isNew_ = false; // a new calculation not yet written to the journal

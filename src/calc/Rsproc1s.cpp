@@ -25,7 +25,19 @@ const QString OmuSql = QStringLiteral(
     "select rs.usl,usl.nmkl, rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs left join spruslz usl on "
     "rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 order by rs.usl");
 
-void openDetail(QSqlQueryModel* model, const QString& sql, int npp) {
+// Captions of the calculation window's grids; a re-opened query brings the field names back.
+const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"), QStringLiteral("Часы")};
+const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"), QStringLiteral("Часы(расч)"),
+                              QStringLiteral("часы(загр)"), QStringLiteral("Прцент")};
+const QStringList NzCaptions{QString(), QStringLiteral("КОСГОУ"), QStringLiteral("Статья"), QStringLiteral("Услуга"),
+                             QStringLiteral("Сумма"), QStringLiteral("Объем")};
+
+void caption(QSqlQueryModel* model, const QStringList& captions) {
+    for (int c = 0; c < captions.size(); ++c)
+        model->setHeaderData(c, Qt::Horizontal, captions[c]);
+}
+
+void openDetail(QSqlQueryModel* model, const QString& sql, const QStringList& captions, int npp) {
     QSqlQuery query(Connections::conn()); // the grids scroll both ways: not forward-only
     if (!query.prepare(sql))
         throw DbError(dbErrorText(query.lastError()));
@@ -34,6 +46,7 @@ void openDetail(QSqlQueryModel* model, const QString& sql, int npp) {
     model->setQuery(std::move(query));
     while (model->canFetchMore())
         model->fetchMore();
+    caption(model, captions);
 }
 
 void closeDetail(QSqlQueryModel* model) { model->setQuery(QSqlQuery()); }
@@ -75,15 +88,15 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     dsOmu = qryOmu;
 
     openCalculation = [](int mode) { OpenCalculation(mode); };
-    setEditor({}); // Add and Edit open the calculation window instead of an edit launcher
+    // Add and Edit open the calculation window instead of an edit launcher.
     setHandler(CommonAction::Add, [this] { acAddExecute(); });
     setHandler(CommonAction::Edit, [this] { acEditExecute(); });
 }
 
 void Tfmrs1s::openDetails(int npp) {
-    openDetail(qryRkp, RkpSql, npp);
-    openDetail(qryNz, NzSql, npp);
-    openDetail(qryOmu, OmuSql, npp);
+    openDetail(qryRkp, RkpSql, RkpCaptions, npp);
+    openDetail(qryNz, NzSql, NzCaptions, npp);
+    openDetail(qryOmu, OmuSql, OmuCaptions, npp);
 }
 
 void Tfmrs1s::closeDetails() {

@@ -3,6 +3,7 @@ target_sources(kov_engine PRIVATE
   calc/CalcTypes.h
   calc/CalcProgressTicker.cpp calc/CalcProgressTicker.h
   calc/BulkInsert.cpp calc/BulkInsert.h
+  calc/PeriodQuery.cpp calc/PeriodQuery.h
   calc/CalcJournal.cpp calc/CalcJournal.h
   calc/HoursShares.cpp calc/HoursShares.h
   calc/CostShares.cpp calc/CostShares.h

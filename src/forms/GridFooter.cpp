@@ -11,6 +11,8 @@ GridFooter::GridFooter(KovGrid* grid, QSet<int> summedColumns, int decimals, QWi
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+    connect(grid_, &KovGrid::rowsReread, this, &GridFooter::refresh);
+    refresh();
 }
 
 void GridFooter::refresh() {

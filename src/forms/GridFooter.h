@@ -14,13 +14,13 @@ public:
     GridFooter(KovGrid* grid, QSet<int> summedColumns, int decimals, QWidget* parent = nullptr);
     // The text under a column ("" for a column without a sum).
     QString text(int column) const;
-    void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     QSize sizeHint() const override;
 
 private:
+    void refresh();
     KovGrid* grid_;
     QSet<int> summed_;
     int decimals_;

@@ -33,7 +33,7 @@ void KovGrid::setModel(QAbstractItemModel* model) {
         connect(model, &QAbstractItemModel::headerDataChanged, this, &KovGrid::refit, Qt::UniqueConnection);
         connect(model, &QAbstractItemModel::layoutChanged, this, &KovGrid::refit, Qt::UniqueConnection);
     }
-    fitColumns();
+    refit();
 }
 
 void KovGrid::setHiddenColumns(const QSet<int>& columns) {
@@ -48,6 +48,7 @@ void KovGrid::refit() {
         setColumnHidden(c, hidden_.contains(c));
     fitColumns();
     resizeRowsToContents();
+    emit rowsReread();
 }
 
 bool KovGrid::isEmpty() const { return !model() || model()->rowCount() == 0; }

@@ -21,6 +21,8 @@ public:
 signals:
     // A double-click anywhere in the grid, also on an empty one.
     void doubleClickedAnywhere();
+    // The rows were read anew (the query re-opened or re-sorted) and the columns fitted again.
+    void rowsReread();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 TfmAbstr::TfmAbstr(QWidget* parent) : QDialog(parent), layoutMain_(new QVBoxLayout(this)) {
@@ -69,6 +70,20 @@ void TfmAbstr::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QToolBar* TfmAbstr::addToolBar(const QList<CommonAction>& actions, const QList<int>& groupsBefore) {
+    auto* bar = new QToolBar(this);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    for (int i = 0; i < actions.size(); ++i) {
+        if (groupsBefore.contains(i))
+            bar->addSeparator();
+        bar->addAction(action(actions[i]));
+    }
+    layoutMain()->addWidget(bar);
+    return bar;
 }
 
 void TfmAbstr::setDesignedSize(int width, int height) { resize(width, height); }

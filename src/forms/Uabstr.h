@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QToolBar;
 class QVBoxLayout;
 
 // The base of every window: the session skin, a remembered placement, and the common actions with their
@@ -33,6 +34,9 @@ protected:
     void setHandler(CommonAction which, std::function<void()> handler);
     // Designed client size; the stored placement, if any, wins when the window is first shown.
     void setDesignedSize(int width, int height);
+    // The tool bar across the top with large images and captions under them; the actions at the
+    // positions in `groupsBefore` start a new group.
+    QToolBar* addToolBar(const QList<CommonAction>& actions, const QList<int>& groupsBefore = {});
 
     // Esc belongs to the Cancel action: a window without a Cancel handler is not closed by it.
     void keyPressEvent(QKeyEvent* event) override;

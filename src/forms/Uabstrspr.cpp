@@ -6,23 +6,14 @@
 
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 TfmAbstrSpr::TfmAbstrSpr(QWidget* parent)
-    : TfmAbstr(parent), toolBar_(new QToolBar(this)), grid_(new KovGrid(this)), qryKpn_(new QSqlQueryModel(this)),
-      view_(new QSortFilterProxyModel(this)) {
-    toolBar_->setIconSize(QSize(24, 24));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar_->setMovable(false);
-    toolBar_->addAction(action(CommonAction::Add));
-    toolBar_->addAction(action(CommonAction::Edit));
-    toolBar_->addAction(action(CommonAction::Del));
-    toolBar_->addSeparator();
-    toolBar_->addAction(action(CommonAction::Enter));
-    toolBar_->addSeparator();
-    toolBar_->addAction(action(CommonAction::Print));
-    layoutMain()->addWidget(toolBar_);
+    : TfmAbstr(parent),
+      toolBar_(addToolBar({CommonAction::Add, CommonAction::Edit, CommonAction::Del, CommonAction::Enter,
+                           CommonAction::Print},
+                          {3, 4})),
+      grid_(new KovGrid(this)), qryKpn_(new QSqlQueryModel(this)), view_(new QSortFilterProxyModel(this)) {
     layoutMain()->addWidget(grid_, 1);
 
     view_->setSourceModel(qryKpn_);
@@ -72,7 +63,6 @@ void TfmAbstrSpr::loadData() {
         if (view_->index(r, keyColumn).data(Qt::EditRole).toInt() == keptKey)
             row = r;
     selectRow(row);
-    grid_->resizeRowsToContents();
     updateActionStates();
 }
 

@@ -3,17 +3,10 @@
 #include "core/Connections.h"
 #include "service/Messages.h"
 
-#include <QToolBar>
 #include <QVBoxLayout>
 
-TfmAbstrSprEd::TfmAbstrSprEd(QWidget* parent) : TfmAbstr(parent), toolBar_(new QToolBar(this)) {
-    toolBar_->setIconSize(QSize(24, 24));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar_->setMovable(false);
-    toolBar_->addAction(action(CommonAction::Save));
-    toolBar_->addAction(action(CommonAction::Cancel));
-    layoutMain()->addWidget(toolBar_);
-}
+TfmAbstrSprEd::TfmAbstrSprEd(QWidget* parent)
+    : TfmAbstr(parent), toolBar_(addToolBar({CommonAction::Save, CommonAction::Cancel})) {}
 
 QSqlDatabase TfmAbstrSprEd::connection() const { return Connections::conn(); }
 
