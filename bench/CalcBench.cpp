@@ -9,11 +9,11 @@
 // passwords, needed for a server.
 #include "LargeInstitution.h"
 
-#include "calc/BulkInsert.h"
-#include "calc/CalcRun.h"
-#include "core/ConnectionConfig.h"
-#include "core/DatabaseCreator.h"
-#include "core/Db.h"
+#include "engine/io/BulkInsert.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/ConnectionConfig.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
 #include "reference/CalcReference.h"
 
 #include <QCoreApplication>

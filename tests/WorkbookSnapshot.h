@@ -4,8 +4,8 @@
 // widths, row heights, merged ranges and each cell's format, from the package's own XML. A snapshot puts
 // values and formats of every sheet into a small text table that tests compare with committed ones.
 
-#include "outside/WorkbookModel.h"
-#include "outside/XlsxReader.h"
+#include "engine/io/WorkbookModel.h"
+#include "engine/io/XlsxReader.h"
 
 #include <QMap>
 #include <QString>

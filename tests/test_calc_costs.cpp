@@ -1,7 +1,7 @@
 // Distribution of costs through a whole run on a real database: direct costs per service, common costs
 // split by the service percentages (the worked examples), and the lines that take no part.
-#include "calc/CalcRun.h"
-#include "core/Db.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/Db.h"
 #include "support/CalcTables.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 // The engine against the statement-by-statement reference on generated institutions: every result table,
 // the journal row and the diagnostics must be identical, also when the database refuses some rows.
-#include "calc/CalcRun.h"
-#include "core/Db.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/Db.h"
 #include "reference/CalcReference.h"
 #include "support/CalcTables.h"
 #include "support/InstitutionGenerator.h"

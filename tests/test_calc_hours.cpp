@@ -1,9 +1,9 @@
 // Distribution of working hours through a whole run on a real database: the worked examples and the cases
 // that decide a row or a value (who is core staff, who is left out, unmapped and large service codes,
 // percentages that must add up to 100, the period's bounds, the diagnostics).
-#include "calc/CalcRun.h"
-#include "core/Db.h"
-#include "outside/Rounding.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/Db.h"
+#include "engine/io/Rounding.h"
 #include "support/CalcTables.h"
 #include "support/TestDatabase.h"
 

@@ -1,6 +1,6 @@
 // kovctl calc, run as its own process on a test database: what it prints, what it writes, and how it
 // refuses bad arguments.
-#include "core/Db.h"
+#include "engine/core/Db.h"
 #include "support/CalcTables.h"
 #include "support/KovctlProcess.h"
 #include "support/InstitutionGenerator.h"

@@ -1,9 +1,9 @@
 // The calculation run as a whole: refused periods, one transaction that commits whole or not at all,
 // re-runs, numbers taken by another workstation, rows the database refuses, progress, and the journal's
 // next number and deletion.
-#include "calc/CalcJournal.h"
-#include "calc/CalcRun.h"
-#include "core/Db.h"
+#include "engine/calc/CalcJournal.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/Db.h"
 #include "support/CalcTables.h"
 #include "support/InstitutionGenerator.h"
 #include "support/TestDatabase.h"

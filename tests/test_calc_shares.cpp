@@ -1,8 +1,8 @@
 // The arithmetic of the calculation without a database: an employee's hours spread over his services, the
 // service percentages and their correction to 100, and a common cost split over the services.
-#include "calc/CostShares.h"
-#include "calc/HoursShares.h"
-#include "outside/Rounding.h"
+#include "engine/calc/CostShares.h"
+#include "engine/calc/HoursShares.h"
+#include "engine/io/Rounding.h"
 
 #include <QTest>
 

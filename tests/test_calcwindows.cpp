@@ -3,14 +3,14 @@
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
-#include "calc/Rsproc1e.h"
-#include "calc/Rsproc1s.h"
-#include "core/DatabaseCreator.h"
-#include "core/Db.h"
-#include "forms/DateField.h"
-#include "forms/GridFooter.h"
-#include "forms/KovGrid.h"
-#include "outside/XlsxReader.h"
+#include "windows/calc/Rsproc1e.h"
+#include "windows/calc/Rsproc1s.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
+#include "windows/forms/DateField.h"
+#include "windows/forms/GridFooter.h"
+#include "windows/forms/KovGrid.h"
+#include "engine/io/XlsxReader.h"
 
 #include <QFile>
 #include <QLabel>

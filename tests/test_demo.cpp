@@ -3,10 +3,10 @@
 // windows and reports join on must lead somewhere.
 #include "support/TestDatabase.h"
 
-#include "core/DatabaseCreator.h"
-#include "core/Db.h"
-#include "core/LoginCheck.h"
-#include "core/PasswordHash.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
+#include "engine/core/LoginCheck.h"
+#include "engine/core/PasswordHash.h"
 
 #include <QDate>
 #include <QSet>

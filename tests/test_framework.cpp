@@ -2,12 +2,12 @@
 // session skin, and the placement remembered in "Settings.ini".
 #include "support/ScriptedMessages.h"
 
-#include "core/Ucompar.h"
-#include "forms/CommonActions.h"
-#include "forms/GeometryStore.h"
-#include "forms/Skins.h"
-#include "forms/Uabstr.h"
-#include "forms/Uabstrspr.h"
+#include "engine/core/Ucompar.h"
+#include "windows/forms/CommonActions.h"
+#include "windows/forms/GeometryStore.h"
+#include "windows/forms/Skins.h"
+#include "windows/forms/Uabstr.h"
+#include "windows/forms/Uabstrspr.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
-#include "core/ConnectionConfig.h"
-#include "core/Db.h"
-#include "core/LoginCheck.h"
+#include "engine/core/ConnectionConfig.h"
+#include "engine/core/Db.h"
+#include "engine/core/LoginCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
-#include "core/Connections.h"
-#include "core/Db.h"
-#include "core/IniFile.h"
-#include "core/PasswordHash.h"
-#include "core/Uenter.h"
+#include "engine/core/Connections.h"
+#include "engine/core/Db.h"
+#include "engine/core/IniFile.h"
+#include "engine/core/PasswordHash.h"
+#include "windows/core/Uenter.h"
 
 #include <QLineEdit>
 #include <QTest>

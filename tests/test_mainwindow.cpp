@@ -1,10 +1,10 @@
 // The main window: the menu in its order and captions, the Administrator rule, the skin chooser.
 #include "support/SessionFixture.h"
 
-#include "core/IniFile.h"
-#include "core/Umain.h"
-#include "forms/Skins.h"
-#include "refbooks/Uspr01s.h"
+#include "engine/core/IniFile.h"
+#include "windows/core/Umain.h"
+#include "windows/forms/Skins.h"
+#include "windows/refbooks/Uspr01s.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Rounding, byte exchange and DOS code-page conversion used by the calculation and the payroll reader.
-#include "outside/ByteOrder.h"
-#include "outside/CodePage866.h"
-#include "outside/Rounding.h"
+#include "engine/io/ByteOrder.h"
+#include "engine/io/CodePage866.h"
+#include "engine/io/Rounding.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
-#include "core/Db.h"
-#include "refbooks/Uspr01e.h"
-#include "refbooks/Uspr01s.h"
-#include "refbooks/Uspr03e.h"
-#include "refbooks/Uspr03s.h"
+#include "engine/core/Db.h"
+#include "windows/refbooks/Uspr01e.h"
+#include "windows/refbooks/Uspr01s.h"
+#include "windows/refbooks/Uspr03e.h"
+#include "windows/refbooks/Uspr03s.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

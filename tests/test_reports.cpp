@@ -11,10 +11,10 @@
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
-#include "calc/CostReport.h"
-#include "calc/HoursReport.h"
-#include "calc/ReportFile.h"
-#include "core/Db.h"
+#include "engine/calc/CostReport.h"
+#include "engine/calc/HoursReport.h"
+#include "engine/calc/ReportFile.h"
+#include "engine/core/Db.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The database created from db/: every table of the program, UTF8 text, and the rights of the two accounts.
 #include "support/TestDatabase.h"
 
-#include "core/DatabaseCreator.h"
-#include "core/Db.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
 
 #include <QSqlRecord>
 #include <QTest>

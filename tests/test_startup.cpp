@@ -3,10 +3,10 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
-#include "core/Connections.h"
-#include "core/IniFile.h"
-#include "core/Udm.h"
-#include "forms/Skins.h"
+#include "engine/core/Connections.h"
+#include "engine/core/IniFile.h"
+#include "windows/core/Udm.h"
+#include "windows/forms/Skins.h"
 
 #include <QApplication>
 #include <QDir>

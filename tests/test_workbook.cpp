@@ -2,10 +2,10 @@
 // workbooks of other producers, and broken or wrong files get a clear message.
 #include "WorkbookSnapshot.h"
 
-#include "core/Db.h"
-#include "outside/WorkbookModel.h"
-#include "outside/XlsxReader.h"
-#include "outside/XlsxWriter.h"
+#include "engine/core/Db.h"
+#include "engine/io/WorkbookModel.h"
+#include "engine/io/XlsxReader.h"
+#include "engine/io/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>

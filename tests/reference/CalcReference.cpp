@@ -1,7 +1,7 @@
 #include "CalcReference.h"
 
-#include "core/Db.h"
-#include "outside/Rounding.h"
+#include "engine/core/Db.h"
+#include "engine/io/Rounding.h"
 
 #include <QLocale>
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/MessageSink.h"
+#include "engine/io/MessageSink.h"
 
 #include <QDate>
 #include <QSqlDatabase>

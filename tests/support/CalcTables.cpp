@@ -1,6 +1,6 @@
 #include "CalcTables.h"
 
-#include "core/Db.h"
+#include "engine/core/Db.h"
 
 #include <QSqlRecord>
 

@@ -1,7 +1,7 @@
 #include "InstitutionGenerator.h"
 
-#include "calc/BulkInsert.h"
-#include "core/Db.h"
+#include "engine/io/BulkInsert.h"
+#include "engine/core/Db.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/Messages.h"
+#include "windows/service/Messages.h"
 
 #include <QList>
 #include <QQueue>

@@ -2,7 +2,7 @@
 
 #include "TestDatabase.h"
 
-#include "core/Udm.h"
+#include "windows/core/Udm.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "core/DatabaseCreator.h"
-#include "core/Db.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // output; rows the database refused and the hours that did not add up go to standard error.
 #include "KovctlContext.h"
 
-#include "calc/CalcJournal.h"
-#include "calc/CalcRun.h"
-#include "core/Db.h"
+#include "engine/calc/CalcJournal.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/Db.h"
 
 namespace {
 class StderrSink : public MessageSink {

@@ -1,6 +1,6 @@
 #include "KovctlContext.h"
 
-#include "core/DatabaseCreator.h"
+#include "engine/core/DatabaseCreator.h"
 
 int cmdInitDb(const KovctlContext& ctx) {
     DatabaseCreator::create(ctx.config);

@@ -2,9 +2,9 @@
 // two reports, written to a file without windows.
 #include "KovctlContext.h"
 
-#include "calc/CostReport.h"
-#include "calc/HoursReport.h"
-#include "core/Db.h"
+#include "engine/calc/CostReport.h"
+#include "engine/calc/HoursReport.h"
+#include "engine/core/Db.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "KovctlContext.h"
 
-#include "core/Db.h"
-#include "core/UserAccounts.h"
+#include "engine/core/Db.h"
+#include "engine/core/UserAccounts.h"
 
 int cmdUser(const KovctlContext& ctx) {
     const QString action = ctx.args.value(0);

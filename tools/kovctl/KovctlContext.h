@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ConnectionConfig.h"
+#include "engine/core/ConnectionConfig.h"
 
 #include <QSqlDatabase>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // calculation and its reports without windows.
 #include "KovctlContext.h"
 
-#include "core/Db.h"
+#include "engine/core/Db.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,0 +1,72 @@
+#include "engine/calc/CalcJournal.h"
+
+#include "engine/core/Db.h"
+
+#include <algorithm>
+
+namespace {
+// Result tables, in the order a run clears them.
+const char* const ResultTables[] = {"rskpuz", "rskpur", "rschu", "rszatrr", "rszatrz", "rschur"};
+
+// Firebird's SQLCODE for a duplicate key.
+const QString DuplicateKey = QStringLiteral("-803");
+
+// How many other workstations may take a number while this run looks for a free one.
+constexpr int MaxNumberAttempts = 50;
+
+int largestNumber(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("select max(npp) from rsjrn")).toInt();
+}
+
+bool numberInJournal(const QSqlDatabase& db, int npp) {
+    return scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
+}
+} // namespace
+
+namespace CalcJournal {
+
+int nextNumber(const QSqlDatabase& db) {
+    return largestNumber(db) + 1;
+}
+
+void remove(QSqlDatabase db, int npp) {
+    TransactionScope tx(db);
+    runQuery(db, QStringLiteral("delete from rsjrn where npp=:npp"), {{"npp", npp}});
+    clearResults(db, npp);
+    tx.commit();
+}
+
+int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
+    if (!request.isNew) {
+        runQuery(db,
+                 QStringLiteral(
+                     "update or insert into rsjrn (npp,fd1,fd2) values (:npp,:fd1,:fd2) matching (npp)"),
+                 {{"npp", request.npp}, {"fd1", request.fd1}, {"fd2", request.fd2}});
+        return request.npp;
+    }
+
+    int npp = std::max(request.npp, 1);
+    if (numberInJournal(db, npp))
+        npp = largestNumber(db) + 1;
+    QSqlQuery insert = prepareQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (?,?,?)"));
+    for (int attempt = 1;; ++attempt) {
+        insert.bindValue(0, npp);
+        insert.bindValue(1, request.fd1);
+        insert.bindValue(2, request.fd2);
+        if (insert.exec())
+            return npp;
+        // A workstation whose journal row this transaction cannot see yet took the number: the key
+        // refuses it, so try the next one.
+        if (insert.lastError().nativeErrorCode() != DuplicateKey || attempt == MaxNumberAttempts)
+            throw DbError(dbErrorText(insert.lastError()));
+        ++npp;
+    }
+}
+
+void clearResults(const QSqlDatabase& db, int npp) {
+    for (const char* table : ResultTables)
+        runQuery(db, QStringLiteral("delete from %1 where npp=:npp").arg(QLatin1String(table)),
+                 {{"npp", npp}});
+}
+
+} // namespace CalcJournal

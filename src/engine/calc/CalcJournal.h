@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/calc/CalcTypes.h"
+
+#include <QSqlDatabase>
+
+// The journal of calculations (rsjrn) and the result rows kept under each number.
+namespace CalcJournal {
+
+// The number a new calculation is offered: the largest in the journal + 1, 1 for an empty journal.
+int nextNumber(const QSqlDatabase& db);
+
+// Deletes calculation `npp` and all its result rows in one transaction; throws DbError (nothing is
+// deleted then).
+void remove(QSqlDatabase db, int npp);
+
+// Inside a run's transaction. Writes the journal row of the request and returns the number used: an
+// existing calculation gets its period updated (its row is written again if it went meanwhile); a new
+// one takes the requested number, or the next free one when the journal holds it by now.
+int writeRow(const QSqlDatabase& db, const CalcRequest& request);
+
+// Inside a run's transaction: deletes the result rows of `npp` from the six result tables.
+void clearResults(const QSqlDatabase& db, int npp);
+
+} // namespace CalcJournal

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/calc/CalcTypes.h"
+#include "engine/io/MessageSink.h"
+
+#include <QSqlDatabase>
+
+// Refuses a request before anything is written: a missing or invalid date, a period that ends before it
+// starts, or an existing calculation without a number. Throws KovError with the text to show.
+void validateCalcRequest(const CalcRequest& request);
+
+// A whole calculation run: the journal row, then DistributeHours and DistributeCosts, in one transaction.
+// The results of the number are replaced as a whole or not at all: a failure that ends the run rolls back
+// everything it wrote (earlier results of the number stay) and throws KovError/DbError with its text.
+// Rows the database refuses are reported to the sink and skipped. The progress ends at 13 of 20 with the
+// status "Формирование данных завершено...".
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress,
+                           MessageSink& sink);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/calc/CalcProgressTicker.h"
+#include "engine/io/MessageSink.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+// Second half of a run: writes under `npp` the direct costs of months fd1..fd2 per service (rszatrz) and
+// the common costs with their shares by the service percentages left by DistributeHours (rszatrr). Runs
+// inside the caller's transaction; source queries that fail throw DbError, refused rows go to the sink and
+// are skipped. Sets the status text and advances the progress by 3.
+void DistributeCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
+                     CalcProgressTicker& progress, MessageSink& sink);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/calc/ReportFile.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+class Workbook;
+
+// The hours distribution report of calculation `npp`: sheet "Неосновные" with the distributed hours of
+// the non-core staff, sheet "Основные" with the loaded hours of the core staff. The position shown
+// for an employee is his position in the month of `periodEnd` (none when the date is invalid).
+
+// Fills `book`; a database failure is thrown and leaves in `book` what was built before it.
+void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook& book);
+
+// Builds the report and writes it to `path` (see ReportResult).
+ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path);

@@ -1,0 +1,272 @@
+#include "windows/calc/Rsproc1e.h"
+
+#include "engine/calc/CalcJournal.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/calc/CostReport.h"
+#include "engine/calc/HoursReport.h"
+#include "engine/calc/ReportFile.h"
+#include "windows/calc/Rsproc1s.h"
+#include "engine/core/Connections.h"
+#include "windows/forms/DateField.h"
+#include "windows/forms/Fields.h"
+#include "windows/forms/GridFooter.h"
+#include "windows/forms/KovGrid.h"
+#include "windows/forms/Launchers.h"
+#include "windows/forms/NumberDelegate.h"
+#include "windows/service/Messages.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int ProgressMaximum = 20;
+
+// Each row the database refused during the run is shown in a plain box, and the run goes on. A failure
+// that hits every row (a right taken away, say) would otherwise mean thousands of boxes: past the first
+// few the rest are counted and told once at the end.
+class BoxSink : public MessageSink {
+public:
+    static constexpr int MaxBoxes = 10;
+    int unshown = 0;
+    void rowFailed(const QString& text) override {
+        if (shown_ < MaxBoxes) {
+            ++shown_;
+            Msg::plain(text);
+        } else {
+            ++unshown;
+        }
+    }
+
+private:
+    int shown_ = 0;
+};
+
+QWidget* titled(const QString& title, QWidget* grid, QWidget* footer) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    if (!title.isEmpty()) {
+        auto* label = new QLabel(title);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        layout->addWidget(label);
+    }
+    layout->addWidget(grid, 1);
+    if (footer)
+        layout->addWidget(footer);
+    return box;
+}
+} // namespace
+
+Tfmrs1e::Tfmrs1e(QWidget* parent)
+    : TfmAbstrSprEd(parent), edDt1(new DateField(this)), edDt2(new DateField(this)),
+      bnStart(new QPushButton(QStringLiteral("Формирование долей для распределения затрат"), this)),
+      bp(new QPushButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
+      bnStart2(new QPushButton(QStringLiteral("Отчет о  распределения затрат по услугам"), this)),
+      grid1(new KovGrid(this)), grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)),
+      sbText(new QLabel(this)), pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+    setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
+    setDesignedSize(1100, 700);
+
+    // Top band: number and period on the left, the run in the middle, the hours report on the right.
+    auto* band = new QHBoxLayout;
+    band->setContentsMargins(10, 6, 10, 6);
+    band->setSpacing(12);
+    QFont bold = lbNumber->font();
+    bold.setBold(true);
+    lbNumber->setFont(bold);
+    band->addWidget(lbNumber, 0, Qt::AlignBottom);
+    edDt1->setFixedWidth(120);
+    edDt2->setFixedWidth(120);
+    band->addLayout(captioned(QStringLiteral("За период с"), edDt1));
+    band->addLayout(captioned(QStringLiteral("по"), edDt2));
+    band->addStretch(1);
+    band->addWidget(bnStart, 0, Qt::AlignBottom);
+    band->addStretch(1);
+    band->addWidget(bp, 0, Qt::AlignBottom);
+    layoutMain()->addLayout(band);
+
+    footer1 = new GridFooter(grid1, {3}, 2, this);
+    footer2 = new GridFooter(grid2, {2, 3, 4}, 2, this);
+    auto* upper = new QSplitter(Qt::Horizontal);
+    upper->addWidget(titled(QStringLiteral("Распределение по услугам"), grid1, footer1));
+    upper->addWidget(titled(QStringLiteral("Часы по услугам"), grid2, footer2));
+    upper->setStretchFactor(0, 1);
+    upper->setStretchFactor(1, 1);
+
+    auto* upperBox = new QWidget;
+    auto* upperLayout = new QVBoxLayout(upperBox);
+    upperLayout->setContentsMargins(0, 0, 0, 4);
+    upperLayout->addWidget(upper, 1);
+    auto* costButtonRow = new QHBoxLayout;
+    costButtonRow->addStretch(1);
+    costButtonRow->addWidget(bnStart2);
+    upperLayout->addLayout(costButtonRow);
+
+    auto* main = new QSplitter(Qt::Vertical);
+    main->addWidget(upperBox);
+    main->addWidget(titled(QString(), grid3, nullptr));
+    main->setStretchFactor(0, 3);
+    main->setStretchFactor(1, 2);
+    auto* mainBox = new QVBoxLayout;
+    mainBox->setContentsMargins(10, 0, 10, 4);
+    mainBox->addWidget(main, 1);
+    layoutMain()->addLayout(mainBox, 1);
+
+    sbText->setFixedWidth(400);
+    pb->setRange(0, ProgressMaximum);
+    pb->setValue(0);
+    pb->setTextVisible(false);
+    sb->addWidget(sbText);
+    sb->addWidget(pb, 1);
+    sb->setSizeGripEnabled(false);
+    layoutMain()->addWidget(sb);
+
+    bindGrids();
+    connect(bnStart, &QPushButton::clicked, this, &Tfmrs1e::bnStartClick);
+    connect(bnStart2, &QPushButton::clicked, this, &Tfmrs1e::bnStart2Click);
+    connect(bp, &QPushButton::clicked, this, &Tfmrs1e::bpClick);
+    connect(edDt1, &DateField::exited, this, &Tfmrs1e::edDt1Exit);
+    for (QPushButton* b : {bnStart, bnStart2, bp})
+        b->setAutoDefault(false);
+
+    setHandler(CommonAction::Save, [] {}); // nothing to save: results are written by the run
+    setHandler(CommonAction::Cancel, [this] {
+        if (fmrs1s)
+            fmrs1s->reloadJournal(CalcNpp);
+        reject();
+    });
+    openReport = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+}
+
+void Tfmrs1e::bindGrids() {
+    if (!fmrs1s)
+        return;
+    grid1->setModel(fmrs1s->dsRkp);
+    grid1->setHiddenColumns({0});
+    grid1->setItemDelegateForColumn(3, new NumberDelegate(2, this));
+    grid1->setRelativeWidths({160, 50, 70});
+
+    grid2->setModel(fmrs1s->dsOmu);
+    for (int c = 2; c <= 4; ++c)
+        grid2->setItemDelegateForColumn(c, new NumberDelegate(2, this));
+    grid2->setRelativeWidths({20, 119, 76, 75, 76});
+
+    grid3->setModel(fmrs1s->dsNz);
+    grid3->setHiddenColumns({0});
+    grid3->setItemDelegateForColumn(4, new NumberDelegate(2, this));
+    grid3->setItemDelegateForColumn(5, new NumberDelegate(2, this));
+    grid3->setRelativeWidths({81, 142, 112, 253, 253});
+}
+
+void Tfmrs1e::showNumber() { lbNumber->setText(QStringLiteral("Расчет № %1").arg(CalcNpp)); }
+
+void Tfmrs1e::initialize(int mode) {
+    EditMode = mode;
+    if (mode == 1 && fmrs1s) {
+        CalcNpp = fmrs1s->currentNpp();
+        edDt1->setValue(fmrs1s->currentFd1());
+        edDt2->setValue(fmrs1s->currentFd2());
+    } else {
+        CalcNpp = CalcJournal::nextNumber(Connections::conn());
+        isNew_ = true;
+    }
+    showNumber();
+}
+
+void Tfmrs1e::edDt1Exit() {
+    if (edDt2->isEmpty() && !edDt1->isEmpty())
+        edDt2->setValue(edDt1->value());
+}
+
+void Tfmrs1e::bnStartClick() {
+    const CalcRequest request{CalcNpp, edDt1->value(), edDt2->value(), isNew_};
+    auto progress = [this](int position, int maximum, const QString& status) {
+        pb->setMaximum(maximum);
+        pb->setValue(position);
+        sbText->setText(status);
+        // Repaint only: clicks and keys wait until the run is over.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    BoxSink sink;
+    CalcOutcome outcome;
+    bnStart->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        outcome = runCalculation(Connections::conn(), request, progress, sink);
+    } catch (const KovError& e) {
+        QApplication::restoreOverrideCursor();
+        bnStart->setEnabled(true);
+        pb->setValue(0);
+        sbText->clear();
+        Msg::error(e.text());
+        return;
+    }
+    if (sink.unshown > 0)
+        Msg::plain(QStringLiteral("Не записано еще строк: %1").arg(sink.unshown));
+    QApplication::restoreOverrideCursor();
+    bnStart->setEnabled(true);
+
+    isNew_ = false;
+    CalcNpp = outcome.npp;
+    showNumber();
+    if (fmrs1s)
+        fmrs1s->openDetails(CalcNpp);
+    if (outcome.numberChanged)
+        Msg::information(QStringLiteral("Номер %1 занят другим расчетом; расчет сохранен под номером %2.")
+                             .arg(request.npp)
+                             .arg(CalcNpp));
+    if (const QString diagnostics = outcome.diagnostics.message(); !diagnostics.isEmpty())
+        Msg::plain(diagnostics);
+    Msg::information(QStringLiteral("Формирование данных завершено!"));
+    if (fmrs1s)
+        fmrs1s->reloadJournal(CalcNpp);
+}
+
+void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
+    if (!result.fileWritten) {
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(result.failure));
+        return;
+    }
+    if (!openReport(path))
+        Msg::information(QStringLiteral("Отчет сохранен в файле\n%1").arg(path));
+    if (!result.completed)
+        Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(result.failure));
+}
+
+void Tfmrs1e::bnStart2Click() {
+    const QString path = newReportFilePath(QStringLiteral("Затраты по услугам %1").arg(CalcNpp));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ReportResult result = writeCostReport(Connections::conn(), CalcNpp, path);
+    QApplication::restoreOverrideCursor();
+    deliverReport(result, path);
+}
+
+void Tfmrs1e::bpClick() {
+    const QString path = newReportFilePath(QStringLiteral("Часы по услугам %1").arg(CalcNpp));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ReportResult result = writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path);
+    QApplication::restoreOverrideCursor();
+    deliverReport(result, path);
+}
+
+void OpenCalculation(int mode) {
+    auto* window = new Tfmrs1e(QApplication::activeWindow());
+    try {
+        window->initialize(mode);
+        window->exec();
+    } catch (const std::exception& e) {
+        Msg::plain(Launchers::failureText(e));
+    }
+    delete window;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "windows/forms/Uabstrspred.h"
+
+#include <functional>
+
+class DateField;
+class GridFooter;
+class KovGrid;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+struct ReportResult;
+
+// The calculation window: the period, the run of the hours and costs distribution, the three result
+// grids of the journal's detail queries, and the two report workbooks. Opened only from the journal.
+class Tfmrs1e : public TfmAbstrSprEd {
+    Q_OBJECT
+public:
+    explicit Tfmrs1e(QWidget* parent = nullptr);
+
+    // Mode 0: a new calculation with the next number; 1: the journal's current calculation.
+    void initialize(int mode);
+
+    int EditMode = 0;
+    int CalcNpp = 0;
+
+    DateField* edDt1;
+    DateField* edDt2;
+    QPushButton* bnStart;
+    QPushButton* bp;      // hours report
+    QPushButton* bnStart2; // cost report
+    KovGrid* grid1;       // hours by employee and service
+    KovGrid* grid2;       // hours and percentages by service
+    KovGrid* grid3;       // distributed costs
+    GridFooter* footer1;
+    GridFooter* footer2;
+    QStatusBar* sb;
+    QLabel* sbText;
+    QProgressBar* pb;
+    QLabel* lbNumber;
+
+    // Opens a written report in the desktop's spreadsheet application; false when nothing could.
+    std::function<bool(const QString& path)> openReport;
+
+    void bnStartClick();
+    void bnStart2Click();
+    void bpClick();
+    void edDt1Exit();
+
+protected:
+    // The record conventions of an edit window do not apply: the window edits no record.
+    void showProposedCode(int) override {}
+    void showRecord(const QSqlRecord&) override {}
+    QList<Binding> values() const override { return {}; }
+
+private:
+    void bindGrids();
+    void showNumber();
+    void deliverReport(const ReportResult& result, const QString& path);
+    bool isNew_ = false; // a new calculation not yet written to the journal
+};
+
+// Opens the calculation window over the journal `fmrs1s`.
+void OpenCalculation(int mode);

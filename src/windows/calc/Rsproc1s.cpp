@@ -1,0 +1,134 @@
+#include "windows/calc/Rsproc1s.h"
+
+#include "engine/calc/CalcJournal.h"
+#include "windows/calc/Rsproc1e.h"
+#include "engine/core/Connections.h"
+#include "engine/core/Db.h"
+#include "windows/forms/Launchers.h"
+#include "windows/forms/NumberDelegate.h"
+
+#include <QSortFilterProxyModel>
+#include <QSqlRecord>
+#include <QToolBar>
+
+Tfmrs1s* fmrs1s = nullptr;
+
+namespace {
+const QString JournalSql = QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours from rsjrn rs order by rs.npp");
+const QString RkpSql = QStringLiteral(
+    "select n.npp,z.sname,n.usl,n.hours from rskpur n left join spruslz r on r.usl=n.usl left join otzkpn z "
+    "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
+const QString NzSql = QStringLiteral(
+    "select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol from rszatrr n left join spruslz r on r.usl=n.usl left join "
+    "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
+const QString OmuSql = QStringLiteral(
+    "select rs.usl,usl.nmkl, rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs left join spruslz usl on "
+    "rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 order by rs.usl");
+
+// Captions of the calculation window's grids; a re-opened query brings the field names back.
+const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"), QStringLiteral("Часы")};
+const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"), QStringLiteral("Часы(расч)"),
+                              QStringLiteral("часы(загр)"), QStringLiteral("Прцент")};
+const QStringList NzCaptions{QString(), QStringLiteral("КОСГОУ"), QStringLiteral("Статья"), QStringLiteral("Услуга"),
+                             QStringLiteral("Сумма"), QStringLiteral("Объем")};
+
+void caption(QSqlQueryModel* model, const QStringList& captions) {
+    for (int c = 0; c < captions.size(); ++c)
+        model->setHeaderData(c, Qt::Horizontal, captions[c]);
+}
+
+void openDetail(QSqlQueryModel* model, const QString& sql, const QStringList& captions, int npp) {
+    QSqlQuery query(Connections::conn()); // the grids scroll both ways: not forward-only
+    if (!query.prepare(sql))
+        throw DbError(dbErrorText(query.lastError()));
+    query.bindValue(QStringLiteral(":npp"), npp);
+    execQuery(query);
+    model->setQuery(std::move(query));
+    while (model->canFetchMore())
+        model->fetchMore();
+    caption(model, captions);
+}
+
+void closeDetail(QSqlQueryModel* model) { model->setQuery(QSqlQuery()); }
+} // namespace
+
+Tfmrs1s::Tfmrs1s(QWidget* parent)
+    : TfmAbstrSpr(parent), qryRkp(new QSqlQueryModel(this)), qryNz(new QSqlQueryModel(this)),
+      qryOmu(new QSqlQueryModel(this)) {
+    setWindowTitle(QStringLiteral("Журнал расчетов затрат"));
+    setDesignedSize(900, 520);
+
+    ListSetup setup;
+    setup.mainSql = JournalSql;
+    setup.keyField = QStringLiteral("NPP");
+    setup.captions = {QStringLiteral("номер"), QStringLiteral("с"), QStringLiteral("по"), QString(), QStringLiteral("Часы")};
+    setup.choosesRow = false;
+    // Deleting a calculation takes its result rows with it, in the same transaction.
+    setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
+    setupList(setup);
+    grid()->setHiddenColumns({3}); // SUMMA is not shown
+    grid()->setRelativeWidths({60, 90, 90, 90});
+    grid()->setItemDelegateForColumn(1, new NumberDelegate(2, this));
+    grid()->setItemDelegateForColumn(2, new NumberDelegate(2, this));
+    grid()->setItemDelegateForColumn(4, new NumberDelegate(2, this));
+
+    // "Создать расчет по нормативным затратам" stands before "Печать", out of use; "Печать" does nothing.
+    QAction* print = action(CommonAction::Print);
+    toolBar()->insertAction(print, action(CommonAction::CreateNorm));
+    toolBar()->insertSeparator(print);
+    setHandler(CommonAction::Print, [] {});
+
+    auto* sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(qryRkp);
+    sorted->setSortRole(Qt::EditRole);
+    sorted->sort(2, Qt::AscendingOrder); // service order, names in order within a service
+    sorted->setDynamicSortFilter(true);
+    dsRkp = sorted;
+    dsNz = qryNz;
+    dsOmu = qryOmu;
+
+    openCalculation = [](int mode) { OpenCalculation(mode); };
+    // Add and Edit open the calculation window instead of an edit launcher.
+    setHandler(CommonAction::Add, [this] { acAddExecute(); });
+    setHandler(CommonAction::Edit, [this] { acEditExecute(); });
+}
+
+void Tfmrs1s::openDetails(int npp) {
+    openDetail(qryRkp, RkpSql, RkpCaptions, npp);
+    openDetail(qryNz, NzSql, NzCaptions, npp);
+    openDetail(qryOmu, OmuSql, OmuCaptions, npp);
+}
+
+void Tfmrs1s::closeDetails() {
+    closeDetail(qryRkp);
+    closeDetail(qryNz);
+    closeDetail(qryOmu);
+}
+
+void Tfmrs1s::reloadJournal(int npp) {
+    loadData();
+    for (int r = 0; r < rowCount(); ++r)
+        if (grid()->model()->index(r, 0).data(Qt::EditRole).toInt() == npp)
+            selectRow(r);
+}
+
+int Tfmrs1s::currentNpp() const { return currentValue(QStringLiteral("NPP")).toInt(); }
+
+QDate Tfmrs1s::currentFd1() const { return currentValue(QStringLiteral("FD1")).toDate(); }
+
+QDate Tfmrs1s::currentFd2() const { return currentValue(QStringLiteral("FD2")).toDate(); }
+
+void Tfmrs1s::acAddExecute() {
+    openCalculation(0);
+    closeDetails();
+}
+
+void Tfmrs1s::acEditExecute() {
+    if (isEmpty())
+        return;
+    openDetails(currentNpp());
+    openCalculation(1);
+    closeDetails();
+}
+
+void ShowCalcJournal(TListParams& params) { Launchers::showList(params, fmrs1s); }

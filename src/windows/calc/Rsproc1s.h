@@ -1,0 +1,44 @@
+#pragma once
+
+#include "windows/forms/Uabstrspr.h"
+
+class QSortFilterProxyModel;
+
+// The journal of calculations. It also owns the three result queries of a calculation, which the
+// calculation window shows: hours by employee and service (qryRkp), hours and percentages by service
+// (qryOmu) and distributed costs (qryNz).
+class Tfmrs1s : public TfmAbstrSpr {
+    Q_OBJECT
+public:
+    explicit Tfmrs1s(QWidget* parent = nullptr);
+
+    // Opens the detail queries on calculation `npp` (re-reads them when open).
+    void openDetails(int npp);
+    void closeDetails();
+    // Re-reads the journal and keeps its current row on `npp` where it exists.
+    void reloadJournal(int npp);
+    int currentNpp() const;
+    QDate currentFd1() const;
+    QDate currentFd2() const;
+
+    QSqlQueryModel* qryRkp;
+    QSqlQueryModel* qryNz;
+    QSqlQueryModel* qryOmu;
+    // What the calculation window's grids show (qryRkp in service order).
+    QAbstractItemModel* dsRkp;
+    QAbstractItemModel* dsNz;
+    QAbstractItemModel* dsOmu;
+
+    // Opens the calculation window (mode 0: a new calculation, 1: the current one); replaceable in tests.
+    std::function<void(int mode)> openCalculation;
+
+protected:
+    void fillParams(TListParams&) const override {}
+
+private:
+    void acAddExecute();
+    void acEditExecute();
+};
+
+extern Tfmrs1s* fmrs1s;
+void ShowCalcJournal(TListParams& params);

@@ -1,0 +1,76 @@
+#include "windows/core/Udm.h"
+
+#include "engine/core/Connections.h"
+#include "engine/core/Db.h"
+#include "engine/core/IniFile.h"
+#include "windows/core/Uenter.h"
+#include "windows/forms/Skins.h"
+#include "windows/service/Messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSysInfo>
+
+Tdm* dm = nullptr;
+TSessionParams* c_p = nullptr;
+
+namespace {
+constexpr int ComputerNameBuffer = 50; // terminator included
+
+QString settingsFileOf(const QString& executablePath) {
+    const QFileInfo exe(executablePath);
+    return exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+}
+} // namespace
+
+StartupEnvironment StartupEnvironment::current() {
+    return {QCoreApplication::applicationFilePath(), QSysInfo::machineHostName().left(ComputerNameBuffer - 1)};
+}
+
+Tdm::Tdm(StartupEnvironment environment, LoginRunner login)
+    : environment_(std::move(environment)), login_(login ? std::move(login) : LoginRunner(RunLogin)) {
+    c_p = new TSessionParams;
+}
+
+bool Tdm::DataModuleCreate() {
+    try {
+        c_p->IniFileName = settingsFileOf(environment_.executablePath);
+        c_p->IniSection = environment_.computerName;
+        if (!QFileInfo::exists(c_p->IniFileName))
+            IniFile::write(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName"), c_p->SkinName);
+        ApplySkin(IniFile::read(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName")));
+        config_ = ConnectionConfig::load(QFileInfo(environment_.executablePath).absolutePath());
+
+        openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount), QLatin1String(Connections::System));
+        if (!login_())
+            return false;
+        openConnection(config_, QLatin1String(ConnectionConfig::UserAccount), QLatin1String(Connections::Work));
+        return true;
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return false;
+    }
+}
+
+Tdm::~Tdm() {
+    if (!c_p->IniFileName.isEmpty()) {
+        try {
+            IniFile::write(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName"), c_p->SkinName);
+        } catch (const KovError& e) {
+            Msg::error(e.text());
+        }
+    }
+    closeConnection(QLatin1String(Connections::Work));
+    closeConnection(QLatin1String(Connections::System));
+    delete c_p;
+    c_p = nullptr;
+}
+
+void Tdm::ApplySkin(const QString& name) {
+    c_p->SkinName = name;
+    Skins::applyToApplication(name);
+}
+
+QSqlDatabase Tdm::connSYS() const { return Connections::connSYS(); }
+
+QSqlDatabase Tdm::conn() const { return Connections::conn(); }

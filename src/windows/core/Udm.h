@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/ConnectionConfig.h"
+#include "engine/core/Ucompar.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// What start-up takes from the operating system; tests give their own.
+struct StartupEnvironment {
+    QString executablePath; // full path of the running program
+    QString computerName;   // empty when the system does not tell
+    static StartupEnvironment current();
+};
+
+// The data module: the session record, the settings file, the skin and the two database connections.
+class Tdm {
+public:
+    using LoginRunner = std::function<bool()>;
+
+    explicit Tdm(StartupEnvironment environment = StartupEnvironment::current(), LoginRunner login = {});
+    // Writes the skin name into the settings file and closes both connections.
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    // Start-up: settings, skin, system connection, login, work connection. False when the program must
+    // end (a connection failed, shown to the user, or the login was cancelled).
+    bool DataModuleCreate();
+    void ApplySkin(const QString& name);
+
+    QSqlDatabase connSYS() const;
+    QSqlDatabase conn() const;
+    const ConnectionConfig& config() const { return config_; }
+
+private:
+    StartupEnvironment environment_;
+    LoginRunner login_;
+    ConnectionConfig config_;
+};
+
+extern Tdm* dm;

@@ -1,0 +1,115 @@
+#include "windows/core/Umain.h"
+
+#include "windows/core/MainPicture.h"
+#include "windows/core/Udm.h"
+#include "windows/calc/Rsproc1s.h"
+#include "windows/forms/Skins.h"
+#include "windows/refbooks/Uspr01s.h"
+#include "windows/refbooks/Uspr03s.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+TfmMain* fmMain = nullptr;
+
+TfmMain::TfmMain(QWidget* parent) : TfmAbstr(parent), menuBar_(new QMenuBar(this)) {
+    setWindowTitle(QStringLiteral("KOV"));
+    setDesignedSize(869, 658);
+    layoutMain()->setMenuBar(menuBar_);
+    layoutMain()->addWidget(new MainPicture(this), 1);
+    buildMenu();
+    buildThemeChooser();
+    // Only users of status 0 administer; the menu stays visible but out of use for the others.
+    miAdmin->menuAction()->setEnabled(c_p && c_p->UserStatus == 0);
+}
+
+QAction* TfmMain::addItem(QMenu* menu, const QString& caption, void (TfmMain::*handler)()) {
+    QAction* a = menu->addAction(caption);
+    if (handler)
+        connect(a, &QAction::triggered, this, handler);
+    return a;
+}
+
+void TfmMain::buildMenu() {
+    // Items whose windows are not part of this program yet are shown out of use.
+    QMenu* work = menuBar_->addMenu(QStringLiteral("Работа"));
+    addItem(work, QStringLiteral("Ввод отработанных часов"))->setEnabled(false);
+    addItem(work, QStringLiteral("Состав услуг"))->setEnabled(false);
+    addItem(work, QStringLiteral("Расчет "), &TfmMain::dxBarButton33Click);
+    addItem(work, QStringLiteral("Журнал затрат"))->setEnabled(false);
+
+    QMenu* books = menuBar_->addMenu(QStringLiteral("Справочники"));
+    addItem(books, QStringLiteral("Организации"), &TfmMain::dxBarButton6Click);
+    addItem(books, QStringLiteral("Сотрудники"))->setEnabled(false);
+    addItem(books, QStringLiteral("Услуги"), &TfmMain::dxBarButton35Click);
+
+    QMenu* import = menuBar_->addMenu(QStringLiteral("Импорт информации"));
+    addItem(import, QStringLiteral("Первоначальный импорт данных по зарплате "))->setEnabled(false);
+    addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц"))->setEnabled(false);
+    import->addSeparator();
+    addItem(import, QStringLiteral("Загрузка затрат"))->setEnabled(false);
+
+    menuBar_->addMenu(QStringLiteral("Сервис"));
+
+    miAdmin = menuBar_->addMenu(QStringLiteral("Администратор"));
+    miAdmin->setObjectName(QStringLiteral("miAdmin"));
+    addItem(miAdmin, QStringLiteral("Управление доступом"))->setObjectName(QStringLiteral("miAccess"));
+    addItem(miAdmin, QStringLiteral("Настройки отчетности"));
+
+    QAction* exit = menuBar_->addAction(QStringLiteral("Выход"));
+    connect(exit, &QAction::triggered, this, &TfmMain::dxBarButton5Click);
+}
+
+void TfmMain::buildThemeChooser() {
+    // A menu bar of its own in the corner keeps "Тема" at the right end and looks like the other entries.
+    auto* corner = new QMenuBar(menuBar_);
+    themeMenu = corner->addMenu(QStringLiteral("Тема"));
+    auto* group = new QActionGroup(themeMenu);
+    for (const Skins::Skin& skin : Skins::available()) {
+        QAction* a = themeMenu->addAction(skin.caption);
+        a->setCheckable(true);
+        a->setData(skin.name);
+        a->setChecked(c_p && c_p->SkinName == skin.name);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, name = skin.name] { dxSkinChooserGalleryItem1SkinChanged(name); });
+    }
+    menuBar_->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+QAction* TfmMain::item(const QString& caption) const {
+    QList<QMenu*> menus = menuBar_->findChildren<QMenu*>();
+    menus << themeMenu;
+    for (QAction* a : menuBar_->actions())
+        if (a->text() == caption)
+            return a;
+    for (QMenu* m : menus)
+        for (QAction* a : m->actions())
+            if (a->text() == caption)
+                return a;
+    return nullptr;
+}
+
+void TfmMain::dxBarButton6Click() {
+    TListParams params;
+    ShowOrganizations(params);
+}
+
+void TfmMain::dxBarButton35Click() {
+    TListParams params;
+    ShowServices(params);
+}
+
+void TfmMain::dxBarButton33Click() {
+    TListParams params;
+    ShowCalcJournal(params);
+}
+
+void TfmMain::dxBarButton5Click() { close(); }
+
+void TfmMain::dxSkinChooserGalleryItem1SkinChanged(const QString& name) {
+    Skins::applyToWindow(this, name);
+    if (dm)
+        dm->ApplySkin(name);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "windows/forms/Uabstr.h"
+
+class QMenu;
+class QMenuBar;
+class QActionGroup;
+
+// The main window: the menu from which every other window opens, the Administrator menu (only for users
+// of status 0) and the skin chooser "Тема".
+class TfmMain : public TfmAbstr {
+    Q_OBJECT
+public:
+    explicit TfmMain(QWidget* parent = nullptr);
+
+    QMenuBar* menuBar() const { return menuBar_; }
+    QMenu* miAdmin;
+    QMenu* themeMenu;
+    // Finds a menu item by its caption, for tests and for enabling items as windows arrive.
+    QAction* item(const QString& caption) const;
+
+private slots:
+    void dxBarButton6Click();  // organizations
+    void dxBarButton35Click(); // services
+    void dxBarButton33Click(); // calculation journal
+    void dxBarButton5Click();  // exit
+    void dxSkinChooserGalleryItem1SkinChanged(const QString& name);
+
+private:
+    QAction* addItem(QMenu* menu, const QString& caption, void (TfmMain::*handler)() = nullptr);
+    void buildMenu();
+    void buildThemeChooser();
+
+    QMenuBar* menuBar_;
+};
+
+extern TfmMain* fmMain;

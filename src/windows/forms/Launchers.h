@@ -1,0 +1,49 @@
+#pragma once
+
+#include "windows/service/Messages.h"
+#include "windows/service/Uservice.h"
+#include "engine/core/Db.h"
+
+#include <QApplication>
+
+// Every window is created per use, shown modally and freed when it closes.
+namespace Launchers {
+inline QString failureText(const std::exception& e) {
+    if (auto* k = dynamic_cast<const KovError*>(&e))
+        return k->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// A list window: remembered in its unit's window variable while open, returns the chosen row in params.
+// A failure while loading or showing is shown in a plain box.
+template <class Window>
+void showList(TListParams& params, Window*& windowVar) {
+    auto* window = new Window(QApplication::activeWindow());
+    windowVar = window;
+    try {
+        window->setListParams(&params);
+        window->loadData();
+        window->exec();
+    } catch (const std::exception& e) {
+        Msg::plain(failureText(e));
+    }
+    windowVar = nullptr;
+    delete window;
+}
+
+// An edit window for the record with this key (0: a new record); true when the record was saved.
+template <class Window>
+bool showEdit(int key) {
+    auto* window = new Window(QApplication::activeWindow());
+    bool saved = false;
+    try {
+        window->load(key);
+        window->exec();
+        saved = window->saved();
+    } catch (const std::exception& e) {
+        Msg::error(failureText(e));
+    }
+    delete window;
+    return saved;
+}
+} // namespace Launchers

@@ -1,0 +1,99 @@
+#include "windows/forms/Uabstr.h"
+
+#include "windows/forms/GeometryStore.h"
+#include "windows/forms/Icons.h"
+#include "windows/forms/Skins.h"
+#include "engine/core/Ucompar.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TfmAbstr::TfmAbstr(QWidget* parent) : QDialog(parent), layoutMain_(new QVBoxLayout(this)) {
+    layoutMain_->setContentsMargins(0, 0, 0, 0);
+    layoutMain_->setSpacing(0);
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPointSize(8);
+    setFont(font);
+    // Windows get the usual title-bar buttons (a dialog would show only close).
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+
+    for (const CommonActionInfo& info : commonActions()) {
+        auto* a = new QAction(commonIcon(info.image), info.caption, this);
+        a->setObjectName(QLatin1String(info.objectName));
+        a->setToolTip(info.hint.isEmpty() ? info.caption : info.hint);
+        a->setStatusTip(info.hint);
+        a->setShortcuts(info.keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setEnabled(false);
+        addAction(a);
+        actions_.insert(info.action, a);
+    }
+    Skins::applyToWindow(this, c_p ? c_p->SkinName : QString());
+}
+
+TfmAbstr::~TfmAbstr() {
+    // The section was taken while the window was still of its own class (here it is only TfmAbstr).
+    if (!section_.isEmpty())
+        GeometryStore::store(this, section_);
+}
+
+QString TfmAbstr::geometrySection() const {
+    const QString name = QString::fromLatin1(metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+void TfmAbstr::trigger(CommonAction which) {
+    if (QAction* a = action(which); a && a->isEnabled())
+        a->trigger();
+}
+
+void TfmAbstr::setHandler(CommonAction which, std::function<void()> handler) {
+    QAction* a = action(which);
+    a->disconnect(this);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    handled_.insert(which);
+    a->setEnabled(true);
+}
+
+void TfmAbstr::setActionAvailable(CommonAction which, bool available) {
+    action(which)->setEnabled(available && handled_.contains(which));
+}
+
+void TfmAbstr::keyPressEvent(QKeyEvent* event) {
+    // An enabled Cancel action has taken Esc as its shortcut before it gets here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QToolBar* TfmAbstr::addToolBar(const QList<CommonAction>& actions, const QList<int>& groupsBefore) {
+    auto* bar = new QToolBar(this);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    for (int i = 0; i < actions.size(); ++i) {
+        if (groupsBefore.contains(i))
+            bar->addSeparator();
+        bar->addAction(action(actions[i]));
+    }
+    layoutMain()->addWidget(bar);
+    return bar;
+}
+
+void TfmAbstr::setDesignedSize(int width, int height) { resize(width, height); }
+
+void TfmAbstr::setVisible(bool visible) {
+    // The stored placement is applied just before the first showing, after the derived window has set
+    // its designed size.
+    if (visible && section_.isEmpty()) {
+        section_ = geometrySection();
+        GeometryStore::restore(this, section_);
+    }
+    QDialog::setVisible(visible);
+}

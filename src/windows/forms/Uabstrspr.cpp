@@ -1,0 +1,140 @@
+#include "windows/forms/Uabstrspr.h"
+
+#include "engine/core/Connections.h"
+#include "engine/core/Db.h"
+#include "windows/service/Messages.h"
+
+#include <QSortFilterProxyModel>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+TfmAbstrSpr::TfmAbstrSpr(QWidget* parent)
+    : TfmAbstr(parent),
+      toolBar_(addToolBar({CommonAction::Add, CommonAction::Edit, CommonAction::Del, CommonAction::Enter,
+                           CommonAction::Print},
+                          {3, 4})),
+      grid_(new KovGrid(this)), qryKpn_(new QSqlQueryModel(this)), view_(new QSortFilterProxyModel(this)) {
+    layoutMain()->addWidget(grid_, 1);
+
+    view_->setSourceModel(qryKpn_);
+    view_->setSortRole(Qt::EditRole);
+    grid_->setModel(view_);
+    connect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAbstrSpr::acEnterExecute);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfmAbstrSpr::updateActionStates);
+
+    setHandler(CommonAction::Cancel, [this] { reject(); });
+}
+
+void TfmAbstrSpr::setupList(const ListSetup& setup) {
+    setup_ = setup;
+    if (setup_.choosesRow)
+        setHandler(CommonAction::Enter, [this] { acEnterExecute(); });
+    else
+        disconnect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAbstrSpr::acEnterExecute);
+    if (!setup_.deleteSql.isEmpty() || setup_.remove)
+        setHandler(CommonAction::Del, [this] { acDelExecute(); });
+    setHandler(CommonAction::Add, [this] { acAddExecute(); });
+    setHandler(CommonAction::Edit, [this] { acEditExecute(); });
+    updateActionStates();
+}
+
+QSqlDatabase TfmAbstrSpr::connection() const { return Connections::conn(); }
+
+void TfmAbstrSpr::loadData() {
+    const int keptKey = isEmpty() ? 0 : currentKey();
+    QSqlQuery query(connection()); // a grid scrolls both ways: not forward-only
+    if (!query.prepare(setup_.mainSql))
+        throw DbError(dbErrorText(query.lastError()));
+    execQuery(query);
+    qryKpn_->setQuery(std::move(query));
+    if (qryKpn_->lastError().isValid())
+        throw DbError(dbErrorText(qryKpn_->lastError()));
+    while (qryKpn_->canFetchMore())
+        qryKpn_->fetchMore();
+    for (int c = 0; c < setup_.captions.size(); ++c)
+        qryKpn_->setHeaderData(c, Qt::Horizontal, setup_.captions[c]);
+    if (setup_.sortColumn >= 0)
+        view_->sort(setup_.sortColumn, Qt::AscendingOrder);
+
+    int row = 0;
+    const int keyColumn = qryKpn_->record().indexOf(setup_.keyField);
+    for (int r = 0; keptKey != 0 && r < view_->rowCount(); ++r)
+        if (view_->index(r, keyColumn).data(Qt::EditRole).toInt() == keptKey)
+            row = r;
+    selectRow(row);
+    updateActionStates();
+}
+
+bool TfmAbstrSpr::isEmpty() const { return view_->rowCount() == 0; }
+
+int TfmAbstrSpr::rowCount() const { return view_->rowCount(); }
+
+void TfmAbstrSpr::selectRow(int row) {
+    if (row >= 0 && row < view_->rowCount())
+        grid_->setCurrentIndex(view_->index(row, 0));
+}
+
+int TfmAbstrSpr::sourceRow(int viewRow) const { return view_->mapToSource(view_->index(viewRow, 0)).row(); }
+
+QVariant TfmAbstrSpr::currentValue(const QString& field) const {
+    const int viewRow = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+    if (isEmpty())
+        return {};
+    return qryKpn_->record(sourceRow(viewRow)).value(field);
+}
+
+int TfmAbstrSpr::currentKey() const { return currentValue(setup_.keyField).toInt(); }
+
+void TfmAbstrSpr::updateActionStates() {
+    const bool hasRows = !isEmpty();
+    setActionAvailable(CommonAction::Edit, hasRows);
+    setActionAvailable(CommonAction::Del, hasRows);
+    setActionAvailable(CommonAction::Enter, hasRows);
+}
+
+void TfmAbstrSpr::acAddExecute() {
+    if (editor_ && editor_(0))
+        loadData();
+}
+
+void TfmAbstrSpr::acEditExecute() {
+    if (isEmpty())
+        return;
+    if (editor_ && editor_(currentKey()))
+        loadData();
+}
+
+void TfmAbstrSpr::acDelExecute() {
+    if (isEmpty()) {
+        Msg::error(Texts::NothingSelected);
+        return;
+    }
+    if (!Msg::askYesNo(Texts::DeleteRecord))
+        return;
+    try {
+        if (setup_.remove) {
+            setup_.remove(currentKey());
+        } else {
+            TransactionScope tx(connection());
+            QSqlQuery qryTmp = prepareQuery(connection(), setup_.deleteSql);
+            qryTmp.bindValue(0, currentKey());
+            execQuery(qryTmp);
+            tx.commit();
+        }
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return;
+    }
+    loadData();
+}
+
+void TfmAbstrSpr::acEnterExecute() {
+    if (isEmpty()) {
+        Msg::error(Texts::NothingSelected);
+        return;
+    }
+    if (params_)
+        fillParams(*params_);
+    accept();
+}

@@ -1,0 +1,55 @@
+#include "windows/refbooks/Uspr01e.h"
+
+#include "windows/forms/Launchers.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfmSpr01e::TfmSpr01e(QWidget* parent)
+    : TfmAbstrSprEd(parent), edKORG(new IntegerField(this)), edKSV(new IntegerField(this)), edNM(new MemoField(this)) {
+    setWindowTitle(QStringLiteral("Организации::Редактирование"));
+    setDesignedSize(789, 306);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 8, 10, 10);
+    body->setSpacing(8);
+    auto* codes = new QHBoxLayout;
+    codes->addLayout(captioned(QStringLiteral("Код"), edKORG));
+    codes->addLayout(captioned(QStringLiteral("Код в сводной базе"), edKSV));
+    codes->addStretch(1);
+    edKORG->setFixedWidth(140);
+    edKSV->setFixedWidth(140);
+    body->addLayout(codes);
+    auto* name = captioned(QStringLiteral("Наименование"), edNM);
+    body->addLayout(name, 1);
+    layoutMain()->addLayout(body, 1);
+
+    setupRecord({QStringLiteral("select max(korg) as korg from sprorg"),
+                 QStringLiteral("select korg,nm,ksv from sprorg where korg=:korg"),
+                 QStringLiteral("insert into sprorg (korg,nm,ksv) values(:korg,:nm,:ksv)"),
+                 QStringLiteral("update sprorg set nm=:nm,ksv=:ksv where korg=:korg")});
+}
+
+void TfmSpr01e::showProposedCode(int code) {
+    edKORG->setNumber(code);
+    edKORG->setFocus();
+}
+
+void TfmSpr01e::showRecord(const QSqlRecord& record) {
+    edKORG->setNumber(record.value(QStringLiteral("KORG")));
+    edKORG->setEnabled(false);
+    edKSV->setNumber(record.value(QStringLiteral("KSV")));
+    edNM->setPlainText(record.value(QStringLiteral("NM")).toString());
+    edNM->setFocus();
+}
+
+QList<Binding> TfmSpr01e::values() const {
+    const auto korg = edKORG->number();
+    if (!korg)
+        throw KovError(QStringLiteral("Укажите код организации"));
+    // An empty consolidated-base code means the organization has none: it is stored empty, not as 0.
+    const auto ksv = edKSV->number();
+    return {{"korg", *korg}, {"nm", edNM->toPlainText()}, {"ksv", ksv ? QVariant(*ksv) : QVariant(QMetaType(QMetaType::Int))}};
+}
+
+bool EditOrganization(int korg) { return Launchers::showEdit<TfmSpr01e>(korg); }

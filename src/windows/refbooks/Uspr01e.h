@@ -1,0 +1,22 @@
+#pragma once
+
+#include "windows/forms/Fields.h"
+#include "windows/forms/Uabstrspred.h"
+
+// Editing one organization.
+class TfmSpr01e : public TfmAbstrSprEd {
+    Q_OBJECT
+public:
+    explicit TfmSpr01e(QWidget* parent = nullptr);
+
+    IntegerField* edKORG;
+    IntegerField* edKSV;
+    MemoField* edNM;
+
+protected:
+    void showProposedCode(int code) override;
+    void showRecord(const QSqlRecord& record) override;
+    QList<Binding> values() const override;
+};
+
+bool EditOrganization(int korg);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "windows/forms/Uabstrspr.h"
+
+// The list of organizations; also a picker (Key1 = code, Text1 = name).
+class TfmSpr01s : public TfmAbstrSpr {
+    Q_OBJECT
+public:
+    explicit TfmSpr01s(QWidget* parent = nullptr);
+
+protected:
+    void fillParams(TListParams& params) const override;
+};
+
+extern TfmSpr01s* fmSpr01s;
+void ShowOrganizations(TListParams& params);
