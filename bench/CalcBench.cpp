@@ -9,6 +9,7 @@
 // passwords, needed for a server.
 #include "LargeInstitution.h"
 
+#include "engine/calc/ResultTables.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/core/ConnectionConfig.h"
@@ -28,8 +29,6 @@
 #include <sys/resource.h>
 
 namespace {
-using Type = BulkInsert::Type;
-
 struct OutputTable {
     const char* name;
     std::vector<BulkInsert::Column> columns;
@@ -37,26 +36,10 @@ struct OutputTable {
 };
 
 std::vector<OutputTable> outputTables() {
-    const std::vector<BulkInsert::Column> hoursByEmployee = {{"npp", Type::Integer},
-                                                             {"kp", Type::Integer},
-                                                             {"usl", Type::Integer},
-                                                             {"dol", Type::Integer},
-                                                             {"hours", Type::Double}};
-    const std::vector<BulkInsert::Column> costs = {
-        {"npp", Type::Integer},    {"usl", Type::Integer},  {"kosg", Type::Integer}, {"kodst", Type::Integer},
-        {"kodmat", Type::Integer}, {"summa", Type::Double}, {"vol", Type::Double}};
-    return {{"rskpuz", hoursByEmployee, {}},
-            {"rschu", {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}}, {}},
-            {"rskpur", hoursByEmployee, {}},
-            {"rschur",
-             {{"npp", Type::Integer},
-              {"usl", Type::Integer},
-              {"hours", Type::Double},
-              {"hoursz", Type::Double},
-              {"proc", Type::Double}},
-             {}},
-            {"rszatrz", costs, {}},
-            {"rszatrr", costs, {}}};
+    std::vector<OutputTable> tables;
+    for (const ResultTables::Table& t : ResultTables::all())
+        tables.push_back({t.name, t.columns, {}});
+    return tables;
 }
 
 void readOutputs(const QSqlDatabase& db, int npp, std::vector<OutputTable>& tables) {

@@ -4,6 +4,7 @@
 
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CalcRun.h"
+#include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
 namespace {
@@ -28,12 +29,7 @@ QString hoursText(const QVariant& v) {
 }
 
 void printServices(const QSqlDatabase& db, int npp) {
-    QSqlQuery q = runQuery(
-        db,
-        QStringLiteral("select rs.usl,usl.nmkl,rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs "
-                       "left join spruslz usl on rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 "
-                       "order by rs.usl"),
-        {{"npp", npp}});
+    QSqlQuery q = runQuery(db, ResultTables::ServiceSharesSql, {{"npp", npp}});
     out(QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"));
     double hours = 0, loaded = 0, percent = 0;
     while (q.next()) {
@@ -60,8 +56,7 @@ int cmdCalc(const KovctlContext& ctx) {
 
     QSqlDatabase db = ctx.openUser();
     // A number already in the journal is run again; another one starts a new calculation.
-    const bool isNew =
-        !scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
+    const bool isNew = !CalcJournal::contains(db, npp);
     StderrSink sink;
     const CalcOutcome outcome = runCalculation(db, {npp, fd1, fd2, isNew}, {}, sink);
 

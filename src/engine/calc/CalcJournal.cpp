@@ -1,13 +1,11 @@
 #include "engine/calc/CalcJournal.h"
 
+#include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
 #include <algorithm>
 
 namespace {
-// Result tables, in the order a run clears them.
-const char* const ResultTables[] = {"rskpuz", "rskpur", "rschu", "rszatrr", "rszatrz", "rschur"};
-
 // Firebird's SQLCODE for a duplicate key.
 const QString DuplicateKey = QStringLiteral("-803");
 
@@ -17,13 +15,13 @@ constexpr int MaxNumberAttempts = 50;
 int largestNumber(const QSqlDatabase& db) {
     return scalar(db, QStringLiteral("select max(npp) from rsjrn")).toInt();
 }
-
-bool numberInJournal(const QSqlDatabase& db, int npp) {
-    return scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
-}
 } // namespace
 
 namespace CalcJournal {
+
+bool contains(const QSqlDatabase& db, int npp) {
+    return scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
+}
 
 int nextNumber(const QSqlDatabase& db) {
     return largestNumber(db) + 1;
@@ -46,7 +44,7 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
     }
 
     int npp = std::max(request.npp, 1);
-    if (numberInJournal(db, npp))
+    if (contains(db, npp))
         npp = largestNumber(db) + 1;
     QSqlQuery insert = prepareQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (?,?,?)"));
     for (int attempt = 1;; ++attempt) {
@@ -64,8 +62,8 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
 }
 
 void clearResults(const QSqlDatabase& db, int npp) {
-    for (const char* table : ResultTables)
-        runQuery(db, QStringLiteral("delete from %1 where npp=:npp").arg(QLatin1String(table)),
+    for (const ResultTables::Table& table : ResultTables::all())
+        runQuery(db, QStringLiteral("delete from %1 where npp=:npp").arg(QLatin1String(table.name)),
                  {{"npp", npp}});
 }
 

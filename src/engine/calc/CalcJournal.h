@@ -7,6 +7,9 @@
 // The journal of calculations (rsjrn) and the result rows kept under each number.
 namespace CalcJournal {
 
+// Whether calculation `npp` is in the journal.
+bool contains(const QSqlDatabase& db, int npp);
+
 // The number a new calculation is offered: the largest in the journal + 1, 1 for an empty journal.
 int nextNumber(const QSqlDatabase& db);
 

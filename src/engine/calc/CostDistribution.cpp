@@ -3,14 +3,13 @@
 #include "engine/io/BulkInsert.h"
 #include "engine/calc/CostShares.h"
 #include "engine/calc/PeriodQuery.h"
+#include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
 #include <algorithm>
 #include <tuple>
 
 namespace {
-using Type = BulkInsert::Type;
-
 // Expense lines of kind 4, summed per calculation service and key over the period. The amounts are
 // summed by the database: the rounding of the shares depends on these sums.
 const char* const DirectCostsSql =
@@ -35,16 +34,10 @@ struct CommonLine {
     auto key() const { return std::tie(kosg, kodst, kodmat); }
 };
 
-std::vector<BulkInsert::Column> costColumns() {
-    return {{"npp", Type::Integer},   {"usl", Type::Integer},    {"kosg", Type::Integer},
-            {"kodst", Type::Integer}, {"kodmat", Type::Integer}, {"summa", Type::Double},
-            {"vol", Type::Double}};
-}
-
 void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
                       MessageSink& sink) {
     QSqlQuery q = openPeriodQuery(db, DirectCostsSql, fd1, fd2);
-    BulkInsert out(db, QStringLiteral("rszatrz"), costColumns(), sink);
+    BulkInsert out(db, QStringLiteral("rszatrz"), ResultTables::costColumns(), sink);
     while (q.next())
         out.add({npp, q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), q.value(4)});
     out.finish();
@@ -59,7 +52,7 @@ std::vector<CommonLine> writeCommonLines(const QSqlDatabase& db, int npp, const 
         lines.push_back({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(5), q.value(4)});
     std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
 
-    BulkInsert out(db, QStringLiteral("rszatrr"), costColumns(), sink);
+    BulkInsert out(db, QStringLiteral("rszatrr"), ResultTables::costColumns(), sink);
     for (const CommonLine& l : lines)
         out.add({npp, CommonCost, l.kosg, l.kodst, l.kodmat, l.summa, l.vol});
     out.finish();
@@ -92,7 +85,7 @@ void DistributeCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QD
     progress.step();
 
     const std::vector<ServicePercentage> percentages = readPercentages(db, npp);
-    BulkInsert out(db, QStringLiteral("rszatrr"), costColumns(), sink);
+    BulkInsert out(db, QStringLiteral("rszatrr"), ResultTables::costColumns(), sink);
     for (const CommonLine& l : lines) {
         for (const CostShare& s : splitCommonCost(l.summa.toDouble(), l.vol.toDouble(), percentages))
             out.add({npp, s.usl, l.kosg, l.kodst, l.kodmat, s.summa, s.vol});

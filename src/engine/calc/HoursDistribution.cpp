@@ -4,6 +4,7 @@
 #include "engine/calc/HoursShares.h"
 #include "engine/calc/NonCoreStaff.h"
 #include "engine/calc/PeriodQuery.h"
+#include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 #include "engine/io/Rounding.h"
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 
 namespace {
-using Type = BulkInsert::Type;
 
 // A payroll service without a mapping counts as calculation service 0 before the hours are grouped.
 const char* const CoreHoursSql =
@@ -29,10 +29,6 @@ const char* const HoursByServiceSql =
 const QString NotDistributed = QStringLiteral("Не удалсь распределить ");
 
 constexpr int NoService = 100;
-
-// What the run writes of an employee's hours on a service (loaded in rskpuz, distributed in rskpur).
-const std::vector<BulkInsert::Column> EmployeeHoursColumns = {
-    {"npp", Type::Integer}, {"kp", Type::Integer}, {"usl", Type::Integer}, {"dol", Type::Integer}, {"hours", Type::Double}};
 
 // A non-core employee and what the distribution gave him.
 struct Distribution {
@@ -69,7 +65,7 @@ public:
 private:
     void writeCoreHours() {
         QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
-        BulkInsert out(db_, QStringLiteral("rskpuz"), EmployeeHoursColumns, sink_);
+        BulkInsert out(db_, QStringLiteral("rskpuz"), ResultTables::employeeHoursColumns(), sink_);
         while (q.next())
             out.add({npp_, q.value(0), q.value(1), 0, q.value(2)});
         out.finish();
@@ -81,7 +77,7 @@ private:
         while (q.next())
             rows.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
         BulkInsert out(db_, QStringLiteral("rschu"),
-                       {{"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}}, sink_);
+                       ResultTables::serviceHoursColumns(), sink_);
         for (const auto& [usl, hours] : rows)
             out.add({npp_, usl, hours});
         out.finish();
@@ -99,7 +95,7 @@ private:
 
     // Each employee's row of unassigned hours (usl 100) followed by his shares, written in one go.
     void writeDistributedHours() {
-        BulkInsert out(db_, QStringLiteral("rskpur"), EmployeeHoursColumns, sink_);
+        BulkInsert out(db_, QStringLiteral("rskpur"), ResultTables::employeeHoursColumns(), sink_);
         std::vector<qsizetype> firstRow;
         firstRow.reserve(employees_.size());
         for (Distribution& d : employees_) {
@@ -208,13 +204,7 @@ private:
         std::vector<std::optional<double>> proc = servicePercentages(services);
 
         auto value = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); };
-        BulkInsert out(db_, QStringLiteral("rschur"),
-                       {{"npp", Type::Integer},
-                        {"usl", Type::Integer},
-                        {"hours", Type::Double},
-                        {"hoursz", Type::Double},
-                        {"proc", Type::Double}},
-                       sink_);
+        BulkInsert out(db_, QStringLiteral("rschur"), ResultTables::serviceSharesColumns(), sink_);
         size_t s = 0;
         for (const ServiceHours& r : rows) {
             const bool isService = r.usl < NoService;

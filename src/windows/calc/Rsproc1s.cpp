@@ -1,6 +1,7 @@
 #include "windows/calc/Rsproc1s.h"
 
 #include "engine/calc/CalcJournal.h"
+#include "engine/calc/ResultTables.h"
 #include "windows/calc/Rsproc1e.h"
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
@@ -21,9 +22,6 @@ const QString RkpSql = QStringLiteral(
 const QString NzSql = QStringLiteral(
     "select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol from rszatrr n left join spruslz r on r.usl=n.usl left join "
     "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
-const QString OmuSql = QStringLiteral(
-    "select rs.usl,usl.nmkl, rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs left join spruslz usl on "
-    "rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 order by rs.usl");
 
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
 const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"), QStringLiteral("Часы")};
@@ -96,7 +94,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
 void Tfmrs1s::openDetails(int npp) {
     openDetail(qryRkp, RkpSql, RkpCaptions, npp);
     openDetail(qryNz, NzSql, NzCaptions, npp);
-    openDetail(qryOmu, OmuSql, OmuCaptions, npp);
+    openDetail(qryOmu, ResultTables::ServiceSharesSql, OmuCaptions, npp);
 }
 
 void Tfmrs1s::closeDetails() {

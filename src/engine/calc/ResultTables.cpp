@@ -1,0 +1,50 @@
+#include "engine/calc/ResultTables.h"
+
+namespace ResultTables {
+namespace {
+using Type = BulkInsert::Type;
+} // namespace
+
+const std::vector<BulkInsert::Column>& employeeHoursColumns() {
+    static const std::vector<BulkInsert::Column> columns = {{"npp", Type::Integer},
+                                                            {"kp", Type::Integer},
+                                                            {"usl", Type::Integer},
+                                                            {"dol", Type::Integer},
+                                                            {"hours", Type::Double}};
+    return columns;
+}
+
+const std::vector<BulkInsert::Column>& serviceHoursColumns() {
+    static const std::vector<BulkInsert::Column> columns = {
+        {"npp", Type::Integer}, {"usl", Type::Integer}, {"hours", Type::Double}};
+    return columns;
+}
+
+const std::vector<BulkInsert::Column>& serviceSharesColumns() {
+    static const std::vector<BulkInsert::Column> columns = {{"npp", Type::Integer},
+                                                            {"usl", Type::Integer},
+                                                            {"hours", Type::Double},
+                                                            {"hoursz", Type::Double},
+                                                            {"proc", Type::Double}};
+    return columns;
+}
+
+const std::vector<BulkInsert::Column>& costColumns() {
+    static const std::vector<BulkInsert::Column> columns = {
+        {"npp", Type::Integer},    {"usl", Type::Integer},  {"kosg", Type::Integer}, {"kodst", Type::Integer},
+        {"kodmat", Type::Integer}, {"summa", Type::Double}, {"vol", Type::Double}};
+    return columns;
+}
+
+const std::vector<Table>& all() {
+    static const std::vector<Table> tables = {
+        {"rskpuz", employeeHoursColumns()}, {"rschu", serviceHoursColumns()},    {"rskpur", employeeHoursColumns()},
+        {"rschur", serviceSharesColumns()}, {"rszatrz", costColumns()},          {"rszatrr", costColumns()}};
+    return tables;
+}
+
+const QString ServiceSharesSql = QStringLiteral(
+    "select rs.usl,usl.nmkl, rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs left join spruslz usl on "
+    "rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 order by rs.usl");
+
+} // namespace ResultTables
