@@ -2,52 +2,40 @@
 
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/ResultTables.h"
-#include "windows/calc/Rsproc1e.h"
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
+#include "windows/calc/Rsproc1e.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
+#include "windows/forms/QueryGrid.h"
 
 #include <QSortFilterProxyModel>
-#include <QSqlRecord>
 #include <QToolBar>
 
 Tfmrs1s* fmrs1s = nullptr;
 
 namespace {
-const QString JournalSql = QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours from rsjrn rs order by rs.npp");
+const QString JournalSql =
+    QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours from rsjrn rs order by rs.npp");
 const QString RkpSql = QStringLiteral(
     "select n.npp,z.sname,n.usl,n.hours from rskpur n left join spruslz r on r.usl=n.usl left join otzkpn z "
     "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
-const QString NzSql = QStringLiteral(
-    "select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol from rszatrr n left join spruslz r on r.usl=n.usl left join "
-    "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
+const QString NzSql =
+    QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol from rszatrr n left join spruslz r on "
+                   "r.usl=n.usl left join "
+                   "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
 
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
-const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"), QStringLiteral("Часы")};
+const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"),
+                              QStringLiteral("Часы")};
 const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"), QStringLiteral("Часы(расч)"),
                               QStringLiteral("часы(загр)"), QStringLiteral("Прцент")};
-const QStringList NzCaptions{QString(), QStringLiteral("КОСГОУ"), QStringLiteral("Статья"), QStringLiteral("Услуга"),
-                             QStringLiteral("Сумма"), QStringLiteral("Объем")};
-
-void caption(QSqlQueryModel* model, const QStringList& captions) {
-    for (int c = 0; c < captions.size(); ++c)
-        model->setHeaderData(c, Qt::Horizontal, captions[c]);
-}
-
-void openDetail(QSqlQueryModel* model, const QString& sql, const QStringList& captions, int npp) {
-    QSqlQuery query(Connections::conn()); // the grids scroll both ways: not forward-only
-    if (!query.prepare(sql))
-        throw DbError(dbErrorText(query.lastError()));
-    query.bindValue(QStringLiteral(":npp"), npp);
-    execQuery(query);
-    model->setQuery(std::move(query));
-    while (model->canFetchMore())
-        model->fetchMore();
-    caption(model, captions);
-}
-
-void closeDetail(QSqlQueryModel* model) { model->setQuery(QSqlQuery()); }
+const QStringList NzCaptions{QString(),
+                             QStringLiteral("КОСГОУ"),
+                             QStringLiteral("Статья"),
+                             QStringLiteral("Услуга"),
+                             QStringLiteral("Сумма"),
+                             QStringLiteral("Объем")};
 } // namespace
 
 Tfmrs1s::Tfmrs1s(QWidget* parent)
@@ -59,7 +47,8 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     ListSetup setup;
     setup.mainSql = JournalSql;
     setup.keyField = QStringLiteral("NPP");
-    setup.captions = {QStringLiteral("номер"), QStringLiteral("с"), QStringLiteral("по"), QString(), QStringLiteral("Часы")};
+    setup.captions = {QStringLiteral("номер"), QStringLiteral("с"), QStringLiteral("по"), QString(),
+                      QStringLiteral("Часы")};
     setup.choosesRow = false;
     // Deleting a calculation takes its result rows with it, in the same transaction.
     setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
@@ -86,21 +75,19 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     dsOmu = qryOmu;
 
     openCalculation = [](int mode) { OpenCalculation(mode); };
-    // Add and Edit open the calculation window instead of an edit launcher.
-    setHandler(CommonAction::Add, [this] { acAddExecute(); });
-    setHandler(CommonAction::Edit, [this] { acEditExecute(); });
 }
 
 void Tfmrs1s::openDetails(int npp) {
-    openDetail(qryRkp, RkpSql, RkpCaptions, npp);
-    openDetail(qryNz, NzSql, NzCaptions, npp);
-    openDetail(qryOmu, ResultTables::ServiceSharesSql, OmuCaptions, npp);
+    const QVariantMap params{{QStringLiteral("npp"), npp}};
+    QueryGrid::open(qryRkp, Connections::conn(), RkpSql, params, RkpCaptions);
+    QueryGrid::open(qryNz, Connections::conn(), NzSql, params, NzCaptions);
+    QueryGrid::open(qryOmu, Connections::conn(), ResultTables::ServiceSharesSql, params, OmuCaptions);
 }
 
 void Tfmrs1s::closeDetails() {
-    closeDetail(qryRkp);
-    closeDetail(qryNz);
-    closeDetail(qryOmu);
+    QueryGrid::close(qryRkp);
+    QueryGrid::close(qryNz);
+    QueryGrid::close(qryOmu);
 }
 
 void Tfmrs1s::reloadJournal(int npp) {
@@ -110,12 +97,19 @@ void Tfmrs1s::reloadJournal(int npp) {
             selectRow(r);
 }
 
-int Tfmrs1s::currentNpp() const { return currentValue(QStringLiteral("NPP")).toInt(); }
+int Tfmrs1s::currentNpp() const {
+    return currentValue(QStringLiteral("NPP")).toInt();
+}
 
-QDate Tfmrs1s::currentFd1() const { return currentValue(QStringLiteral("FD1")).toDate(); }
+QDate Tfmrs1s::currentFd1() const {
+    return currentValue(QStringLiteral("FD1")).toDate();
+}
 
-QDate Tfmrs1s::currentFd2() const { return currentValue(QStringLiteral("FD2")).toDate(); }
+QDate Tfmrs1s::currentFd2() const {
+    return currentValue(QStringLiteral("FD2")).toDate();
+}
 
+// Add and Edit open the calculation window instead of an edit launcher.
 void Tfmrs1s::acAddExecute() {
     openCalculation(0);
     closeDetails();
@@ -129,4 +123,6 @@ void Tfmrs1s::acEditExecute() {
     closeDetails();
 }
 
-void ShowCalcJournal(TListParams& params) { Launchers::showList(params, fmrs1s); }
+void ShowCalcJournal(TListParams& params) {
+    Launchers::showList(params, fmrs1s);
+}

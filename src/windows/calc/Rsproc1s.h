@@ -34,10 +34,8 @@ public:
 
 protected:
     void fillParams(TListParams&) const override {}
-
-private:
-    void acAddExecute();
-    void acEditExecute();
+    void acAddExecute() override;
+    void acEditExecute() override;
 };
 
 extern Tfmrs1s* fmrs1s;

@@ -51,7 +51,18 @@ void KovGrid::refit() {
     emit rowsReread();
 }
 
-bool KovGrid::isEmpty() const { return !model() || model()->rowCount() == 0; }
+void KovGrid::setEditableInPlace(bool editable) {
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    // Tab moves between cells while editing, as in a sheet.
+    setTabKeyNavigation(editable);
+}
+
+bool KovGrid::isEmpty() const {
+    return !model() || model()->rowCount() == 0;
+}
 
 void KovGrid::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
@@ -112,5 +123,7 @@ void KovGrid::fitColumns() {
         if (!pinned[i])
             weight += widths_[i];
     for (int i = 0; i < n; ++i)
-        setColumnWidth(visible[i], pinned[i] || weight == 0 ? minimum[i] : qMax(minimum[i], available * widths_[i] / weight));
+        setColumnWidth(visible[i], pinned[i] || weight == 0
+                                       ? minimum[i]
+                                       : qMax(minimum[i], available * widths_[i] / weight));
 }

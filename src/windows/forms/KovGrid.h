@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QTableView>
 #include <QSet>
+#include <QTableView>
 #include <QVector>
 
 // The read-only grid of the lists: whole-row selection, columns sharing the grid's width in fixed
 // proportions, wrapped text with rows as high as their text, and "Нет данных" over an empty grid.
+// A grid may instead edit in place (the hours grid): the current cell rather than the row is selected,
+// and typing, F2 or a double-click opens the editor of an editable cell.
 class KovGrid : public QTableView {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
     bool isEmpty() const;
     // Columns of the model the grid does not show (kept when the query is re-opened).
     void setHiddenColumns(const QSet<int>& columns);
+    void setEditableInPlace(bool editable);
 
 signals:
     // A double-click anywhere in the grid, also on an empty one.

@@ -1,8 +1,11 @@
 #include "windows/forms/NumberDelegate.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 
-NumberDelegate::NumberDelegate(int decimals, QObject* parent) : QStyledItemDelegate(parent), decimals_(decimals) {}
+NumberDelegate::NumberDelegate(int decimals, QObject* parent)
+    : QStyledItemDelegate(parent), decimals_(decimals) {}
 
 QString NumberDelegate::format(const QVariant& value, int decimals) {
     if (value.isNull() || !value.isValid())
@@ -18,9 +21,54 @@ QString NumberDelegate::format(const QVariant& value, int decimals) {
     return locale.toString(number, 'f', decimals);
 }
 
-QString NumberDelegate::displayText(const QVariant& value, const QLocale&) const { return format(value, decimals_); }
+QString NumberDelegate::displayText(const QVariant& value, const QLocale&) const {
+    return format(value, decimals_);
+}
 
 void NumberDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    if (index.data(Qt::EditRole).metaType().id() == QMetaType::QDate)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* editor = new QLineEdit(parent);
+    editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    editor->setFrame(false);
+    // The typing filter; the model validates what arrives.
+    QString pattern = QStringLiteral("\\d{0,9}");
+    if (decimals_ > 0)
+        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals_);
+    editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+    return editor;
+}
+
+void NumberDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const QVariant value = index.data(Qt::EditRole);
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // The shortest form: 12,5 rather than 12,50, and an empty cell stays empty.
+    line->setText(value.isNull() || !ok ? QString()
+                                        : locale.toString(number, 'f', QLocale::FloatingPointShortest));
+    line->setModified(false);
+}
+
+void NumberDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                  const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (line->isModified())
+        model->setData(index, line->text(), Qt::EditRole);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
+#include "windows/forms/QueryGrid.h"
 #include "windows/service/Messages.h"
 
 #include <QSortFilterProxyModel>
@@ -9,29 +10,36 @@
 #include <QVBoxLayout>
 
 TfmAbstrSpr::TfmAbstrSpr(QWidget* parent)
-    : TfmAbstr(parent),
-      toolBar_(addToolBar({CommonAction::Add, CommonAction::Edit, CommonAction::Del, CommonAction::Enter,
-                           CommonAction::Print},
-                          {3, 4})),
+    : TfmAbstr(parent), toolBar_(addToolBar({CommonAction::Add, CommonAction::Edit, CommonAction::Del,
+                                             CommonAction::Enter, CommonAction::Print},
+                                            {3, 4})),
       grid_(new KovGrid(this)), qryKpn_(new QSqlQueryModel(this)), view_(new QSortFilterProxyModel(this)) {
     layoutMain()->addWidget(grid_, 1);
 
     view_->setSourceModel(qryKpn_);
     view_->setSortRole(Qt::EditRole);
     grid_->setModel(view_);
-    connect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAbstrSpr::acEnterExecute);
+    connect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAbstrSpr::gridDoubleClicked);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfmAbstrSpr::updateActionStates);
 
-    setHandler(CommonAction::Cancel, [this] { reject(); });
+    setHandler(CommonAction::Cancel, [this] { acCancelExecute(); });
+}
+
+KovGrid* TfmAbstrSpr::takeGrid() {
+    layoutMain()->removeWidget(grid_);
+    return grid_;
+}
+
+void TfmAbstrSpr::gridDoubleClicked() {
+    if (setup_.choosesRow)
+        acEnterExecute();
 }
 
 void TfmAbstrSpr::setupList(const ListSetup& setup) {
     setup_ = setup;
     if (setup_.choosesRow)
         setHandler(CommonAction::Enter, [this] { acEnterExecute(); });
-    else
-        disconnect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAbstrSpr::acEnterExecute);
     if (!setup_.deleteSql.isEmpty() || setup_.remove)
         setHandler(CommonAction::Del, [this] { acDelExecute(); });
     setHandler(CommonAction::Add, [this] { acAddExecute(); });
@@ -39,21 +47,23 @@ void TfmAbstrSpr::setupList(const ListSetup& setup) {
     updateActionStates();
 }
 
-QSqlDatabase TfmAbstrSpr::connection() const { return Connections::conn(); }
+void TfmAbstrSpr::setQueryParam(const QString& name, const QVariant& value) {
+    queryParams_.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
+}
+
+void TfmAbstrSpr::setQueryParams(const QVariantMap& params) {
+    queryParams_.clear();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        setQueryParam(it.key(), it.value());
+}
+
+QSqlDatabase TfmAbstrSpr::connection() const {
+    return Connections::conn();
+}
 
 void TfmAbstrSpr::loadData() {
     const int keptKey = isEmpty() ? 0 : currentKey();
-    QSqlQuery query(connection()); // a grid scrolls both ways: not forward-only
-    if (!query.prepare(setup_.mainSql))
-        throw DbError(dbErrorText(query.lastError()));
-    execQuery(query);
-    qryKpn_->setQuery(std::move(query));
-    if (qryKpn_->lastError().isValid())
-        throw DbError(dbErrorText(qryKpn_->lastError()));
-    while (qryKpn_->canFetchMore())
-        qryKpn_->fetchMore();
-    for (int c = 0; c < setup_.captions.size(); ++c)
-        qryKpn_->setHeaderData(c, Qt::Horizontal, setup_.captions[c]);
+    QueryGrid::open(qryKpn_, connection(), setup_.mainSql, queryParams_, setup_.captions);
     if (setup_.sortColumn >= 0)
         view_->sort(setup_.sortColumn, Qt::AscendingOrder);
 
@@ -66,16 +76,22 @@ void TfmAbstrSpr::loadData() {
     updateActionStates();
 }
 
-bool TfmAbstrSpr::isEmpty() const { return view_->rowCount() == 0; }
+bool TfmAbstrSpr::isEmpty() const {
+    return view_->rowCount() == 0;
+}
 
-int TfmAbstrSpr::rowCount() const { return view_->rowCount(); }
+int TfmAbstrSpr::rowCount() const {
+    return view_->rowCount();
+}
 
 void TfmAbstrSpr::selectRow(int row) {
     if (row >= 0 && row < view_->rowCount())
         grid_->setCurrentIndex(view_->index(row, 0));
 }
 
-int TfmAbstrSpr::sourceRow(int viewRow) const { return view_->mapToSource(view_->index(viewRow, 0)).row(); }
+int TfmAbstrSpr::sourceRow(int viewRow) const {
+    return view_->mapToSource(view_->index(viewRow, 0)).row();
+}
 
 QVariant TfmAbstrSpr::currentValue(const QString& field) const {
     const int viewRow = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
@@ -84,7 +100,9 @@ QVariant TfmAbstrSpr::currentValue(const QString& field) const {
     return qryKpn_->record(sourceRow(viewRow)).value(field);
 }
 
-int TfmAbstrSpr::currentKey() const { return currentValue(setup_.keyField).toInt(); }
+int TfmAbstrSpr::currentKey() const {
+    return currentValue(setup_.keyField).toInt();
+}
 
 void TfmAbstrSpr::updateActionStates() {
     const bool hasRows = !isEmpty();
@@ -127,6 +145,10 @@ void TfmAbstrSpr::acDelExecute() {
         return;
     }
     loadData();
+}
+
+void TfmAbstrSpr::acCancelExecute() {
+    reject();
 }
 
 void TfmAbstrSpr::acEnterExecute() {

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -17,17 +18,26 @@ class QToolBar;
 // use only while the list has rows; Add and Edit open the record's edit window and re-read the list when
 // it was saved; Delete asks, then runs the window's delete statement in its own transaction; Continue
 // (Enter, double-click) hands the current row to the caller and closes; Esc closes.
+// The main query may take named parameters, bound anew each time the list is read; the grid sits under
+// the tool bar unless the window takes it into a layout of its own (beside a tree, under a period).
 class TfmAbstrSpr : public TfmAbstr {
     Q_OBJECT
 public:
     explicit TfmAbstrSpr(QWidget* parent = nullptr);
 
     void setListParams(TListParams* params) { params_ = params; }
-    // Closes and re-opens the main query; the current row stays on the same key where it still exists.
+    // Closes and re-opens the main query with its parameters as they are set now; the current row stays
+    // on the same key where it still exists. Throws DbError.
     virtual void loadData();
 
+    // A parameter of the main query (":owner" or "owner"), bound at the next loadData(); a null QVariant
+    // binds SQL null.
+    void setQueryParam(const QString& name, const QVariant& value);
+    void setQueryParams(const QVariantMap& params);
+    // By name without the colon.
+    const QVariantMap& queryParams() const { return queryParams_; }
+
     KovGrid* grid() const { return grid_; }
-    QSqlQueryModel* qryKpn() const { return qryKpn_; }
     bool isEmpty() const;
     int rowCount() const;
     // The value of a field of the current row (in the order the grid shows it).
@@ -40,33 +50,40 @@ public:
 
 protected:
     struct ListSetup {
-        QString mainSql;    // the main query
-        QString keyField;   // field of the record key, e.g. "KORG"
-        QString deleteSql;  // delete statement with one parameter, e.g. "delete from x where k=:k"
-        int sortColumn = -1; // column the grid sorts by (ascending); -1 keeps the query's order
-        QStringList captions; // column headings, in the query's column order
+        QString mainSql;        // the main query
+        QString keyField;       // field of the record key, e.g. "KORG"
+        QString deleteSql;      // delete statement with one parameter, e.g. "delete from x where k=:k"
+        int sortColumn = -1;    // column the grid sorts by (ascending); -1 keeps the query's order
+        QStringList captions;   // column headings, in the query's column order
         bool choosesRow = true; // Continue hands the row to the caller; false: no Continue here
         // Deletes the record by key instead of deleteSql (for a record with rows of its own elsewhere).
         std::function<void(int key)> remove;
     };
     // Derived windows call this once in their constructor.
     void setupList(const ListSetup& setup);
+    // Takes the grid out of the main layout for the window to place in its own (a splitter with a tree
+    // in front, say); it stays the list's grid, with its action states and double-click.
+    KovGrid* takeGrid();
     // Fills the caller's record from the current row.
     virtual void fillParams(TListParams& params) const = 0;
     QSqlDatabase connection() const;
     QToolBar* toolBar() const { return toolBar_; }
 
-    void acAddExecute();
-    void acEditExecute();
-    void acDelExecute();
-    void acEnterExecute();
+    // The handlers of the common actions; a window overrides the ones it handles otherwise.
+    virtual void acAddExecute();
+    virtual void acEditExecute();
+    virtual void acDelExecute();
+    virtual void acEnterExecute();
+    virtual void acCancelExecute();
 
 private:
     void updateActionStates();
+    void gridDoubleClicked();
     int currentKey() const;
     int sourceRow(int viewRow) const;
 
     ListSetup setup_;
+    QVariantMap queryParams_;
     TListParams* params_ = nullptr;
     Editor editor_;
     QToolBar* toolBar_;

@@ -1,0 +1,1 @@
+kov_add_test(test_models DB UI SOURCES test_models.cpp)
