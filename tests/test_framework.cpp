@@ -2,6 +2,7 @@
 // session skin, and the placement remembered in "Settings.ini".
 #include "support/ScriptedMessages.h"
 
+#include "engine/core/IniFile.h"
 #include "engine/core/Ucompar.h"
 #include "windows/forms/CommonActions.h"
 #include "windows/forms/GeometryStore.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -155,10 +155,10 @@ void TestFramework::geometryRestored() {
         w.move(123, 77);
         w.resize(640, 480);
     }
-    QSettings ini(GeometryStore::fileName(), QSettings::IniFormat);
-    QCOMPARE(ini.value(QStringLiteral("PlainWindow/Width")).toInt(), 640);
-    QCOMPARE(ini.value(QStringLiteral("PlainWindow/Height")).toInt(), 480);
-    QCOMPARE(ini.value(QStringLiteral("PlainWindow/WindowState")).toInt(), 0);
+    const IniFile::Document ini = IniFile::Document::load(GeometryStore::fileName());
+    QCOMPARE(ini.value(QStringLiteral("PlainWindow"), QStringLiteral("Width")).toInt(), 640);
+    QCOMPARE(ini.value(QStringLiteral("PlainWindow"), QStringLiteral("Height")).toInt(), 480);
+    QCOMPARE(ini.value(QStringLiteral("PlainWindow"), QStringLiteral("WindowState")).toInt(), 0);
 
     PlainWindow again;
     again.show();
@@ -192,26 +192,27 @@ void TestFramework::windowsKeepSeparateEntries() {
         b.show();
         b.resize(520, 220);
     }
-    QSettings ini(GeometryStore::fileName(), QSettings::IniFormat);
-    QCOMPARE(ini.value(QStringLiteral("PlainWindow/Width")).toInt(), 410);
-    QCOMPARE(ini.value(QStringLiteral("OtherWindow/Width")).toInt(), 520);
+    const IniFile::Document ini = IniFile::Document::load(GeometryStore::fileName());
+    QCOMPARE(ini.value(QStringLiteral("PlainWindow"), QStringLiteral("Width")).toInt(), 410);
+    QCOMPARE(ini.value(QStringLiteral("OtherWindow"), QStringLiteral("Width")).toInt(), 520);
     {
         PlainWindow a; // changing one leaves the other alone
         a.show();
         a.resize(600, 300);
     }
-    QSettings after(GeometryStore::fileName(), QSettings::IniFormat);
-    QCOMPARE(after.value(QStringLiteral("PlainWindow/Width")).toInt(), 600);
-    QCOMPARE(after.value(QStringLiteral("OtherWindow/Width")).toInt(), 520);
+    const IniFile::Document after = IniFile::Document::load(GeometryStore::fileName());
+    QCOMPARE(after.value(QStringLiteral("PlainWindow"), QStringLiteral("Width")).toInt(), 600);
+    QCOMPARE(after.value(QStringLiteral("OtherWindow"), QStringLiteral("Width")).toInt(), 520);
 }
 
 void TestFramework::positionOffAllScreensKeepsDesignedPlace() {
     {
-        QSettings ini(GeometryStore::fileName(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("PlainWindow/Left"), 90000);
-        ini.setValue(QStringLiteral("PlainWindow/Top"), 90000);
-        ini.setValue(QStringLiteral("PlainWindow/Width"), 420);
-        ini.setValue(QStringLiteral("PlainWindow/Height"), 330);
+        IniFile::Document ini = IniFile::Document::load(GeometryStore::fileName());
+        ini.setValue(QStringLiteral("PlainWindow"), QStringLiteral("Left"), QStringLiteral("90000"));
+        ini.setValue(QStringLiteral("PlainWindow"), QStringLiteral("Top"), QStringLiteral("90000"));
+        ini.setValue(QStringLiteral("PlainWindow"), QStringLiteral("Width"), QStringLiteral("420"));
+        ini.setValue(QStringLiteral("PlainWindow"), QStringLiteral("Height"), QStringLiteral("330"));
+        ini.save();
     }
     PlainWindow w;
     w.show();

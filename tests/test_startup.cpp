@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
-#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -42,6 +41,8 @@ class TestStartup : public QObject {
 private slots:
     void firstStartCreatesSettingsWithEmptySkin();
     void otherWorkstationSectionIsLeftAlone();
+    void settingsFileSurvivesStartAndExit_data();
+    void settingsFileSurvivesStartAndExit();
     void cancelledLoginWritesSkinAndOpensNoWorkConnection();
     void skinIsKeptPerWorkstation();
     void unknownSkinGivesPlainLook();
@@ -62,9 +63,9 @@ void TestStartup::firstStartCreatesSettingsWithEmptySkin() {
         QCOMPARE(c_p->IniSection, QStringLiteral("WS-A"));
         QCOMPARE(c_p->SkinName, QString());
         QVERIFY(QFile::exists(iniOf(db)));
-        QSettings ini(iniOf(db), QSettings::IniFormat);
-        QVERIFY(ini.contains(QStringLiteral("WS-A/SkinName")));
-        QCOMPARE(ini.value(QStringLiteral("WS-A/SkinName")).toString(), QString());
+        const IniFile::Document ini = IniFile::Document::load(iniOf(db));
+        QVERIFY(ini.contains(QStringLiteral("WS-A"), QStringLiteral("SkinName")));
+        QCOMPARE(ini.value(QStringLiteral("WS-A"), QStringLiteral("SkinName")), QString());
     }
     QVERIFY(!QSqlDatabase::contains(QLatin1String(Connections::Work)));
     QVERIFY(!QSqlDatabase::contains(QLatin1String(Connections::System)));
@@ -80,15 +81,51 @@ void TestStartup::otherWorkstationSectionIsLeftAlone() {
         QVERIFY(s.started);
         QCOMPARE(c_p->SkinName, QString()); // not WS-B's skin
         // Nothing is written for WS-A before the exit.
-        QSettings ini(iniOf(db), QSettings::IniFormat);
-        QVERIFY(!ini.childGroups().contains(QStringLiteral("WS-A")));
+        QVERIFY(IniFile::Document::load(iniOf(db)).keys(QStringLiteral("WS-A")).isEmpty());
         c_p->SkinName = QStringLiteral("Blue");
     }
-    QSettings ini(iniOf(db), QSettings::IniFormat);
-    QCOMPARE(ini.value(QStringLiteral("WS-A/SkinName")).toString(), QStringLiteral("Blue"));
-    QCOMPARE(ini.value(QStringLiteral("WS-B/SkinName")).toString(), QStringLiteral("Dark"));
-    QCOMPARE(ini.value(QStringLiteral("WS-B/LastUser")).toString(), QStringLiteral("PETROV"));
-    QVERIFY(!ini.contains(QStringLiteral("WS-A/LastUser")));
+    const IniFile::Document ini = IniFile::Document::load(iniOf(db));
+    QCOMPARE(ini.value(QStringLiteral("WS-A"), QStringLiteral("SkinName")), QStringLiteral("Blue"));
+    QCOMPARE(ini.value(QStringLiteral("WS-B"), QStringLiteral("SkinName")), QStringLiteral("Dark"));
+    QCOMPARE(ini.value(QStringLiteral("WS-B"), QStringLiteral("LastUser")), QStringLiteral("PETROV"));
+    QVERIFY(!ini.contains(QStringLiteral("WS-A"), QStringLiteral("LastUser")));
+}
+
+void TestStartup::settingsFileSurvivesStartAndExit_data() {
+    QTest::addColumn<QString>("skinAtExit");
+    QTest::addColumn<QByteArray>("skinLineAfter");
+    QTest::newRow("skin kept") << "Dark" << QByteArray("SkinName=Dark\r\n");
+    QTest::newRow("skin changed") << "Blue" << QByteArray("SkinName=Blue\r\n");
+}
+
+void TestStartup::settingsFileSurvivesStartAndExit() {
+    // The payroll import's Windows paths, a line someone typed by hand and another workstation's
+    // section: start-up reads past them and the exit writes the skin name alone.
+    QFETCH(QString, skinAtExit);
+    QFETCH(QByteArray, skinLineAfter);
+    TestDatabase db;
+    const QByteArray head("; shared by all workstations\r\n[Options]\r\nPathZP=C:\\ZP\\DATA\r\nModeZP=1\r\n"
+                          "PathNSI=C:\\NSI\\\r\nthis line has no equals sign\r\n\r\n[WS-A]\r\n");
+    const QByteArray tail("LastUser=Иванов\r\n\r\n[WS-B]\r\nSkinName=Light\r\n");
+    {
+        QFile file(iniOf(db));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + "SkinName=Dark\r\n" + tail);
+    }
+    ScriptedMessages messages;
+    {
+        Startup s(db, QStringLiteral("WS-A"), true);
+        QVERIFY(s.started);
+        QCOMPARE(c_p->SkinName, QStringLiteral("Dark"));
+        c_p->SkinName = skinAtExit;
+    }
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.value(0).text));
+    QFile file(iniOf(db));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), head + skinLineAfter + tail);
+    QCOMPARE(IniFile::read(iniOf(db), QStringLiteral("Options"), QStringLiteral("PathZP")),
+             QStringLiteral("C:\\ZP\\DATA"));
+    Skins::applyToApplication(QString());
 }
 
 void TestStartup::cancelledLoginWritesSkinAndOpensNoWorkConnection() {

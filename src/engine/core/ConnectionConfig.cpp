@@ -1,16 +1,18 @@
 #include "engine/core/ConnectionConfig.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 const QString DefsFile = QStringLiteral("FDConnectionDefs.ini");
 const QString DriversFile = QStringLiteral("FDDrivers.ini");
 
-QString passwordKey(const QString& account) { return QStringLiteral("Password_") + account; }
+QString passwordKey(const QString& account) {
+    return QStringLiteral("Password_") + account;
+}
 } // namespace
 
 ConnectionConfig ConnectionConfig::load(const QString& folder) {
@@ -21,20 +23,21 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
     if (!QFileInfo(defsPath).isReadable())
         throw KovError(QStringLiteral("Нет доступа к файлу описания подключения %1").arg(defsPath));
 
-    QSettings defs(defsPath, QSettings::IniFormat);
-    defs.beginGroup(QLatin1String(DefinitionName));
-    if (defs.childKeys().isEmpty())
-        throw KovError(QStringLiteral("В файле %1 нет описания подключения %2")
-                           .arg(defsPath, QLatin1String(DefinitionName)));
+    const IniFile::Document defs = IniFile::Document::load(defsPath);
+    const QString section = QLatin1String(DefinitionName);
+    if (defs.keys(section).isEmpty())
+        throw KovError(QStringLiteral("В файле %1 нет описания подключения %2").arg(defsPath, section));
 
+    // Values are taken as written: a backslash in "Database=sub\kov.fdb" stays in the path.
     ConnectionConfig config;
-    config.server = defs.value("Server").toString().trimmed();
-    config.port = defs.value("Port").toInt();
-    config.database = defs.value("Database").toString().trimmed();
-    config.characterSet = defs.value("CharacterSet", QStringLiteral("UTF8")).toString().trimmed();
-    config.admPassword = defs.value(passwordKey(QLatin1String(AdminAccount))).toString();
-    config.usrPassword = defs.value(passwordKey(QLatin1String(UserAccount))).toString();
-    defs.endGroup();
+    config.server = defs.value(section, QStringLiteral("Server"));
+    config.port = defs.value(section, QStringLiteral("Port")).toInt();
+    config.database = defs.value(section, QStringLiteral("Database"));
+    config.characterSet = defs.value(section, QStringLiteral("CharacterSet"), QStringLiteral("UTF8"));
+    if (config.characterSet.isEmpty())
+        config.characterSet = QStringLiteral("UTF8");
+    config.admPassword = defs.value(section, passwordKey(QLatin1String(AdminAccount)));
+    config.usrPassword = defs.value(section, passwordKey(QLatin1String(UserAccount)));
 
     if (config.database.isEmpty())
         throw KovError(QStringLiteral("В описании подключения %1 не указана база данных")
@@ -44,29 +47,26 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
         config.database = QDir(folder).absoluteFilePath(config.database);
 
     const QString driversPath = QDir(folder).filePath(DriversFile);
-    if (QFileInfo::exists(driversPath)) {
-        QSettings drivers(driversPath, QSettings::IniFormat);
-        config.firebirdHome = drivers.value("FB/VendorHome").toString().trimmed();
-    }
+    if (QFileInfo::exists(driversPath))
+        config.firebirdHome =
+            IniFile::Document::load(driversPath).value(QStringLiteral("FB"), QStringLiteral("VendorHome"));
     return config;
 }
 
 void ConnectionConfig::save(const QString& folder) const {
-    QSettings defs(QDir(folder).filePath(DefsFile), QSettings::IniFormat);
-    defs.beginGroup(QLatin1String(DefinitionName));
-    defs.setValue("DriverID", "FB");
-    defs.setValue("Server", server);
-    defs.setValue("Port", port > 0 ? QString::number(port) : QString());
-    defs.setValue("Database", database);
-    defs.setValue("CharacterSet", characterSet);
-    defs.setValue(passwordKey(QLatin1String(AdminAccount)), admPassword);
-    defs.setValue(passwordKey(QLatin1String(UserAccount)), usrPassword);
-    defs.endGroup();
-    defs.sync();
-    if (defs.status() != QSettings::NoError)
-        throw KovError(QStringLiteral("Не удалось записать файл %1").arg(defs.fileName()));
-    // The file holds the accounts' passwords: readable by its owner only.
-    QFile::setPermissions(defs.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    // Other definitions, comments and the rest of an existing file stay as they are.
+    IniFile::Document defs = IniFile::Document::load(QDir(folder).filePath(DefsFile));
+    const QString section = QLatin1String(DefinitionName);
+    defs.setValue(section, QStringLiteral("DriverID"), QStringLiteral("FB"));
+    defs.setValue(section, QStringLiteral("Server"), server);
+    defs.setValue(section, QStringLiteral("Port"), port > 0 ? QString::number(port) : QString());
+    defs.setValue(section, QStringLiteral("Database"), database);
+    defs.setValue(section, QStringLiteral("CharacterSet"), characterSet);
+    defs.setValue(section, passwordKey(QLatin1String(AdminAccount)), admPassword);
+    defs.setValue(section, passwordKey(QLatin1String(UserAccount)), usrPassword);
+    // The file holds the accounts' passwords: a new one is readable by its owner only; an existing one
+    // keeps the permissions it was given.
+    defs.save(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void ConnectionConfig::overrideDatabase(const QString& target) {

@@ -1,12 +1,13 @@
 #include "windows/forms/GeometryStore.h"
 
+#include "engine/core/IniFile.h"
+#include "engine/core/KovError.h"
 #include "engine/core/Ucompar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace {
@@ -24,20 +25,24 @@ bool onSomeScreen(const QPoint& topLeft) {
 namespace GeometryStore {
 QString fileName() {
     const QString folder = (c_p && !c_p->IniFileName.isEmpty()) ? QFileInfo(c_p->IniFileName).absolutePath()
-                                                                 : QCoreApplication::applicationDirPath();
+                                                                : QCoreApplication::applicationDirPath();
     return folder + QStringLiteral("/Settings.ini");
 }
 
 void restore(QWidget* window, const QString& section) {
-    QSettings ini(fileName(), QSettings::IniFormat);
-    ini.beginGroup(section);
+    IniFile::Document ini;
+    try {
+        ini = IniFile::Document::load(fileName());
+    } catch (const KovError& e) {
+        qWarning("%s", qPrintable(e.text())); // the window keeps its designed placement
+        return;
+    }
     bool okW = false, okH = false, okL = false, okT = false;
-    const int width = ini.value("Width").toInt(&okW);
-    const int height = ini.value("Height").toInt(&okH);
-    const int left = ini.value("Left").toInt(&okL);
-    const int top = ini.value("Top").toInt(&okT);
-    const int state = ini.value("WindowState", StateNormal).toInt();
-    ini.endGroup();
+    const int width = ini.value(section, QStringLiteral("Width")).toInt(&okW);
+    const int height = ini.value(section, QStringLiteral("Height")).toInt(&okH);
+    const int left = ini.value(section, QStringLiteral("Left")).toInt(&okL);
+    const int top = ini.value(section, QStringLiteral("Top")).toInt(&okT);
+    const int state = ini.value(section, QStringLiteral("WindowState")).toInt();
 
     if (okW && okH && width > 0 && height > 0)
         window->resize(width, height);
@@ -49,16 +54,24 @@ void restore(QWidget* window, const QString& section) {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
-void store(const QWidget* window, const QString& section) {
+bool store(const QWidget* window, const QString& section) {
     // A maximized window keeps the size it returns to.
     const QRect normal = window->isMaximized() ? window->normalGeometry() : window->geometry();
-    QSettings ini(fileName(), QSettings::IniFormat);
-    ini.beginGroup(section);
-    ini.setValue("Left", normal.x());
-    ini.setValue("Top", normal.y());
-    ini.setValue("Width", normal.width());
-    ini.setValue("Height", normal.height());
-    ini.setValue("WindowState", window->isMaximized() ? StateMaximized : StateNormal);
-    ini.endGroup();
+    try {
+        IniFile::Document ini = IniFile::Document::load(fileName());
+        ini.setValue(section, QStringLiteral("Left"), QString::number(normal.x()));
+        ini.setValue(section, QStringLiteral("Top"), QString::number(normal.y()));
+        ini.setValue(section, QStringLiteral("Width"), QString::number(normal.width()));
+        ini.setValue(section, QStringLiteral("Height"), QString::number(normal.height()));
+        ini.setValue(section, QStringLiteral("WindowState"),
+                     QString::number(window->isMaximized() ? StateMaximized : StateNormal));
+        if (ini.isModified())
+            ini.save();
+        return true;
+    } catch (const KovError& e) {
+        // Called while the window closes: the placement is lost, nothing else is.
+        qWarning("%s", qPrintable(e.text()));
+        return false;
+    }
 }
 } // namespace GeometryStore

@@ -1,0 +1,1 @@
+kov_add_test(test_inifile UI SOURCES test_inifile.cpp)
