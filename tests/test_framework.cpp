@@ -1,12 +1,13 @@
 // What every window gets from the base: the common actions with their captions, images and keys, the
 // session skin, and the placement remembered in "Settings.ini".
 #include "support/ScriptedMessages.h"
+#include "support/SkinLook.h"
 
 #include "engine/core/IniFile.h"
 #include "engine/core/Ucompar.h"
 #include "windows/forms/CommonActions.h"
 #include "windows/forms/GeometryStore.h"
-#include "windows/forms/Skins.h"
+#include "windows/forms/Icons.h"
 #include "windows/forms/Uabstr.h"
 #include "windows/forms/Uabstrspr.h"
 
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-
 
 namespace {
 class PlainWindow : public TfmAbstr {
@@ -52,13 +52,17 @@ private slots:
     void actionTable_data();
     void actionTable();
     void actionWithoutHandlerIsDisabled();
+    void keysWorkAnywhereInTheWindow_data();
     void keysWorkAnywhereInTheWindow();
     void listToolbarOrder();
     void geometryRestored();
     void maximizedReopensMaximized();
     void windowsKeepSeparateEntries();
     void positionOffAllScreensKeepsDesignedPlace();
+    void windowTakesSessionSkin_data();
     void windowTakesSessionSkin();
+    void unknownSkinGivesPlainLook_data();
+    void unknownSkinGivesPlainLook();
 };
 
 void TestFramework::init() {
@@ -68,29 +72,36 @@ void TestFramework::init() {
     QFile::remove(GeometryStore::fileName());
 }
 
-void TestFramework::cleanup() { c_p = nullptr; }
+void TestFramework::cleanup() {
+    c_p = nullptr;
+}
 
 void TestFramework::actionTable_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
-    QTest::addColumn<QKeySequence>("key");
-    auto row = [](CommonAction a, const char* name, const char* caption, const char* hint, QKeySequence key) {
-        QTest::newRow(name) << int(a) << QString::fromLatin1(name) << QString::fromUtf8(caption) << QString::fromUtf8(hint) << key;
+    QTest::addColumn<int>("image");
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    auto row = [](CommonAction a, const char* name, const char* caption, const char* hint, int image,
+                  QList<QKeySequence> keys) {
+        QTest::newRow(name) << int(a) << QString::fromLatin1(name) << QString::fromUtf8(caption)
+                            << QString::fromUtf8(hint) << image << keys;
     };
-    row(CommonAction::Enter, "acEnter", "Продолжить", "Продолжить", QKeySequence(Qt::Key_Return));
-    row(CommonAction::Cancel, "acCancel", "Отмена", "Отмена", QKeySequence(Qt::Key_Escape));
-    row(CommonAction::Add, "acAdd", "Добавить", "Добавить", QKeySequence(Qt::Key_F7));
-    row(CommonAction::Edit, "acEdit", "Редактировать", "Редактировать", QKeySequence(Qt::Key_F4));
-    row(CommonAction::Del, "acDel", "Удалить", "Удалить", QKeySequence(Qt::Key_F8));
-    row(CommonAction::Save, "acSave", "Сохранить", "Сохранить", QKeySequence(QStringLiteral("Ctrl+S")));
-    row(CommonAction::Print, "acPrint", "Печать", "", QKeySequence(QStringLiteral("Ctrl+P")));
-    row(CommonAction::Import, "acImport", "Импорт", "Импорт", QKeySequence());
-    row(CommonAction::Export, "acExport", "Экспорт", "Экспорт", QKeySequence());
-    row(CommonAction::Designer, "acDesigner", "Редактор отчета", "Редактор отчета", QKeySequence());
+    // Enter is the main keyboard's key and the keypad's.
+    row(CommonAction::Enter, "acEnter", "Продолжить", "Продолжить", 3,
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    row(CommonAction::Cancel, "acCancel", "Отмена", "Отмена", 4, {QKeySequence(Qt::Key_Escape)});
+    row(CommonAction::Add, "acAdd", "Добавить", "Добавить", 0, {QKeySequence(Qt::Key_F7)});
+    row(CommonAction::Edit, "acEdit", "Редактировать", "Редактировать", 1, {QKeySequence(Qt::Key_F4)});
+    row(CommonAction::Del, "acDel", "Удалить", "Удалить", 2, {QKeySequence(Qt::Key_F8)});
+    row(CommonAction::Save, "acSave", "Сохранить", "Сохранить", 5, {QKeySequence(QStringLiteral("Ctrl+S"))});
+    row(CommonAction::Print, "acPrint", "Печать", "", 6, {QKeySequence(QStringLiteral("Ctrl+P"))});
+    row(CommonAction::Import, "acImport", "Импорт", "Импорт", 9, {});
+    row(CommonAction::Export, "acExport", "Экспорт", "Экспорт", 8, {});
+    row(CommonAction::Designer, "acDesigner", "Редактор отчета", "Редактор отчета", 10, {});
     row(CommonAction::CreateNorm, "acCreateNorm", "Создать расчет по нормативным затратам",
-        "Создать расчет по нормативным затратам", QKeySequence());
+        "Создать расчет по нормативным затратам", 11, {});
 }
 
 void TestFramework::actionTable() {
@@ -98,43 +109,83 @@ void TestFramework::actionTable() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, hint);
-    QFETCH(QKeySequence, key);
+    QFETCH(int, image);
+    QFETCH(QList<QKeySequence>, keys);
     PlainWindow w;
     QAction* a = w.action(CommonAction(which));
     QVERIFY(a);
     QCOMPARE(a->objectName(), name);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->statusTip(), hint);
-    QCOMPARE(a->shortcut(), key);
-    QVERIFY(!a->icon().isNull());
-    QVERIFY(!a->icon().pixmap(24, 24).isNull());
-    QVERIFY(!a->icon().pixmap(16, 16).isNull());
+    QCOMPARE(a->shortcuts(), keys);
+    // The images of both lists: the action shows the one at its index.
+    for (int size : {24, 16}) {
+        const QImage shown = a->icon().pixmap(size, size).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, commonIcon(image).pixmap(size, size).toImage());
+    }
 }
 
 void TestFramework::actionWithoutHandlerIsDisabled() {
     PlainWindow w;
-    for (const CommonActionInfo& info : commonActions())
-        QVERIFY2(!w.action(info.action)->isEnabled(), info.objectName);
-    int runs = 0;
-    w.setHandler(CommonAction::Save, [&] { ++runs; });
-    QVERIFY(w.action(CommonAction::Save)->isEnabled());
-    w.trigger(CommonAction::Save);
-    w.trigger(CommonAction::Print); // no handler: nothing happens
-    QCOMPARE(runs, 1);
-}
-
-void TestFramework::keysWorkAnywhereInTheWindow() {
-    PlainWindow w;
-    auto* edit = new QLineEdit(&w);
+    QStringList names;
+    for (QAction* a : w.actions()) {
+        names << a->objectName();
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{"acAdd", "acCancel", "acCreateNorm", "acDel", "acDesigner", "acEdit",
+                                 "acEnter", "acExport", "acImport", "acPrint", "acSave"}));
     int saves = 0, prints = 0;
     w.setHandler(CommonAction::Save, [&] { ++saves; });
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_P, Qt::ControlModifier); // disabled action: the key does nothing
+    connect(w.action(CommonAction::Print), &QAction::triggered, [&] { ++prints; });
+    QVERIFY(w.action(CommonAction::Save)->isEnabled());
+    QVERIFY(!w.action(CommonAction::Print)->isEnabled());
+    w.trigger(CommonAction::Save);
+    w.trigger(CommonAction::Print); // no handler: nothing happens
     QCOMPARE(saves, 1);
     QCOMPARE(prints, 0);
+}
+
+void TestFramework::keysWorkAnywhereInTheWindow_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("acPrint, Ctrl+P") << int(CommonAction::Print) << int(Qt::Key_P)
+                                     << int(Qt::ControlModifier);
+    QTest::newRow("acSave, Ctrl+S") << int(CommonAction::Save) << int(Qt::Key_S) << int(Qt::ControlModifier);
+    QTest::newRow("acAdd, F7") << int(CommonAction::Add) << int(Qt::Key_F7) << int(Qt::NoModifier);
+    QTest::newRow("acEdit, F4") << int(CommonAction::Edit) << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("acDel, F8") << int(CommonAction::Del) << int(Qt::Key_F8) << int(Qt::NoModifier);
+    QTest::newRow("acEnter, Enter") << int(CommonAction::Enter) << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("acEnter, keypad Enter")
+        << int(CommonAction::Enter) << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("acCancel, Esc") << int(CommonAction::Cancel) << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+// No tool bar shows the actions here, and the focus is in a field nested inside the window.
+void TestFramework::keysWorkAnywhereInTheWindow() {
+    QFETCH(int, which);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const CommonAction action = CommonAction(which);
+    for (bool handled : {true, false}) {
+        PlainWindow w;
+        auto* box = new QWidget(&w);
+        auto* edit = new QLineEdit(box);
+        int handlerRuns = 0, triggered = 0;
+        if (handled)
+            w.setHandler(action, [&] { ++handlerRuns; });
+        connect(w.action(action), &QAction::triggered, [&] { ++triggered; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(handlerRuns, handled ? 1 : 0);
+        QCOMPARE(triggered, handled ? 1 : 0); // without a handler the key does nothing
+        QVERIFY(w.isVisible());               // not even Esc closes the window
+    }
 }
 
 void TestFramework::listToolbarOrder() {
@@ -221,16 +272,41 @@ void TestFramework::positionOffAllScreensKeepsDesignedPlace() {
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(w.frameGeometry()));
 }
 
+void TestFramework::windowTakesSessionSkin_data() {
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("Light") << QStringLiteral("Light") << false;
+    QTest::newRow("Blue") << QStringLiteral("Blue") << false;
+    QTest::newRow("Dark") << QStringLiteral("Dark") << true;
+}
+
+// Checked by what a user sees: a light or dark background with text that stands out from it.
 void TestFramework::windowTakesSessionSkin() {
-    session_.SkinName = QStringLiteral("Dark");
-    PlainWindow dark;
-    QCOMPARE(dark.palette().color(QPalette::Window), QColor(53, 56, 60));
-    session_.SkinName = QStringLiteral("Blue");
-    PlainWindow blue;
-    QCOMPARE(blue.palette().color(QPalette::Window), QColor(214, 228, 245));
-    session_.SkinName = QStringLiteral("unknown");
-    PlainWindow plain;
-    QCOMPARE(plain.palette().color(QPalette::Window), QApplication::style()->standardPalette().color(QPalette::Window));
+    QFETCH(QString, skin);
+    QFETCH(bool, dark);
+    session_.SkinName = skin;
+    PlainWindow w;
+    const QPalette p = w.palette();
+    QCOMPARE(skinLookMismatch(p, dark), QString());
+    if (skin == QLatin1String("Blue")) {
+        const QColor window = p.color(QPalette::Window);
+        QVERIFY2(window.blue() > window.red() && window.hsvSaturationF() > 0.05f, qPrintable(window.name()));
+    }
+}
+
+void TestFramework::unknownSkinGivesPlainLook_data() {
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("unknown") << QStringLiteral("unknown");
+    QTest::newRow("empty") << QString();
+}
+
+void TestFramework::unknownSkinGivesPlainLook() {
+    QFETCH(QString, skin);
+    session_.SkinName = skin;
+    PlainWindow w;
+    const QPalette plain = QApplication::style()->standardPalette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text})
+        QCOMPARE(w.palette().color(role), plain.color(role));
 }
 
 QTEST_MAIN(TestFramework)

@@ -1,5 +1,6 @@
 // The main window: the menu in its order and captions, the Administrator rule, the skin chooser.
 #include "support/SessionFixture.h"
+#include "support/SkinLook.h"
 
 #include "engine/core/IniFile.h"
 #include "windows/core/Umain.h"
@@ -103,9 +104,9 @@ void TestMainWindow::skinChangesNowAndForLaterWindows() {
     QVERIFY(dark);
     dark->trigger();
     QCOMPARE(c_p->SkinName, QStringLiteral("Dark"));
-    QCOMPARE(w.palette().color(QPalette::Window), QColor(53, 56, 60));
+    QCOMPARE(skinLookMismatch(w.palette(), true), QString());
     TfmSpr01s later;
-    QCOMPARE(later.palette().color(QPalette::Window), QColor(53, 56, 60));
+    QCOMPARE(skinLookMismatch(later.palette(), true), QString());
 
     const QString ini = session.iniFile();
     const QString section = c_p->IniSection;

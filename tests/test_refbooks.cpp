@@ -12,12 +12,30 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 const QString NothingSelected = QStringLiteral("Не выбрана ни одна запись!");
 const QString DeleteRecord = QStringLiteral("Удалить запись?");
 
 int count(const QString& table) {
     return scalar(dm->conn(), QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+// The codes of a book by code; organizations with their consolidated-base code ("korg ksv").
+QStringList storedCodes(const QString& table) {
+    const bool organizations = table == QLatin1String("sprorg");
+    QSqlQuery q =
+        runQuery(dm->conn(), organizations ? QStringLiteral("select korg,ksv from sprorg order by korg")
+                                           : QStringLiteral("select usl from spruslz order by usl"));
+    QStringList rows;
+    while (q.next()) {
+        QString row = q.value(0).toString();
+        if (organizations)
+            row += QLatin1Char(' ') + (q.value(1).isNull() ? QStringLiteral("NULL") : q.value(1).toString());
+        rows << row;
+    }
+    return rows;
 }
 } // namespace
 
@@ -28,8 +46,8 @@ private slots:
     void proposedCode();
     void newOrganizationIsSaved();
     void duplicateCodeKeepsWindowOpenWithDatabaseMessage();
-    void emptyCodeIsRefused_data();
-    void emptyCodeIsRefused();
+    void codeOfNewRecord_data();
+    void codeOfNewRecord();
     void editingKeepsTheCode();
     void serviceRoundTrip();
     void organizationsAreSortedByCode();
@@ -46,12 +64,15 @@ void TestRefbooks::proposedCode_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("proposed");
     QTest::newRow("organizations, empty") << "sprorg" << QStringList{} << 1;
-    QTest::newRow("organizations, gaps") << "sprorg" << QStringList{"insert into sprorg (korg,nm) values(3,'a')", "insert into sprorg (korg,nm) values(17,'b')"} << 18;
+    QTest::newRow("organizations, gaps") << "sprorg"
+                                         << QStringList{"insert into sprorg (korg,nm) values(3,'a')",
+                                                        "insert into sprorg (korg,nm) values(17,'b')"}
+                                         << 18;
     QTest::newRow("services, empty") << "spruslz" << QStringList{} << 1;
     QTest::newRow("services, after deleting the last")
         << "spruslz"
-        << QStringList{"insert into spruslz (usl,nmkl) values(1,'a')", "insert into spruslz (usl,nmkl) values(5,'b')",
-                       "delete from spruslz where usl=1"}
+        << QStringList{"insert into spruslz (usl,nmkl) values(1,'a')",
+                       "insert into spruslz (usl,nmkl) values(5,'b')", "delete from spruslz where usl=1"}
         << 6;
 }
 
@@ -91,14 +112,6 @@ void TestRefbooks::newOrganizationIsSaved() {
     QCOMPARE(q.value(0).toInt(), 1);
     QCOMPARE(q.value(1).toString(), QStringLiteral("МБУ «Дом культуры»\nфилиал"));
     QCOMPARE(q.value(2).toInt(), 42);
-
-    // An empty consolidated-base code stays empty.
-    TfmSpr01e second;
-    second.load(0);
-    second.edNM->setPlainText(QStringLiteral("Вторая"));
-    second.trigger(CommonAction::Save);
-    QVERIFY(second.saved());
-    QVERIFY(scalar(dm->conn(), QStringLiteral("select ksv from sprorg where korg=2")).isNull());
 }
 
 void TestRefbooks::duplicateCodeKeepsWindowOpenWithDatabaseMessage() {
@@ -115,9 +128,11 @@ void TestRefbooks::duplicateCodeKeepsWindowOpenWithDatabaseMessage() {
     QCOMPARE(w.result(), 0);
     const QStringList errors = messages.texts(ScriptedMessages::Kind::Error);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains(QLatin1String("PRIMARY")) || errors[0].contains(QLatin1String("unique")), qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(QLatin1String("PRIMARY")) || errors[0].contains(QLatin1String("unique")),
+             qPrintable(errors[0]));
     QCOMPARE(w.edNM->toPlainText(), QStringLiteral("Дубль")); // typed values stay
-    QCOMPARE(scalar(dm->conn(), QStringLiteral("select nmkl from spruslz where usl=4")).toString(), QStringLiteral("Концерты"));
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select nmkl from spruslz where usl=4")).toString(),
+             QStringLiteral("Концерты"));
     // The connection is usable afterwards: nothing was left half done.
     w.edKORG->setNumber(5);
     w.trigger(CommonAction::Save);
@@ -125,33 +140,115 @@ void TestRefbooks::duplicateCodeKeepsWindowOpenWithDatabaseMessage() {
     QCOMPARE(count(QStringLiteral("spruslz")), 2);
 }
 
-void TestRefbooks::emptyCodeIsRefused_data() {
-    QTest::addColumn<bool>("organization");
-    QTest::newRow("organization") << true;
-    QTest::newRow("service") << false;
+void TestRefbooks::codeOfNewRecord_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QList<int>>("existing"); // codes already in the book
+    QTest::addColumn<QString>("proposed");    // the code field after Add
+    QTest::addColumn<QString>("typed");       // what the user leaves in it
+    QTest::addColumn<QString>("ksv");         // the consolidated-base code typed (organizations)
+    QTest::addColumn<QString>("refusal");     // the error shown; empty when the record is saved
+    QTest::addColumn<QStringList>("stored");  // storedCodes() afterwards
+
+    const QString notPositive = QStringLiteral("Код должен быть больше нуля");
+    const QString noneLeft =
+        QStringLiteral("Наибольший возможный код 2147483647 уже занят: введите свободный код меньше него");
+    const QString org = QStringLiteral("sprorg"), usl = QStringLiteral("spruslz");
+    const QList<int> none, largest{2147483647};
+
+    // 0 means "new record" to the edit window, and no list can open a negative code for editing.
+    QTest::newRow("organization, code 0") << org << none << "1"
+                                          << "0"
+                                          << "5" << notPositive << QStringList{};
+    QTest::newRow("service, code 0") << usl << none << "1"
+                                     << "0"
+                                     << "" << notPositive << QStringList{};
+    QTest::newRow("organization, code -1") << org << none << "1"
+                                           << "-1"
+                                           << "5" << notPositive << QStringList{};
+    QTest::newRow("service, code -1") << usl << none << "1"
+                                      << "-1"
+                                      << "" << notPositive << QStringList{};
+    QTest::newRow("organization, code 1") << org << none << "1"
+                                          << "1"
+                                          << "5" << QString() << QStringList{"1 5"};
+    QTest::newRow("service, code 1") << usl << none << "1"
+                                     << "1"
+                                     << "" << QString() << QStringList{"1"};
+    QTest::newRow("organization, largest code typed") << org << none << "1"
+                                                      << "2147483647"
+                                                      << "5" << QString() << QStringList{"2147483647 5"};
+    // Nothing above the largest code: the field stays empty instead of proposing a negative number.
+    QTest::newRow("organization, largest code taken") << org << largest << ""
+                                                      << ""
+                                                      << "5" << noneLeft << QStringList{"2147483647 0"};
+    QTest::newRow("service, largest code taken") << usl << largest << ""
+                                                 << ""
+                                                 << "" << noneLeft << QStringList{"2147483647"};
+    QTest::newRow("organization, largest code taken, a free one typed")
+        << org << largest << ""
+        << "7"
+        << "5" << QString() << QStringList{"7 5", "2147483647 0"};
+    QTest::newRow("organization, empty code")
+        << org << none << "1"
+        << ""
+        << "5" << QStringLiteral("Укажите код организации") << QStringList{};
+    QTest::newRow("service, empty code") << usl << none << "1"
+                                         << ""
+                                         << "" << QStringLiteral("Укажите номер услуги") << QStringList{};
+    QTest::newRow("organization, empty consolidated-base code") << org << none << "1"
+                                                                << "1"
+                                                                << "" << QString() << QStringList{"1 0"};
 }
 
-void TestRefbooks::emptyCodeIsRefused() {
-    QFETCH(bool, organization);
+void TestRefbooks::codeOfNewRecord() {
+    QFETCH(QString, table);
+    QFETCH(QList<int>, existing);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(QString, ksv);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, stored);
     SessionFixture session;
     ScriptedMessages messages;
+    const bool organization = table == QLatin1String("sprorg");
+    for (int code : existing)
+        runQuery(dm->conn(),
+                 organization ? QStringLiteral("insert into sprorg (korg,nm,ksv) values(:k,'Есть',0)")
+                              : QStringLiteral("insert into spruslz (usl,nmkl) values(:k,'Есть')"),
+                 {{"k", code}});
+
     std::unique_ptr<TfmAbstrSprEd> w;
+    IntegerField* code = nullptr;
+    MemoField* name = nullptr;
     if (organization) {
         auto* o = new TfmSpr01e;
-        o->load(0);
-        o->edKORG->clear();
         w.reset(o);
+        o->load(0);
+        o->edKSV->setText(ksv);
+        code = o->edKORG;
+        name = o->edNM;
     } else {
         auto* s = new TfmSpr03e;
-        s->load(0);
-        s->edKORG->clear();
         w.reset(s);
+        s->load(0);
+        code = s->edKORG;
+        name = s->edNM;
     }
+    QCOMPARE(code->text(), proposed);
+    QVERIFY(code->isEnabled());
+    code->setText(typed);
+    name->setPlainText(QStringLiteral("Новая запись"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
     w->trigger(CommonAction::Save);
-    QVERIFY(!w->saved());
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
-             QStringList{organization ? QStringLiteral("Укажите код организации") : QStringLiteral("Укажите номер услуги")});
-    QCOMPARE(count(organization ? QStringLiteral("sprorg") : QStringLiteral("spruslz")), 0);
+             refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+    QCOMPARE(w->saved(), refusal.isEmpty());
+    QCOMPARE(w->isVisible(), !refusal.isEmpty());
+    QCOMPARE(code->text(), typed); // a refused window keeps what was typed
+    QCOMPARE(name->toPlainText(), QStringLiteral("Новая запись"));
+    QCOMPARE(storedCodes(table), stored);
 }
 
 void TestRefbooks::editingKeepsTheCode() {
@@ -328,7 +425,8 @@ void TestRefbooks::failedDeleteRollsBack() {
 
     const QStringList errors = messages.texts(ScriptedMessages::Kind::Error);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains(QStringLiteral("Организация используется в расчетах")), qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(QStringLiteral("Организация используется в расчетах")),
+             qPrintable(errors[0]));
     QCOMPARE(count(QStringLiteral("sprorg")), 2);
     QCOMPARE(w.rowCount(), 2);
     QCOMPARE(w.currentValue(QStringLiteral("KORG")).toInt(), 2);
@@ -344,7 +442,8 @@ void TestRefbooks::addRefreshesOnlyWhenSaved() {
     int calls = 0;
     w.setEditor([&](int key) {
         ++calls;
-        runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(:u,'x')"), {{"u", 10 + calls}});
+        runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(:u,'x')"),
+                 {{"u", 10 + calls}});
         return key == 0 && calls == 2; // the first edit "was cancelled" although a row appeared
     });
     w.trigger(CommonAction::Add);

@@ -1,6 +1,7 @@
 // Start-up and shutdown of a session: the settings file per workstation, the skin, the two connections,
 // and what a cancelled sign-in or a failed connection leaves behind.
 #include "support/ScriptedMessages.h"
+#include "support/SkinLook.h"
 #include "support/TestDatabase.h"
 
 #include "engine/core/Connections.h"
@@ -147,7 +148,7 @@ void TestStartup::skinIsKeptPerWorkstation() {
     {
         Startup a(db, QStringLiteral("WS-A"), true);
         dm->ApplySkin(QStringLiteral("Dark"));
-        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(53, 56, 60));
+        QCOMPARE(skinLookMismatch(QApplication::palette(), true), QString());
     }
     {
         Startup b(db, QStringLiteral("WS-B"), true);
@@ -156,7 +157,7 @@ void TestStartup::skinIsKeptPerWorkstation() {
     {
         Startup again(db, QStringLiteral("WS-A"), true);
         QCOMPARE(c_p->SkinName, QStringLiteral("Dark"));
-        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(53, 56, 60));
+        QCOMPARE(skinLookMismatch(QApplication::palette(), true), QString());
         dm->ApplySkin(QString());
     }
 }

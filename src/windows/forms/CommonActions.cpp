@@ -1,5 +1,7 @@
 #include "windows/forms/CommonActions.h"
 
+// One row per action, kept on a line or two each so the table reads as a table.
+// clang-format off
 const QList<CommonActionInfo>& commonActions() {
     static const QList<CommonActionInfo> table = {
         {CommonAction::Enter, "acEnter", QStringLiteral("Продолжить"), QStringLiteral("Продолжить"), 3,
@@ -24,10 +26,4 @@ const QList<CommonActionInfo>& commonActions() {
     };
     return table;
 }
-
-const CommonActionInfo& commonActionInfo(CommonAction action) {
-    for (const CommonActionInfo& info : commonActions())
-        if (info.action == action)
-            return info;
-    return commonActions().front();
-}
+// clang-format on

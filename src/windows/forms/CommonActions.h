@@ -17,4 +17,3 @@ struct CommonActionInfo {
 };
 
 const QList<CommonActionInfo>& commonActions();
-const CommonActionInfo& commonActionInfo(CommonAction action);

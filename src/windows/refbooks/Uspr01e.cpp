@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 TfmSpr01e::TfmSpr01e(QWidget* parent)
-    : TfmAbstrSprEd(parent), edKORG(new IntegerField(this)), edKSV(new IntegerField(this)), edNM(new MemoField(this)) {
+    : TfmAbstrSprEd(parent), edKORG(new IntegerField(this)), edKSV(new IntegerField(this)),
+      edNM(new MemoField(this)) {
     setWindowTitle(QStringLiteral("Организации::Редактирование"));
     setDesignedSize(789, 306);
 
@@ -27,7 +28,8 @@ TfmSpr01e::TfmSpr01e(QWidget* parent)
     setupRecord({QStringLiteral("select max(korg) as korg from sprorg"),
                  QStringLiteral("select korg,nm,ksv from sprorg where korg=:korg"),
                  QStringLiteral("insert into sprorg (korg,nm,ksv) values(:korg,:nm,:ksv)"),
-                 QStringLiteral("update sprorg set nm=:nm,ksv=:ksv where korg=:korg")});
+                 QStringLiteral("update sprorg set nm=:nm,ksv=:ksv where korg=:korg"), edKORG, "korg",
+                 QStringLiteral("Укажите код организации")});
 }
 
 void TfmSpr01e::showProposedCode(int code) {
@@ -37,19 +39,16 @@ void TfmSpr01e::showProposedCode(int code) {
 
 void TfmSpr01e::showRecord(const QSqlRecord& record) {
     edKORG->setNumber(record.value(QStringLiteral("KORG")));
-    edKORG->setEnabled(false);
     edKSV->setNumber(record.value(QStringLiteral("KSV")));
     edNM->setPlainText(record.value(QStringLiteral("NM")).toString());
     edNM->setFocus();
 }
 
 QList<Binding> TfmSpr01e::values() const {
-    const auto korg = edKORG->number();
-    if (!korg)
-        throw KovError(QStringLiteral("Укажите код организации"));
-    // An empty consolidated-base code means the organization has none: it is stored empty, not as 0.
-    const auto ksv = edKSV->number();
-    return {{"korg", *korg}, {"nm", edNM->toPlainText()}, {"ksv", ksv ? QVariant(*ksv) : QVariant(QMetaType(QMetaType::Int))}};
+    // The statement takes a whole number: an empty consolidated-base code is stored as 0.
+    return {{"nm", edNM->toPlainText()}, {"ksv", edKSV->number().value_or(0)}};
 }
 
-bool EditOrganization(int korg) { return Launchers::showEdit<TfmSpr01e>(korg); }
+bool EditOrganization(int korg) {
+    return Launchers::showEdit<TfmSpr01e>(korg);
+}

@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 TfmSpr03e::TfmSpr03e(QWidget* parent)
-    : TfmAbstrSprEd(parent), edKORG(new IntegerField(this)), edNMKL(new MemoField(this)), edNM(new MemoField(this)) {
+    : TfmAbstrSprEd(parent), edKORG(new IntegerField(this)), edNMKL(new MemoField(this)),
+      edNM(new MemoField(this)) {
     setWindowTitle(QStringLiteral("Услугии::Редактирование"));
     setDesignedSize(789, 306);
 
@@ -24,7 +25,8 @@ TfmSpr03e::TfmSpr03e(QWidget* parent)
     setupRecord({QStringLiteral("select max(usl) as usl from spruslz"),
                  QStringLiteral("select * from spruslz where usl=:usl"),
                  QStringLiteral("insert into sprUSLZ (usl,nmkl,kodkl) values(:usl,:nmkl,:kodkl)"),
-                 QStringLiteral("update spruslz set nmkl=:nmkl,kodkl=:kodkl where usl=:usl")});
+                 QStringLiteral("update spruslz set nmkl=:nmkl,kodkl=:kodkl where usl=:usl"), edKORG, "usl",
+                 QStringLiteral("Укажите номер услуги")});
 }
 
 void TfmSpr03e::showProposedCode(int code) {
@@ -34,17 +36,15 @@ void TfmSpr03e::showProposedCode(int code) {
 
 void TfmSpr03e::showRecord(const QSqlRecord& record) {
     edKORG->setNumber(record.value(QStringLiteral("USL")));
-    edKORG->setEnabled(false);
     edNM->setPlainText(record.value(QStringLiteral("NMKL")).toString());
     edNMKL->setPlainText(record.value(QStringLiteral("KODKL")).toString());
     edNMKL->setFocus();
 }
 
 QList<Binding> TfmSpr03e::values() const {
-    const auto usl = edKORG->number();
-    if (!usl)
-        throw KovError(QStringLiteral("Укажите номер услуги"));
-    return {{"usl", *usl}, {"nmkl", edNM->toPlainText()}, {"kodkl", edNMKL->toPlainText()}};
+    return {{"nmkl", edNM->toPlainText()}, {"kodkl", edNMKL->toPlainText()}};
 }
 
-bool EditService(int usl) { return Launchers::showEdit<TfmSpr03e>(usl); }
+bool EditService(int usl) {
+    return Launchers::showEdit<TfmSpr03e>(usl);
+}
