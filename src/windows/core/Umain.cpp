@@ -5,6 +5,7 @@
 #include "windows/calc/Rsproc1s.h"
 #include "windows/forms/Skins.h"
 #include "windows/refbooks/Uspr01s.h"
+#include "windows/refbooks/Uspr02s.h"
 #include "windows/refbooks/Uspr03s.h"
 
 #include <QActionGroup>
@@ -42,7 +43,7 @@ void TfmMain::buildMenu() {
 
     QMenu* books = menuBar_->addMenu(QStringLiteral("Справочники"));
     addItem(books, QStringLiteral("Организации"), &TfmMain::dxBarButton6Click);
-    addItem(books, QStringLiteral("Сотрудники"))->setEnabled(false);
+    addItem(books, QStringLiteral("Сотрудники"), &TfmMain::dxBarButton28Click);
     addItem(books, QStringLiteral("Услуги"), &TfmMain::dxBarButton35Click);
 
     QMenu* import = menuBar_->addMenu(QStringLiteral("Импорт информации"));
@@ -94,6 +95,11 @@ QAction* TfmMain::item(const QString& caption) const {
 void TfmMain::dxBarButton6Click() {
     TListParams params;
     ShowOrganizations(params);
+}
+
+void TfmMain::dxBarButton28Click() {
+    TListParams params;
+    ShowEmployees(params);
 }
 
 void TfmMain::dxBarButton35Click() {

@@ -21,6 +21,7 @@ public:
 
 private slots:
     void dxBarButton6Click();  // organizations
+    void dxBarButton28Click(); // employees
     void dxBarButton35Click(); // services
     void dxBarButton33Click(); // calculation journal
     void dxBarButton5Click();  // exit
