@@ -1354,3 +1354,15 @@ INSERT INTO zatr1c (fd, kodr, usl, kosg, kvd, kodst, kodmat, vol, summa) VALUES 
 INSERT INTO zatr1c (fd, kodr, usl, kosg, kvd, kodst, kodmat, vol, summa) VALUES (DATE '2026-11-01', 1, 8, 340, 4, 1, 2, 24, 2712.48);
 INSERT INTO zatr1c (fd, kodr, usl, kosg, kvd, kodst, kodmat, vol, summa) VALUES (DATE '2026-11-01', 1, 8, 340, 4, 1, 11, 15, 1335.00);
 INSERT INTO zatr1c (fd, kodr, usl, kosg, kvd, kodst, kodmat, vol, summa) VALUES (DATE '2026-11-01', 1, 3, 340, 4, 2, 7, 80, 19960.00);
+
+-- ============ Employees and subdivisions: the cases the subdivision tree and the staff lists show ============
+-- A fourth level (a group inside the choreographic studio) and a subdivision without employees. Орехова
+-- joined in November: her month has only the payroll total (101) and no composition yet. Титов is on unpaid
+-- leave all November: his composition was carried forward, he has no hours. Neither takes part in the
+-- calculation (it reads hours under the services and under 100 only).
+INSERT INTO otzkpn (kp, owner, tn, sname, fname) VALUES (16, 6, 0, 'Младшая группа', 'Младшая группа хореографической студии «Радуга»');
+INSERT INTO otzkpn (kp, owner, tn, sname, fname) VALUES (17, 2, 0, 'Музейная комната', 'Музейная комната п. Луговой');
+INSERT INTO otzkpn (kp, owner, tn, sname, fname) VALUES (143, 16, 1102, 'Орехова В.А.', 'Орехова Вера Андреевна');
+INSERT INTO otzkpn (kp, owner, tn, sname, fname) VALUES (144, 11, 1105, 'Титов С.Р.', 'Титов Семён Романович');
+INSERT INTO mtusl (kp, fd, usl, hoursd) VALUES (143, DATE '2026-11-01', 101, 64);
+INSERT INTO lsusl (kp, fd, usl, k, kd) VALUES (144, DATE '2026-11-01', 7, 1, 17);
