@@ -9,6 +9,8 @@
 
 #include <map>
 
+int cmdPayrollPack(const KovctlContext& ctx); // CmdPayrollPack.cpp
+
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
 
@@ -24,6 +26,7 @@ commands:
                                     run calculation N for the period and print hours and percentages
   report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx
                                     write a report workbook of calculation N
+  payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
 )";
 
 const std::map<QString, KovctlCommand>& commands() {
@@ -32,6 +35,7 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("user"), cmdUser},
         {QStringLiteral("calc"), cmdCalc},
         {QStringLiteral("report"), cmdReport},
+        {QStringLiteral("payroll-pack"), cmdPayrollPack},
     };
     return table;
 }
@@ -61,7 +65,9 @@ int main(int argc, char** argv) {
         KovctlContext ctx;
         const QString folder = QCoreApplication::applicationDirPath();
         const bool haveFiles = QFileInfo::exists(folder + QStringLiteral("/FDConnectionDefs.ini"));
-        if (haveFiles || dbOverride.isEmpty())
+        // payroll-pack works on files alone and needs no connection definition.
+        const bool needsDb = command != QLatin1String("payroll-pack");
+        if (needsDb && (haveFiles || dbOverride.isEmpty()))
             ctx.config = ConnectionConfig::load(folder);
         if (!dbOverride.isEmpty())
             ctx.config.overrideDatabase(dbOverride);
