@@ -2,7 +2,11 @@
 
 #include "windows/core/MainPicture.h"
 #include "windows/core/Udm.h"
+#include "windows/entry/Ezpls.h"
+#include "windows/entry/Ezpmt.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/costs/Ezatrzs.h"
+#include "windows/costs/Uimpc.h"
 #include "windows/forms/Skins.h"
 #include "windows/refbooks/Uspr01s.h"
 #include "windows/refbooks/Uspr02s.h"
@@ -36,10 +40,15 @@ QAction* TfmMain::addItem(QMenu* menu, const QString& caption, void (TfmMain::*h
 void TfmMain::buildMenu() {
     // Items whose windows are not part of this program yet are shown out of use.
     QMenu* work = menuBar_->addMenu(QStringLiteral("Работа"));
-    addItem(work, QStringLiteral("Ввод отработанных часов"))->setEnabled(false);
-    addItem(work, QStringLiteral("Состав услуг"))->setEnabled(false);
+    connect(addItem(work, QStringLiteral("Ввод отработанных часов")), &QAction::triggered, this,
+            [] { ShowWorkedHours(); });
+    connect(addItem(work, QStringLiteral("Состав услуг")), &QAction::triggered, this,
+            [] { ShowServiceComposition(); });
     addItem(work, QStringLiteral("Расчет "), &TfmMain::dxBarButton33Click);
-    addItem(work, QStringLiteral("Журнал затрат"))->setEnabled(false);
+    connect(addItem(work, QStringLiteral("Журнал затрат")), &QAction::triggered, this, [] {
+        TListParams params;
+        ShowCostJournal(params);
+    });
 
     QMenu* books = menuBar_->addMenu(QStringLiteral("Справочники"));
     addItem(books, QStringLiteral("Организации"), &TfmMain::dxBarButton6Click);
@@ -50,7 +59,7 @@ void TfmMain::buildMenu() {
     addItem(import, QStringLiteral("Первоначальный импорт данных по зарплате "))->setEnabled(false);
     addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц"))->setEnabled(false);
     import->addSeparator();
-    addItem(import, QStringLiteral("Загрузка затрат"))->setEnabled(false);
+    connect(addItem(import, QStringLiteral("Загрузка затрат")), &QAction::triggered, this, [] { ShowCostImport(); });
 
     menuBar_->addMenu(QStringLiteral("Сервис"));
 

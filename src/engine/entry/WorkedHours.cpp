@@ -1,0 +1,61 @@
+#include "engine/entry/WorkedHours.h"
+
+#include "engine/core/Db.h"
+#include "engine/entry/EntryMonth.h"
+
+#include <cmath>
+
+const QString WorkedHours::EmployeesSql =
+    QStringLiteral("select mt.kp, kpn.sname, kpn.tn, kd.nm\n"
+                   "from mtusl mt\n"
+                   "left join otzkpn kpn  on kpn.kp=mt.kp\n"
+                   "left join lsusl ls on ls.kp=mt.kp and ls.fd=mt.fd and ls.kd is not null\n"
+                   "left join sprkd kd  on kd.kd=ls.kd\n"
+                   "where mt.fd=:fd and  (kpn.owner=:owner or 0=:md)\n"
+                   "group by mt.kp, kpn.sname, kpn.tn, kd.nm\n"
+                   "order by kpn.sname");
+
+const QString WorkedHours::HoursSql =
+    QStringLiteral("select usl.usl as usl1, usl.nm, mt.hoursd\n"
+                   "from sprusl usl\n"
+                   "left join mtusl mt on usl.usl=mt.usl and mt.fd=:fd and mt.kp=:kp\n"
+                   "where usl.usl<101\n"
+                   "order by usl.usl");
+
+WorkedHours::WorkedHours(QSqlDatabase db) : db_(std::move(db)) {}
+
+QVariantMap WorkedHours::hoursParams(const QDate& month, std::optional<int> kp) {
+    return {{QStringLiteral("fd"), EntryMonth::first(month)},
+            {QStringLiteral("kp"), kp ? QVariant(*kp) : QVariant(QMetaType::fromType<int>())}};
+}
+
+std::optional<double> WorkedHours::payrollTotal(int kp, const QDate& month) const {
+    QSqlQuery q =
+        runQuery(db_, QStringLiteral("select hoursd from MTUSL where KP=:KP and FD=:FD and usl=101"),
+                 {{"KP", kp}, {"FD", EntryMonth::first(month)}});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toDouble(); // an empty total reads as 0
+}
+
+WorkedHours::Posted WorkedHours::post(int kp, const QDate& month, int usl, double hours) {
+    if (usl >= PayrollTotal)
+        throw KovError(QStringLiteral("Часы услуги %1 вводятся не здесь").arg(usl));
+    if (!std::isfinite(hours) || hours < 0)
+        throw KovError(QStringLiteral("Часы должны быть числом не меньше 0"));
+    const QDate fd = EntryMonth::first(month);
+    TransactionScope tx(db_);
+    QSqlQuery found =
+        runQuery(db_, QStringLiteral("select * from MTUSL where KP=:KP and FD=:FD and usl=:usl"),
+                 {{"KP", kp}, {"FD", fd}, {"usl", usl}});
+    const bool exists = found.next();
+    found.finish();
+    if (exists)
+        runQuery(db_, QStringLiteral("update MTUSL set hoursd=:hoursd where KP=:KP and FD=:FD and USL=:USL"),
+                 {{"hoursd", hours + 0.0}, {"KP", kp}, {"FD", fd}, {"USL", usl}});
+    else
+        runQuery(db_, QStringLiteral("insert into MTUSL (KP,FD,USL,hoursd) values(:KP,:FD,:USL,:hoursd)"),
+                 {{"KP", kp}, {"FD", fd}, {"USL", usl}, {"hoursd", hours + 0.0}});
+    tx.commit();
+    return exists ? Posted::Updated : Posted::Inserted;
+}

@@ -1,0 +1,109 @@
+#include "windows/entry/EntryPanel.h"
+
+#include "windows/forms/KovGrid.h"
+#include "windows/forms/MonthField.h"
+#include "windows/forms/QueryGrid.h"
+#include "windows/refbooks/Uspr02s.h"
+#include "windows/service/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QToolButton>
+
+EntryFilterBar::EntryFilterBar(QWidget* parent)
+    : QWidget(parent), dt1(new MonthField(this)), lekpn(new QLineEdit(this)), bkpn(new QToolButton(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(6);
+    auto* monthLabel = new QLabel(QStringLiteral("За "), this);
+    monthLabel->setBuddy(dt1);
+    row->addWidget(monthLabel);
+    dt1->setObjectName(QStringLiteral("dt1"));
+    dt1->setFixedWidth(150);
+    row->addWidget(dt1);
+    row->addSpacing(24);
+    auto* subdivisionLabel = new QLabel(QStringLiteral("Подразделение"), this);
+    subdivisionLabel->setBuddy(bkpn);
+    row->addWidget(subdivisionLabel);
+    lekpn->setObjectName(QStringLiteral("lekpn"));
+    lekpn->setReadOnly(true);
+    lekpn->setFocusPolicy(Qt::NoFocus);
+    lekpn->setMinimumWidth(280);
+    row->addWidget(lekpn, 1);
+    bkpn->setObjectName(QStringLiteral("bkpn"));
+    bkpn->setText(QStringLiteral("..."));
+    row->addWidget(bkpn);
+    row->addStretch(1);
+
+    connect(bkpn, &QToolButton::clicked, this, &EntryFilterBar::bkpnClick);
+    connect(dt1, &MonthField::entryRefused, this, [](const QString& text) {
+        Msg::error(QStringLiteral("«%1» — не месяц. Введите месяц, например «март 2019» или «03.2019».")
+                       .arg(text.simplified()));
+    });
+    picker = [](TListParams& params) { ShowEmployees(params); };
+}
+
+QDate EntryFilterBar::month() const {
+    return dt1->value();
+}
+
+void EntryFilterBar::bkpnClick() {
+    TListParams params;
+    picker(params);
+    // Nothing chosen: the list keeps the filter it shows.
+    if (params.Key1 == 0)
+        return;
+    subdivision_ = params.Key1;
+    lekpn->setText(params.Text1.trimmed());
+    emit subdivisionChosen();
+}
+
+EmployeeList::EmployeeList(QWidget* parent)
+    : QObject(parent), grid_(new KovGrid(parent)), model_(new QSqlQueryModel(this)) {
+    grid_->setModel(model_);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->setHiddenColumns({0});
+    grid_->setRelativeWidths({150, 50, 150});
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!opening_)
+            emit focusChanged();
+    });
+}
+
+void EmployeeList::open(const QSqlDatabase& db, const QString& sql, const QVariantMap& params) {
+    const std::optional<int> kept = focusedKey();
+    opening_ = true;
+    try {
+        QueryGrid::open(
+            model_, db, sql, params,
+            {QString(), QStringLiteral("Ф И О"), QStringLiteral("ТН"), QStringLiteral("Должность")});
+    } catch (...) {
+        opening_ = false;
+        throw;
+    }
+    int row = 0;
+    for (int r = 0; kept && r < model_->rowCount(); ++r)
+        if (model_->record(r).value(0).toInt() == *kept) {
+            row = r;
+            break;
+        }
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(row, 1));
+    opening_ = false;
+    emit focusChanged();
+}
+
+void EmployeeList::focusRow(int row) {
+    if (row >= 0 && row < model_->rowCount())
+        grid_->setCurrentIndex(model_->index(row, 1));
+}
+
+std::optional<int> EmployeeList::focusedKey() const {
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid() || model_->rowCount() == 0)
+        return std::nullopt;
+    return model_->record(current.row()).value(0).toInt();
+}

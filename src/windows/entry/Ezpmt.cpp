@@ -1,0 +1,180 @@
+#include "windows/entry/Ezpmt.h"
+
+#include "engine/core/Connections.h"
+#include "engine/core/Db.h"
+#include "engine/entry/EntryMonth.h"
+#include "engine/entry/WorkedHours.h"
+#include "windows/entry/EntryPanel.h"
+#include "windows/forms/EditableTableModel.h"
+#include "windows/forms/KovGrid.h"
+#include "windows/forms/Launchers.h"
+#include "windows/forms/MonthField.h"
+#include "windows/forms/NumberDelegate.h"
+#include "windows/forms/QueryGrid.h"
+#include "windows/service/Messages.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQueryModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int HoursDecimals = 2;
+enum HoursColumn { CodeColumn, NameColumn, HoursColumn };
+} // namespace
+
+Tfmezpmt::Tfmezpmt(QWidget* parent)
+    : TfmAbstr(parent), filter(new EntryFilterBar(this)), dt1(filter->dt1), lekpn(filter->lekpn),
+      bkpn(filter->bkpn), employees(new EmployeeList(this)), grZpu(employees->grid()),
+      grZpu1(new KovGrid(this)), qryZpu(employees->model()),
+      // The code column is read-only: hours are written under the code of their row and no other.
+      qryZpu1(new EditableTableModel({{QStringLiteral("USL1"), QStringLiteral("Код услуги"), false},
+                                      {QStringLiteral("NM"), QStringLiteral("Название"), false},
+                                      {QStringLiteral("HOURSD"), QStringLiteral("Часы"), true}},
+                                     HoursDecimals, this)),
+      ezch(new QLineEdit(this)) {
+    setWindowTitle(QStringLiteral("Ввод отработанных часов"));
+    setDesignedSize(1000, 620);
+    layoutMain()->addWidget(filter);
+
+    grZpu1->setModel(qryZpu1);
+    grZpu1->setEditableInPlace(true);
+    grZpu1->setItemDelegateForColumn(HoursColumn, new NumberDelegate(HoursDecimals, this));
+    grZpu1->setRelativeWidths({50, 200, 60});
+
+    ezch->setObjectName(QStringLiteral("ezch"));
+    ezch->setReadOnly(true);
+    ezch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ezch->setFixedWidth(100);
+    ezch->setText(QStringLiteral("0"));
+
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addStretch(1);
+    auto* totalLabel = new QLabel(QStringLiteral("Загружено часов"), this);
+    totalLabel->setBuddy(ezch);
+    totalRow->addWidget(totalLabel);
+    totalRow->addWidget(ezch);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(grZpu, 1);
+    left->addLayout(totalRow);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(10, 0, 10, 10);
+    body->setSpacing(8);
+    body->addLayout(left, 1);
+    body->addWidget(grZpu1, 1);
+    layoutMain()->addLayout(body, 1);
+
+    dt1->setValue(WorkedHours::openingMonth());
+    connect(dt1, &MonthField::exited, this, &Tfmezpmt::dt1Exit);
+    connect(filter, &EntryFilterBar::subdivisionChosen, this, &Tfmezpmt::dt1Exit);
+    connect(employees, &EmployeeList::focusChanged, this, &Tfmezpmt::dsImpDataChange);
+    connect(qryZpu1, &EditableTableModel::valueCommitted, this, &Tfmezpmt::qryZpu1AfterPost);
+    connect(qryZpu1, &EditableTableModel::entryRefused, this,
+            [this](int, int, const QVariant& entry) { entryRefused(entry); });
+    setHandler(CommonAction::Cancel, [this] { reject(); });
+}
+
+QDate Tfmezpmt::month() const {
+    return filter->month();
+}
+
+QString Tfmezpmt::totalText(double hours) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(hours, 'f', QLocale::FloatingPointShortest);
+}
+
+void Tfmezpmt::load() {
+    dt1->setValue(WorkedHours::openingMonth());
+    reloadEmployees();
+}
+
+void Tfmezpmt::reloadEmployees() {
+    employees->open(Connections::conn(), WorkedHours::EmployeesSql,
+                    EntryFilter::employeeParams(month(), filter->subdivision()));
+}
+
+void Tfmezpmt::reloadHours() {
+    const std::optional<int> kp = employees->focusedKey();
+    QSqlQuery query =
+        QueryGrid::run(Connections::conn(), WorkedHours::HoursSql, WorkedHours::hoursParams(month(), kp));
+    qryZpu1->readQuery(query);
+    std::optional<double> total;
+    if (kp)
+        total = WorkedHours(Connections::conn()).payrollTotal(*kp, month());
+    ezch->setText(total ? totalText(*total) : QStringLiteral("0"));
+}
+
+void Tfmezpmt::dt1Exit() {
+    try {
+        reloadEmployees();
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+    }
+}
+
+void Tfmezpmt::bkpnClick() {
+    filter->bkpnClick();
+}
+
+void Tfmezpmt::dsImpDataChange() {
+    try {
+        reloadHours();
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+    }
+}
+
+void Tfmezpmt::afterEdit(std::function<void()> work) {
+    // Boxes and re-reads wait until the grid has finished taking the edit.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void Tfmezpmt::qryZpu1AfterPost(int row, int column, const QVariant& value) {
+    if (column != HoursColumn)
+        return;
+    // The employee and month of the moment of the edit: a click on another employee commits the edit
+    // before it moves the focus.
+    const std::optional<int> kp = employees->focusedKey();
+    if (!kp) {
+        // No employee to write for: the typed value goes again.
+        afterEdit([this] {
+            Msg::error(Texts::NothingSelected);
+            dsImpDataChange();
+        });
+        return;
+    }
+    const int usl = qryZpu1->value(row, CodeColumn).toInt();
+    try {
+        WorkedHours(Connections::conn()).post(*kp, month(), usl, value.toDouble());
+    } catch (const KovError& e) {
+        // The cell keeps what was typed; focusing the employee again shows what is stored.
+        afterEdit([text = e.text()] { Msg::error(text); });
+    }
+}
+
+void Tfmezpmt::entryRefused(const QVariant& entry) {
+    const QString text =
+        QStringLiteral("«%1» — не число часов. Введите число не меньше 0, не более чем с двумя знаками после "
+                       "запятой (например 12,5); часы не записаны.")
+            .arg(entry.toString().simplified());
+    afterEdit([text] { Msg::error(text); });
+}
+
+void ShowWorkedHours() {
+    auto* window = new Tfmezpmt(QApplication::activeWindow());
+    try {
+        window->load();
+        window->exec();
+    } catch (const std::exception& e) {
+        Msg::error(Launchers::failureText(e));
+    }
+    delete window;
+}
