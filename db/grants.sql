@@ -15,6 +15,7 @@ grant all on sprkosg to ADM_KOV, USR_KOV;
 grant all on sprst to ADM_KOV, USR_KOV;
 grant all on spreiz to ADM_KOV, USR_KOV;
 grant all on sprtmc to ADM_KOV, USR_KOV;
+grant select, insert, update on implock to ADM_KOV, USR_KOV;
 grant all on rsjrn to ADM_KOV, USR_KOV;
 grant all on rskpuz to ADM_KOV, USR_KOV;
 grant all on rskpur to ADM_KOV, USR_KOV;

@@ -123,6 +123,14 @@ create table sprtmc (
   keiz  integer
 );
 
+-- One row per kind of import that several workstations may run at once (1: the cost import). An import
+-- writes (or first inserts) its row before anything else, inside its transaction, so a second one waits
+-- until the first has ended and never hands out the same new dictionary code.
+create table implock (
+  kind integer not null primary key,
+  tm   timestamp
+);
+
 create table rsjrn (
   npp   integer not null primary key,
   fd1   date,

@@ -39,6 +39,7 @@ void TestSchema::tablesAndColumns_data() {
     row("sprst", "kodst,kosg,nm1,nm2");
     row("spreiz", "keiz,nm");
     row("sprtmc", "ktmc,kod1c,nm,keiz");
+    row("implock", "kind,tm");
     row("rsjrn", "npp,fd1,fd2,summa,hours");
     row("rskpuz", "npp,kp,usl,dol,uslz,summa,hours");
     row("rskpur", "npp,kp,usl,dol,uslz,summa,hours,pr,proc");

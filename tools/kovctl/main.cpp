@@ -9,6 +9,7 @@
 
 #include <map>
 
+int cmdImportCosts(const KovctlContext& ctx); // CmdImportCosts.cpp
 int cmdPayrollPack(const KovctlContext& ctx); // CmdPayrollPack.cpp
 
 namespace {
@@ -26,6 +27,7 @@ commands:
                                     run calculation N for the period and print hours and percentages
   report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx
                                     write a report workbook of calculation N
+  import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
   payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
 )";
 
@@ -35,6 +37,7 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("user"), cmdUser},
         {QStringLiteral("calc"), cmdCalc},
         {QStringLiteral("report"), cmdReport},
+        {QStringLiteral("import-costs"), cmdImportCosts},
         {QStringLiteral("payroll-pack"), cmdPayrollPack},
     };
     return table;

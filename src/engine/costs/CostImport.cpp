@@ -1,13 +1,403 @@
 #include "engine/costs/CostImport.h"
 
-// Placeholder while the import is written; replaced before the issue is closed.
-CostFileName parseCostFileName(const QString&) {
-    throw KovError(QStringLiteral("not yet"));
+#include "engine/core/Db.h"
+#include "engine/costs/CostWorkbook.h"
+#include "engine/io/BulkInsert.h"
+#include "engine/io/MessageSink.h"
+#include "engine/io/WorkbookReader.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+const QString CostSummarySql =
+    QStringLiteral("select  z.usl,usl.nm1 as nusl,z.kosg,st.nm1 as nst,sum(z.summa)\n"
+                   "from zatr1c z\n"
+                   "left join spruslc usl on usl.kodusl=z.usl\n"
+                   "left join sprst st on st.kodst=z.kodst and st.kosg=z.kosg\n"
+                   "where z.fd=:fd1 and z.kodr=:kodr\n"
+                   "group by z.usl,usl.nm1, z.kosg,st.nm1");
+
+namespace {
+const QString WrongName = QStringLiteral("Неверное имя файла!");
+const QString NoYearMonth = QStringLiteral("имя файла должно содержать год и месяц!");
+const QString NothingChanged = QStringLiteral("Затраты не загружены, данные в базе не изменены.");
+const QString Busy =
+    QStringLiteral("Затраты сейчас загружаются с другого рабочего места. Повторите загрузку, "
+                   "когда она закончится.");
+
+// The cost service of rows that name none; new cost services never get it.
+constexpr int NoService = 100;
+// How often an import that waited for another one starts again before giving up.
+constexpr int LockAttempts = 20;
+
+constexpr int ReadSteps = 90; // of 100: reading the sheet, then writing the lines
+
+bool allDigits(QStringView text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-CostImportSummary importCosts(QSqlDatabase, const QString&, Progress*) {
-    throw KovError(QStringLiteral("not yet"));
+// The database compares texts without their trailing blanks: so do the dictionaries here.
+QString nameKey(QString text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    text.truncate(n);
+    return text;
 }
 
-const QString CostSummarySql = QStringLiteral(
-    "select 1 from rdb$database where cast(:fd1 as date) is not null and cast(:kodr as integer) is not null");
+// An empty cell is empty text, never NULL, so that it finds the article of that name as the database
+// would compare it.
+QVariant textValue(const QString& text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// All or nothing: a row the database refuses ends the import (and rolls it back), naming its sheet row.
+class EndingSink final : public MessageSink {
+public:
+    void rowFailed(const RowFailure& failure) override {
+        throw DbError(failure.row > 0 ? QStringLiteral("Строка %1: %2").arg(failure.row).arg(failure.text)
+                                      : failure.text);
+    }
+};
+
+// Makes the imports of several workstations run one after the other: the first statement of an import
+// writes the one lock row, so a second import's statement waits until the first has ended. A second import
+// that had to wait started before the first one's codes were committed: its statement then fails with an
+// update conflict (or, for a lock row not yet there, on its key) and it starts again in a new transaction,
+// which sees them. False for such a conflict.
+bool takeImportLock(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral(
+            "update or insert into implock (kind, tm) values (1, current_timestamp) matching (kind)")))
+        return true;
+    const QSqlError error = q.lastError();
+    static const QStringList conflicts = {
+        QStringLiteral("-913"), // deadlock, update conflict with a concurrent update
+        QStringLiteral("-901"), // lock conflict
+        QStringLiteral("-803"), // the lock row inserted by a concurrent import
+    };
+    if (conflicts.contains(error.nativeErrorCode()))
+        return false;
+    throw DbError(dbErrorText(error));
+}
+
+struct LineKey {
+    int usl, kosg, kvd, kodst, kodmat;
+    bool operator==(const LineKey&) const = default;
+};
+size_t qHash(const LineKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.usl, k.kosg, k.kvd, k.kodst, k.kodmat);
+}
+
+struct Line {
+    LineKey key;
+    double vol = 0;
+    double summa = 0;
+    int firstRow = 0; // the sheet row it came from first
+};
+
+// Applies the rows of one workbook inside the caller's transaction: finds or creates the dictionary entry
+// of every name (each name looked up once: the dictionaries are read at the start), writes new entries in
+// batches as they appear, sums rows with equal keys and writes the lines at the end.
+class CostApplier {
+public:
+    CostApplier(const QSqlDatabase& db, const CostFileName& file, CostImportSummary& summary);
+
+    void add(const CostRow& row);
+    // Writes the lines; `progress` hears the share written.
+    void finish(const std::function<void(double)>& progress);
+
+private:
+    void loadDictionaries();
+    int service(const CostRow& row);
+    int article(const CostRow& row);
+    int unit(const CostRow& row);
+    int material(const CostRow& row, int keiz);
+
+    QSqlDatabase db_;
+    CostFileName file_;
+    CostImportSummary& summary_;
+    EndingSink sink_;
+
+    QHash<QString, int> services_;
+    int maxService_ = 0;
+    QSet<int> kosg_;
+    QHash<int, QHash<QString, int>> articles_; // per KOSGU code: name -> code
+    QHash<int, int> maxArticle_;               // per KOSGU code
+    QHash<QString, int> units_;
+    int maxUnit_ = 0;
+    QHash<QString, int> materials_; // by the accounting system's code
+    int maxMaterial_ = 0;
+
+    QHash<LineKey, qsizetype> lineIndex_;
+    std::vector<Line> lines_;
+
+    BulkInsert newServices_;
+    BulkInsert newKosg_;
+    BulkInsert newArticles_;
+    BulkInsert newUnits_;
+    BulkInsert newMaterials_;
+};
+
+using T = BulkInsert::Type;
+
+CostApplier::CostApplier(const QSqlDatabase& db, const CostFileName& file, CostImportSummary& summary)
+    : db_(db), file_(file), summary_(summary),
+      newServices_(db, QStringLiteral("spruslc"), {{"kodusl", T::Integer}, {"nm1", T::Text}}, sink_),
+      newKosg_(db, QStringLiteral("sprkosg"), {{"kosg", T::Integer}}, sink_),
+      newArticles_(db, QStringLiteral("sprst"),
+                   {{"kodst", T::Integer}, {"kosg", T::Integer}, {"nm1", T::Text}}, sink_),
+      newUnits_(db, QStringLiteral("spreiz"), {{"keiz", T::Integer}, {"nm", T::Text}}, sink_),
+      newMaterials_(db, QStringLiteral("sprtmc"),
+                    {{"ktmc", T::Integer}, {"kod1c", T::Text}, {"nm", T::Text}, {"keiz", T::Integer}},
+                    sink_) {
+    loadDictionaries();
+}
+
+void CostApplier::loadDictionaries() {
+    // In code order, so that of two entries with one name the smaller code is found.
+    QSqlQuery q = runQuery(db_, QStringLiteral("select kodusl, nm1 from spruslc order by kodusl"));
+    while (q.next()) {
+        maxService_ = std::max(maxService_, q.value(0).toInt());
+        if (!q.isNull(1))
+            services_.insert(nameKey(q.value(1).toString()), q.value(0).toInt()); // keeps the first
+    }
+    q = runQuery(db_, QStringLiteral("select kosg from sprkosg"));
+    while (q.next())
+        kosg_.insert(q.value(0).toInt());
+    q = runQuery(db_, QStringLiteral("select kosg, kodst, nm1 from sprst order by kosg, kodst"));
+    while (q.next()) {
+        const int kosg = q.value(0).toInt();
+        int& max = maxArticle_[kosg];
+        max = std::max(max, q.value(1).toInt());
+        if (!q.isNull(2))
+            articles_[kosg].insert(nameKey(q.value(2).toString()), q.value(1).toInt());
+    }
+    q = runQuery(db_, QStringLiteral("select keiz, nm from spreiz order by keiz"));
+    while (q.next()) {
+        maxUnit_ = std::max(maxUnit_, q.value(0).toInt());
+        if (!q.isNull(1))
+            units_.insert(nameKey(q.value(1).toString()), q.value(0).toInt());
+    }
+    q = runQuery(db_, QStringLiteral("select ktmc, kod1c from sprtmc order by ktmc"));
+    while (q.next()) {
+        maxMaterial_ = std::max(maxMaterial_, q.value(0).toInt());
+        if (!q.isNull(1))
+            materials_.insert(nameKey(q.value(1).toString()), q.value(0).toInt());
+    }
+}
+
+int CostApplier::service(const CostRow& row) {
+    if (!row.hasService())
+        return NoService;
+    const QString key = nameKey(row.service);
+    if (const auto found = services_.constFind(key); found != services_.cend())
+        return *found;
+    int code = maxService_ + 1;
+    if (code == NoService)
+        ++code;
+    maxService_ = code;
+    services_.insert(key, code);
+    newServices_.add({code, textValue(row.service)}, row.sheetRow);
+    ++summary_.newServices;
+    return code;
+}
+
+int CostApplier::article(const CostRow& row) {
+    if (!kosg_.contains(row.kosg)) {
+        kosg_.insert(row.kosg);
+        newKosg_.add({row.kosg}, row.sheetRow);
+        ++summary_.newKosg;
+    }
+    QHash<QString, int>& names = articles_[row.kosg];
+    const QString key = nameKey(row.article);
+    if (const auto found = names.constFind(key); found != names.cend())
+        return *found;
+    int& max = maxArticle_[row.kosg];
+    const int code = ++max;
+    names.insert(key, code);
+    newArticles_.add({code, row.kosg, textValue(row.article)}, row.sheetRow);
+    ++summary_.newArticles;
+    return code;
+}
+
+int CostApplier::unit(const CostRow& row) {
+    if (row.unit.isEmpty())
+        return 0;
+    const QString key = nameKey(row.unit);
+    if (const auto found = units_.constFind(key); found != units_.cend())
+        return *found;
+    const int code = ++maxUnit_;
+    units_.insert(key, code);
+    newUnits_.add({code, textValue(row.unit)}, row.sheetRow);
+    ++summary_.newUnits;
+    return code;
+}
+
+int CostApplier::material(const CostRow& row, int keiz) {
+    const QString key = nameKey(row.materialCode);
+    if (const auto found = materials_.constFind(key); found != materials_.cend())
+        return *found; // an existing material keeps its name and unit
+    const int code = ++maxMaterial_;
+    materials_.insert(key, code);
+    newMaterials_.add({code, textValue(row.materialCode), textValue(row.materialName), keiz}, row.sheetRow);
+    ++summary_.newMaterials;
+    return code;
+}
+
+void CostApplier::add(const CostRow& row) {
+    LineKey key{service(row), row.kosg, row.kvd, article(row), 0};
+    double vol = 0;
+    if (row.hasMaterial()) {
+        // The unit is looked up (and created) even for a material that exists already.
+        const int keiz = unit(row);
+        key.kodmat = material(row, keiz);
+        vol = row.vol;
+    }
+    const auto found = lineIndex_.constFind(key);
+    if (found == lineIndex_.cend()) {
+        lineIndex_.insert(key, qsizetype(lines_.size()));
+        lines_.push_back({key, vol, row.summa, row.sheetRow});
+    } else {
+        Line& line = lines_[*found];
+        // In row order, as the rows would have been added to the stored line one after the other.
+        line.vol = vol + line.vol;
+        line.summa = row.summa + line.summa;
+    }
+}
+
+void CostApplier::finish(const std::function<void(double)>& progress) {
+    newServices_.finish();
+    newKosg_.finish();
+    newArticles_.finish();
+    newUnits_.finish();
+    newMaterials_.finish();
+
+    BulkInsert lines(db_, QStringLiteral("zatr1c"),
+                     {{"fd", T::Date},
+                      {"kodr", T::Integer},
+                      {"usl", T::Integer},
+                      {"kosg", T::Integer},
+                      {"kvd", T::Integer},
+                      {"kodst", T::Integer},
+                      {"kodmat", T::Integer},
+                      {"vol", T::Double},
+                      {"summa", T::Double}},
+                     sink_);
+    const double total = double(std::max<size_t>(lines_.size(), 1));
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        lines.add({file_.month, file_.kodr, l.key.usl, l.key.kosg, l.key.kvd, l.key.kodst, l.key.kodmat,
+                   l.vol, l.summa},
+                  l.firstRow);
+        if (progress && i % 1024 == 1023)
+            progress(double(i) / total);
+    }
+    lines.finish();
+    summary_.linesWritten = int(lines_.size());
+}
+
+// Moves the progress on to `position` of its steps.
+void advance(Progress* progress, int position) {
+    if (!progress)
+        return;
+    while (progress->position() < position && progress->position() < progress->steps())
+        progress->step();
+}
+} // namespace
+
+CostFileName parseCostFileName(const QString& path) {
+    // The file's name: what follows the last folder separator of either kind.
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(slash + 1);
+    if (name.size() < 4)
+        throw KovError(WrongName);
+
+    CostFileName result;
+    const QString prefix = name.left(2).toUpper();
+    if (prefix == QStringLiteral("ПР"))
+        result.kodr = 1;
+    else if (prefix == QStringLiteral("ОБ"))
+        result.kodr = 2;
+    else if (prefix == QStringLiteral("НА"))
+        result.kodr = 3;
+    else
+        throw KovError(WrongName);
+
+    // Month and year are the seven characters before the extension: "03_2019" or "12.2018".
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? name : name.left(dot);
+    if (stem.size() < 7)
+        throw KovError(NoYearMonth);
+    const QString part = stem.right(7);
+    const QString monthText = part.left(2);
+    const QString yearText = part.mid(3, 4);
+    const bool yearLooksRight = yearText[0] == QLatin1Char('2') || yearText[1] == QLatin1Char('0');
+    if (!allDigits(monthText) || !allDigits(yearText) || !yearLooksRight)
+        throw KovError(NoYearMonth);
+    const int month = monthText.toInt();
+    if (month < 1 || month > 12)
+        throw KovError(NoYearMonth);
+    result.month = QDate(yearText.toInt(), month, 1);
+    return result;
+}
+
+CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* progress) {
+    const CostFileName file = parseCostFileName(path);
+    CostImportSummary summary;
+    summary.month = file.month;
+    summary.kodr = file.kodr;
+    if (progress) {
+        progress->start(100);
+        progress->setStatus(QStringLiteral("Чтение книги %1").arg(path));
+    }
+
+    try {
+        // The package and its shared texts are read before the database is touched.
+        const WorkbookReader reader(path);
+        // A caller's open transaction keeps its snapshot: there, an import that had to wait cannot start
+        // again, and is refused.
+        const int attempts = TransactionScope::isOpen(db) ? 1 : LockAttempts;
+        for (int attempt = 1;; ++attempt) {
+            TransactionScope transaction(db);
+            if (!takeImportLock(db)) {
+                transaction.rollback();
+                if (attempt == attempts)
+                    throw KovError(Busy);
+                continue;
+            }
+            CostImportSummary counted = summary;
+            CostApplier applier(db, file, counted);
+            runQuery(db, QStringLiteral("delete from zatr1c where fd=:fd and kodr=:kodr"),
+                     {{"fd", file.month}, {"kodr", file.kodr}});
+            counted.rowsRead = readCostRows(
+                reader,
+                [&](const CostRow& row) {
+                    if (progress)
+                        progress->checkCancelled();
+                    applier.add(row);
+                },
+                [&](double share) { advance(progress, int(share * ReadSteps)); });
+            advance(progress, ReadSteps);
+            if (progress)
+                progress->setStatus(QStringLiteral("Запись строк затрат"));
+            applier.finish(
+                [&](double share) { advance(progress, ReadSteps + int(share * (100 - ReadSteps))); });
+            transaction.commit();
+            summary = counted;
+            break;
+        }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const KovError& e) {
+        throw KovError(e.text() + QLatin1Char('\n') + NothingChanged);
+    }
+    advance(progress, 100);
+    return summary;
+}

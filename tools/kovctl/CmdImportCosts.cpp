@@ -1,0 +1,27 @@
+// kovctl import-costs: loads a month's expenses from an accounting workbook, by the rules of the import
+// window (the file's name gives the source kind and the month). The import's own messages go to standard
+// error, a summary of what was written to standard output.
+#include "KovctlContext.h"
+
+#include "engine/costs/CostImport.h"
+
+int cmdImportCosts(const KovctlContext& ctx) {
+    if (ctx.args.size() != 1)
+        throw KovError(QStringLiteral("Укажите книгу затрат: import-costs ФАЙЛ"));
+    const QString path = ctx.args.at(0);
+    QSqlDatabase db = ctx.openUser();
+    const CostImportSummary s = importCosts(db, path);
+
+    static const char* const Kinds[] = {"", "ПР", "ОБ", "НА"};
+    out(QStringLiteral("Месяц\t%1").arg(s.month.toString(QStringLiteral("MM.yyyy"))));
+    out(QStringLiteral("Вид источника\t%1 (%2)").arg(s.kodr).arg(QString::fromUtf8(Kinds[s.kodr])));
+    out(QStringLiteral("Строк листа\t%1").arg(s.rowsRead));
+    out(QStringLiteral("Строк затрат записано\t%1").arg(s.linesWritten));
+    out(QStringLiteral("Новых услуг\t%1").arg(s.newServices));
+    out(QStringLiteral("Новых КОСГУ\t%1").arg(s.newKosg));
+    out(QStringLiteral("Новых статей\t%1").arg(s.newArticles));
+    out(QStringLiteral("Новых единиц измерения\t%1").arg(s.newUnits));
+    out(QStringLiteral("Новых материалов\t%1").arg(s.newMaterials));
+    err(QStringLiteral("Данные загружены!"));
+    return 0;
+}
