@@ -2,9 +2,32 @@
 
 #include <QSqlDriver>
 
+#include <algorithm>
+#include <vector>
+
 QString dbErrorText(const QSqlError& error) {
     QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+bool isDataRefusal(const QSqlError& error) {
+    // Firebird's SQLCODEs, which the driver gives as the native error code.
+    static const QStringList refusals = {
+        QStringLiteral("-803"), // primary or unique key
+        QStringLiteral("-530"), // foreign key
+        QStringLiteral("-297"), // check constraint
+        QStringLiteral("-625"), // not null, a domain's check
+        QStringLiteral("-836"), // an exception raised by a trigger or procedure
+        QStringLiteral("-802"), // string truncation, numeric overflow, division by zero
+    };
+    const QString code = error.nativeErrorCode();
+    if (refusals.contains(code))
+        return true;
+    // The driver cuts a text at its column's size in bytes; cut inside a character, the text reaches the
+    // database malformed instead of too long. The SQLCODE (-104) is shared with errors in a statement's
+    // text, which show at preparation, never for a row.
+    return code == QLatin1String("-104") &&
+           error.databaseText().startsWith(QLatin1String("Malformed string"), Qt::CaseInsensitive);
 }
 
 QSqlQuery prepareQuery(const QSqlDatabase& db, const QString& sql) {
@@ -33,31 +56,193 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, std::initializer_lis
     return query.next() ? query.value(0) : QVariant();
 }
 
-TransactionScope::TransactionScope(QSqlDatabase db) : db_(std::move(db)) {
-    if (!db_.transaction()) {
-        // The driver refuses a second transaction: commit the one left open, then start ours.
-        if (!db_.commit() || !db_.transaction())
-            throw DbError(dbErrorText(db_.lastError()));
+namespace {
+const QString TransactionEnded = QStringLiteral("Транзакция уже завершена: изменения не сохранены");
+const QString InnerScopeOpen =
+    QStringLiteral("Транзакция не подтверждена: вложенная в нее операция еще не завершена");
+const QString CannotBegin = QStringLiteral("Не удалось начать транзакцию");
+const QString CannotCommit = QStringLiteral("Не удалось подтвердить транзакцию");
+
+// The scopes open on one connection, outermost first. A child of the connection's driver, so it lives
+// exactly as long as the connection and is shared by every handle of it.
+class OpenScopes : public QObject {
+public:
+    explicit OpenScopes(QObject* driver) : QObject(driver) { setObjectName(Name); }
+
+    std::vector<const TransactionScope*> scopes;
+    QString commitRefusal; // why the outermost transaction must not commit, if it must not
+
+    static OpenScopes* find(const QSqlDatabase& db) {
+        QSqlDriver* driver = db.driver();
+        return driver
+                   ? static_cast<OpenScopes*>(driver->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+                   : nullptr;
     }
+    static OpenScopes& of(const QSqlDatabase& db) {
+        OpenScopes* open = find(db);
+        return open ? *open : *new OpenScopes(db.driver());
+    }
+
+private:
+    static inline const QString Name = QStringLiteral("kovTransactionScopes");
+};
+
+QString savepointName(int depth) {
+    return QStringLiteral("kov_scope_%1").arg(depth);
+}
+
+QString textOr(const QSqlError& error, const QString& fallback) {
+    const QString text = dbErrorText(error);
+    return text.isEmpty() ? fallback : text;
+}
+
+// Whether the driver holds a transaction on the connection: it refuses to start a second one. Asks the
+// database nothing when one is open.
+bool driverTransactionOpen(QSqlDatabase& db) {
+    if (!db.transaction())
+        return true;
+    db.rollback();
+    return false;
+}
+
+void execOrThrow(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw DbError(dbErrorText(query.lastError()));
+}
+} // namespace
+
+TransactionScope::TransactionScope(QSqlDatabase db) : db_(std::move(db)) {
+    OpenScopes& open = OpenScopes::of(db_);
+    depth_ = static_cast<int>(open.scopes.size()) + 1;
+    if (depth_ == 1)
+        beginTransaction();
+    else
+        beginSavepoint();
+    open.scopes.push_back(this);
     open_ = true;
 }
 
-TransactionScope::~TransactionScope() {
-    if (open_)
+void TransactionScope::beginTransaction() {
+    if (!db_.transaction()) {
+        // A transaction left open on the connection by code outside any scope: commit it, then start ours.
+        if (!db_.commit() || !db_.transaction())
+            throw DbError(textOr(db_.lastError(), CannotBegin));
+    }
+    rollbackAfterFailedCommit_.emplace(db_);
+    if (!rollbackAfterFailedCommit_->prepare(QStringLiteral("rollback"))) {
+        const QString text = textOr(rollbackAfterFailedCommit_->lastError(), CannotBegin);
+        rollbackAfterFailedCommit_.reset();
         db_.rollback();
+        throw DbError(text);
+    }
+}
+
+void TransactionScope::beginSavepoint() {
+    if (!driverTransactionOpen(db_))
+        throw DbError(TransactionEnded);
+    execOrThrow(db_, QStringLiteral("savepoint ") + savepointName(depth_));
+}
+
+bool TransactionScope::stillOpen() const {
+    const OpenScopes* open = OpenScopes::find(db_);
+    return open_ && open && static_cast<int>(open->scopes.size()) >= depth_ &&
+           open->scopes[depth_ - 1] == this;
+}
+
+TransactionScope::~TransactionScope() {
+    rollback();
 }
 
 void TransactionScope::commit() {
     if (!open_)
         return;
-    if (!db_.commit())
-        throw DbError(dbErrorText(db_.lastError()));
+    if (!stillOpen()) {
+        open_ = false;
+        throw DbError(TransactionEnded);
+    }
+    OpenScopes& open = OpenScopes::of(db_);
+    if (open.scopes.back() != this)
+        throw DbError(InnerScopeOpen);
+    if (!driverTransactionOpen(db_)) {
+        open.scopes.clear();
+        open.commitRefusal.clear();
+        rollbackAfterFailedCommit_.reset();
+        open_ = false;
+        throw DbError(TransactionEnded);
+    }
+
+    if (depth_ > 1) {
+        // On failure the scope stays open, and its destruction undoes its work.
+        execOrThrow(db_,
+                    QStringLiteral("release savepoint ") + savepointName(depth_) + QStringLiteral(" only"));
+        open.scopes.pop_back();
+        open_ = false;
+        return;
+    }
+
+    if (!open.commitRefusal.isEmpty()) {
+        const QString reason = open.commitRefusal;
+        rollback();
+        throw DbError(reason);
+    }
+    open.scopes.clear();
     open_ = false;
+    if (!db_.commit()) {
+        const QString text = textOr(db_.lastError(), CannotCommit);
+        // The driver has let go of the transaction, but the database keeps a transaction whose commit it
+        // refused open, with its changes and locks, until it is rolled back.
+        if (rollbackAfterFailedCommit_)
+            rollbackAfterFailedCommit_->exec();
+        rollbackAfterFailedCommit_.reset();
+        throw DbError(text);
+    }
+    rollbackAfterFailedCommit_.reset();
 }
 
 void TransactionScope::rollback() {
-    if (open_) {
+    if (!open_)
+        return;
+    open_ = false;
+    OpenScopes* open = OpenScopes::find(db_);
+    if (!open)
+        return;
+    const auto self = std::find(open->scopes.begin(), open->scopes.end(), this);
+    if (self == open->scopes.end())
+        return; // rolled back with an enclosing scope
+
+    if (depth_ == 1) {
+        open->scopes.clear();
+        open->commitRefusal.clear();
+        rollbackAfterFailedCommit_.reset();
         db_.rollback();
-        open_ = false;
+        return;
     }
+    // Inner scopes still open end with this one.
+    open->scopes.erase(self, open->scopes.end());
+    const QString name = savepointName(depth_);
+    QSqlQuery query(db_);
+    if (query.exec(QStringLiteral("rollback to savepoint ") + name)) {
+        query.exec(QStringLiteral("release savepoint ") + name + QStringLiteral(" only"));
+        return;
+    }
+    // This scope's work could not be undone alone: the whole transaction must not commit it.
+    const QString text = dbErrorText(query.lastError());
+    qWarning("transaction scope: cannot roll back to savepoint %s: %s", qPrintable(name), qPrintable(text));
+    if (open->commitRefusal.isEmpty())
+        open->commitRefusal = text.isEmpty() ? TransactionEnded : text;
+}
+
+bool TransactionScope::refuseCommit(const QSqlDatabase& db, const QString& reason) {
+    OpenScopes* open = OpenScopes::find(db);
+    if (!open || open->scopes.empty())
+        return false;
+    if (open->commitRefusal.isEmpty())
+        open->commitRefusal = reason;
+    return true;
+}
+
+bool TransactionScope::isOpen(const QSqlDatabase& db) {
+    const OpenScopes* open = OpenScopes::find(db);
+    return open && !open->scopes.empty();
 }
