@@ -9,12 +9,12 @@
 // passwords, needed for a server.
 #include "LargeInstitution.h"
 
-#include "engine/calc/ResultTables.h"
-#include "engine/io/BulkInsert.h"
 #include "engine/calc/CalcRun.h"
+#include "engine/calc/ResultTables.h"
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/io/BulkInsert.h"
 #include "reference/CalcReference.h"
 
 #include <QCoreApplication>
@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
             // The progress points split the run into its steps.
             QStringList steps;
             double last = 0;
-            const auto progress = [&](int position, int, const QString&) {
+            Progress progress([&](const Progress& p) {
                 const double now = timer.nsecsElapsed() / 1e6;
-                steps << QStringLiteral("%1:%2").arg(position).arg(now - last, 0, 'f', 0);
+                steps << QStringLiteral("%1:%2").arg(p.position()).arg(now - last, 0, 'f', 0);
                 last = now;
-            };
+            });
             const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, progress, sink);
             engine.push_back(timer.nsecsElapsed() / 1e6);
             std::printf("  ms before each progress point: %s\n", qPrintable(steps.join(QLatin1Char(' '))));

@@ -67,7 +67,7 @@ void TestCalcCosts::percentagesFrom(const Doubles& hours) {
 
 CalcOutcome TestCalcCosts::run(const QDate& fd1, const QDate& fd2) {
     CollectingSink sink;
-    const CalcOutcome outcome = runCalculation(db_, {1, fd1, fd2, false}, {}, sink);
+    const CalcOutcome outcome = runCalculation(db_, {1, fd1, fd2, false}, sink);
     if (!sink.failures.isEmpty())
         qWarning() << sink.failures;
     return outcome;

@@ -50,7 +50,7 @@ void TestCalcDifferential::engineMatchesReference_data() {
 
 void TestCalcDifferential::compareRuns(const QSqlDatabase& db, const GeneratedInstitution& g, int* failures) {
     CollectingSink engineSink;
-    const CalcOutcome engine = runCalculation(db, {1, g.fd1, g.fd2, true}, {}, engineSink);
+    const CalcOutcome engine = runCalculation(db, {1, g.fd1, g.fd2, true}, engineSink);
     QCOMPARE(engine.npp, 1);
 
     CollectingSink referenceSink;

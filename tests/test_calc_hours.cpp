@@ -74,7 +74,7 @@ void TestCalcHours::init() {
 }
 
 CalcOutcome TestCalcHours::run(const QDate& fd1, const QDate& fd2) {
-    const CalcOutcome outcome = runCalculation(db_, {1, fd1, fd2, false}, {}, sink_);
+    const CalcOutcome outcome = runCalculation(db_, {1, fd1, fd2, false}, sink_);
     if (!sink_.failures.isEmpty())
         qWarning() << sink_.failures;
     return outcome;

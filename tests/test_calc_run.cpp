@@ -1,6 +1,6 @@
 // The calculation run as a whole: refused periods, one transaction that commits whole or not at all,
-// re-runs, numbers taken by another workstation, rows the database refuses, progress, and the journal's
-// next number and deletion.
+// re-runs, numbers taken by another workstation, rows the database refuses, progress and cancellation, and
+// the journal's next number and deletion.
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/core/Db.h"
@@ -59,6 +59,8 @@ private slots:
     void newNumberTakenBeforeTheRun();
     void newNumberTakenDuringTheRun();
     void progressAndStatus();
+    void cancelStopsTheRunBeforeItCommits_data();
+    void cancelStopsTheRunBeforeItCommits();
     void nextNumber();
     void deleteRemovesJournalRowAndResults();
     void failedDeleteKeepsEverything();
@@ -147,9 +149,9 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting() {
     addCase();
     CollectingSink sink;
     int progressCalls = 0;
+    Progress progress([&](const Progress&) { ++progressCalls; });
     try {
-        runCalculation(
-            db_, {npp, fd1, fd2, isNew}, [&](int, int, const QString&) { ++progressCalls; }, sink);
+        runCalculation(db_, {npp, fd1, fd2, isNew}, progress, sink);
         QFAIL("the run was not refused");
     } catch (const KovError& e) {
         QCOMPARE(e.text(), message);
@@ -176,7 +178,7 @@ void TestCalcRun::failureRollsBackTheWholeRun() {
     QFETCH(QString, text);
     addCase();
     CollectingSink sink;
-    runCalculation(db_, {1, Jan, Jan, true}, {}, sink);
+    runCalculation(db_, {1, Jan, Jan, true}, sink);
     const QStringList before = results(db_, 1);
     const QStringList journalBefore = journal(db_);
     QVERIFY(!CalcTables::rows(db_, QStringLiteral("rszatrz"), 1).isEmpty());
@@ -188,7 +190,7 @@ void TestCalcRun::failureRollsBackTheWholeRun() {
         addTrigger(injection);
     }
     try {
-        runCalculation(db_, {1, Jan, Feb, false}, {}, sink);
+        runCalculation(db_, {1, Jan, Feb, false}, sink);
         QFAIL("the run did not fail");
     } catch (const DbError& e) {
         QVERIFY2(e.text().contains(text, Qt::CaseInsensitive), qPrintable(e.text()));
@@ -204,7 +206,7 @@ void TestCalcRun::refusedRowIsReportedAndSkipped() {
     addTrigger(QStringLiteral("create trigger t_rschu for rschu before insert as begin "
                               "if (new.usl = 2) then exception injected; end"));
     CollectingSink sink;
-    const CalcOutcome outcome = runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
+    const CalcOutcome outcome = runCalculation(db_, {1, Jan, Feb, true}, sink);
     QCOMPARE(outcome.failedRows, 1);
     QCOMPARE(sink.failures.size(), 1);
     QVERIFY2(sink.failures.first().contains(QStringLiteral("Отказ, внесённый тестом")),
@@ -221,14 +223,14 @@ void TestCalcRun::refusedRowIsReportedAndSkipped() {
 void TestCalcRun::rerunUpdatesPeriodAndReplacesResults() {
     addCase();
     CollectingSink sink;
-    const CalcOutcome first = runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
+    const CalcOutcome first = runCalculation(db_, {1, Jan, Feb, true}, sink);
     QCOMPARE(first.npp, 1);
     QCOMPARE(CalcTables::rows(db_, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,summa"),
                               QStringLiteral("usl"))
                  .last(),
              QStringLiteral("100 1500"));
 
-    const CalcOutcome again = runCalculation(db_, {1, Jan, Jan, false}, {}, sink);
+    const CalcOutcome again = runCalculation(db_, {1, Jan, Jan, false}, sink);
     QCOMPARE(again.npp, 1);
     QVERIFY(!again.numberChanged);
     QCOMPARE(journal(db_), QStringList{"1 2024-01-01 2024-01-01"});
@@ -241,7 +243,7 @@ void TestCalcRun::rerunUpdatesPeriodAndReplacesResults() {
         (QStringList{"0 12", "1 30", "2 20"}));
 
     // A run over a period without data clears every result of the number.
-    runCalculation(db_, {1, Mar, Mar, false}, {}, sink);
+    runCalculation(db_, {1, Mar, Mar, false}, sink);
     for (const QString& table : CalcTables::resultTables())
         QCOMPARE(CalcTables::rows(db_, table, 1), QStringList{});
     QCOMPARE(sink.failures, QStringList{});
@@ -250,7 +252,7 @@ void TestCalcRun::rerunUpdatesPeriodAndReplacesResults() {
 void TestCalcRun::rerunOfNumberMissingFromJournalWritesItsRow() {
     addCase();
     CollectingSink sink;
-    const CalcOutcome outcome = runCalculation(db_, {4, Jan, Feb, false}, {}, sink);
+    const CalcOutcome outcome = runCalculation(db_, {4, Jan, Feb, false}, sink);
     QCOMPARE(outcome.npp, 4);
     QCOMPARE(journal(db_), QStringList{"4 2024-01-01 2024-02-01"});
 }
@@ -258,13 +260,13 @@ void TestCalcRun::rerunOfNumberMissingFromJournalWritesItsRow() {
 void TestCalcRun::newNumberTakenBeforeTheRun() {
     addCase();
     CollectingSink sink;
-    runCalculation(db_, {1, Jan, Jan, true}, {}, sink);
+    runCalculation(db_, {1, Jan, Jan, true}, sink);
     // Another workstation opened its window at the same time and ran number 2 first.
     QSqlDatabase other = tdb_->user(QStringLiteral("other"));
-    runCalculation(other, {2, Feb, Feb, true}, {}, sink);
+    runCalculation(other, {2, Feb, Feb, true}, sink);
     const QStringList othersResults = results(db_, 2);
 
-    const CalcOutcome outcome = runCalculation(db_, {2, Jan, Feb, true}, {}, sink);
+    const CalcOutcome outcome = runCalculation(db_, {2, Jan, Feb, true}, sink);
     QCOMPARE(outcome.npp, 3);
     QVERIFY(outcome.numberChanged);
     QCOMPARE(journal(db_),
@@ -280,13 +282,13 @@ void TestCalcRun::newNumberTakenDuringTheRun() {
     bool taken = false;
     // The other workstation commits its journal row after this run's transaction began: this run cannot see
     // the row, but the key still refuses the number.
-    const auto takeNumber = [&](int position, int, const QString&) {
-        if (position == 0 && !taken) {
+    Progress takeNumber([&](const Progress& p) {
+        if (p.position() == 0 && !taken) {
             runQuery(other, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(1,:d,:d2)"),
                      {{"d", Mar}, {"d2", Mar}});
             taken = true;
         }
-    };
+    });
     const CalcOutcome outcome = runCalculation(db_, {1, Jan, Feb, true}, takeNumber, sink);
     QVERIFY(taken);
     QCOMPARE(outcome.npp, 2);
@@ -300,12 +302,10 @@ void TestCalcRun::progressAndStatus() {
     addCase();
     QStringList calls;
     CollectingSink sink;
-    runCalculation(
-        db_, {1, Jan, Feb, true},
-        [&](int position, int maximum, const QString& status) {
-            calls << QStringLiteral("%1/%2 %3").arg(position).arg(maximum).arg(status);
-        },
-        sink);
+    Progress progress([&](const Progress& p) {
+        calls << QStringLiteral("%1/%2 %3").arg(p.position()).arg(p.steps()).arg(p.status());
+    });
+    runCalculation(db_, {1, Jan, Feb, true}, progress, sink);
     const QString costs = QStringLiteral("Формирование затрат...");
     const QString marks = QStringLiteral("Формирование закладок для учреждений...");
     const QString done = QStringLiteral("Формирование данных завершено...");
@@ -315,6 +315,44 @@ void TestCalcRun::progressAndStatus() {
     expected << "9/20 " + costs << "10/20 " + costs << "11/20 " + costs << "12/20 " + costs;
     expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done;
     QCOMPARE(calls, expected);
+}
+
+void TestCalcRun::cancelStopsTheRunBeforeItCommits_data() {
+    QTest::addColumn<int>("position"); // where the caller asks to cancel
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("journal row") << 1 << true;
+    QTest::newRow("hours written") << 9 << true;
+    QTest::newRow("direct costs written") << 11 << true;
+    QTest::newRow("last step before the commit") << 12 << true;
+    QTest::newRow("after the commit") << 13 << false;
+}
+
+void TestCalcRun::cancelStopsTheRunBeforeItCommits() {
+    QFETCH(int, position);
+    QFETCH(bool, cancelled);
+    addCase();
+    CollectingSink sink;
+    runCalculation(db_, {1, Jan, Jan, true}, sink);
+    const QStringList before = results(db_, 1);
+    const QStringList journalBefore = journal(db_);
+
+    Progress progress([&progress, position](const Progress& p) {
+        if (p.position() == position)
+            progress.cancel();
+    });
+    try {
+        runCalculation(db_, {1, Jan, Feb, false}, progress, sink);
+        QVERIFY(!cancelled);
+        QVERIFY(results(db_, 1) != before);
+    } catch (const Cancelled& e) {
+        QVERIFY(cancelled);
+        QCOMPARE(e.text(), QStringLiteral("Операция прервана"));
+        QCOMPARE(progress.position(), position);
+        QCOMPARE(journal(db_), journalBefore);
+        QCOMPARE(results(db_, 1), before);
+    }
+    QVERIFY(!transactionOpen(db_));
+    QCOMPARE(sink.failures, QStringList{});
 }
 
 void TestCalcRun::nextNumber() {
@@ -327,8 +365,8 @@ void TestCalcRun::nextNumber() {
 void TestCalcRun::deleteRemovesJournalRowAndResults() {
     addCase();
     CollectingSink sink;
-    runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
-    runCalculation(db_, {2, Jan, Jan, true}, {}, sink);
+    runCalculation(db_, {1, Jan, Feb, true}, sink);
+    runCalculation(db_, {2, Jan, Jan, true}, sink);
     const QStringList second = results(db_, 2);
     CalcJournal::remove(db_, 1);
     QCOMPARE(journal(db_), QStringList{"2 2024-01-01 2024-01-01"});
@@ -341,7 +379,7 @@ void TestCalcRun::deleteRemovesJournalRowAndResults() {
 void TestCalcRun::failedDeleteKeepsEverything() {
     addCase();
     CollectingSink sink;
-    runCalculation(db_, {1, Jan, Feb, true}, {}, sink);
+    runCalculation(db_, {1, Jan, Feb, true}, sink);
     const QStringList before = results(db_, 1);
     addTrigger(
         QStringLiteral("create trigger t_del for rschur before delete as begin exception injected; end"));

@@ -1,7 +1,7 @@
 #include "InstitutionGenerator.h"
 
-#include "engine/io/BulkInsert.h"
 #include "engine/core/Db.h"
+#include "engine/io/BulkInsert.h"
 
 #include <QSet>
 
@@ -31,7 +31,9 @@ constexpr int FirstPlain = 11;
 // Fails loudly: generated data must load completely.
 class StrictSink : public MessageSink {
 public:
-    void rowFailed(const QString& text) override { throw KovError(QStringLiteral("generator: ") + text); }
+    void rowFailed(const RowFailure& failure) override {
+        throw KovError(QStringLiteral("generator: %1: %2").arg(failure.where(), failure.text));
+    }
 };
 
 class Generator {
@@ -94,35 +96,55 @@ private:
     }
 
     void writeCalcServices() {
-        BulkInsert out(db_, QStringLiteral("spruslz"), {{"usl", Type::Integer}}, sink_);
+        BulkInsert out(db_, QStringLiteral("spruslz"),
+                       {{"usl", Type::Integer}, {"nmkl", Type::Text}, {"kodkl", Type::Text}}, sink_);
+        auto add = [&](int usl) {
+            out.add({usl, QStringLiteral("Услуга %1").arg(usl), QString::number(usl)});
+        };
         for (int u = 1; u <= shape_.calcServices; ++u)
-            out.add({u});
+            add(u);
         if (special()) {
-            out.add({31});
-            out.add({45});
+            add(31);
+            add(45);
         }
         out.finish();
-        runQuery(db_, QStringLiteral("update spruslz set nmkl='Услуга ' || usl, kodkl=usl"));
     }
 
     void writePayrollServices() {
-        BulkInsert out(db_, QStringLiteral("sprusl"),
-                       {{"usl", Type::Integer}, {"prb", Type::Integer}, {"kodz", Type::Integer}}, sink_);
+        BulkInsert out(
+            db_, QStringLiteral("sprusl"),
+            {{"usl", Type::Integer}, {"prb", Type::Integer}, {"kodz", Type::Integer}, {"nm", Type::Text}},
+            sink_);
+        auto add = [&](int usl, int prb, const QVariant& kodz) {
+            out.add({usl, prb, kodz, QStringLiteral("Услуга ЗП %1").arg(usl)});
+        };
         for (int code = 1; code <= plainCodes(); ++code) {
             if (special() && code == NoSprusl)
                 continue;
-            out.add({code, 4, special() && code == NoKodz ? QVariant() : QVariant(kodzOf(code))});
+            add(code, 4, special() && code == NoKodz ? QVariant() : QVariant(kodzOf(code)));
         }
-        out.add({100, 4, 100});
-        out.add({101, 4, special() ? QVariant() : QVariant(100)});
-        out.add({102, 2, 100});
+        add(100, 4, 100);
+        add(101, 4, special() ? QVariant() : QVariant(100));
+        add(102, 2, 100);
         out.finish();
-        runQuery(db_, QStringLiteral("update sprusl set nm='Услуга ЗП ' || usl"));
     }
 
     void writeEmployees() {
         BulkInsert people(db_, QStringLiteral("otzkpn"),
-                          {{"kp", Type::Integer}, {"owner", Type::Integer}, {"tn", Type::Integer}}, sink_);
+                          {{"kp", Type::Integer},
+                           {"owner", Type::Integer},
+                           {"tn", Type::Integer},
+                           {"sname", Type::Text},
+                           {"fname", Type::Text}},
+                          sink_);
+        auto division = [&](int kp) {
+            const QString name = QStringLiteral("Отдел %1").arg(kp);
+            people.add({kp, 0, 0, name, name});
+        };
+        auto person = [&](int kp, int owner) {
+            people.add({kp, owner, kp, QStringLiteral("Сотрудник %1").arg(kp),
+                        QStringLiteral("Сотрудник номер %1").arg(kp)});
+        };
         BulkInsert hours(
             db_, QStringLiteral("mtusl"),
             {{"kp", Type::Integer}, {"fd", Type::Date}, {"usl", Type::Integer}, {"hoursd", Type::Double}},
@@ -136,24 +158,22 @@ private:
                         sink_);
         const int divisions = 1 + (shape_.coreEmployees + shape_.nonCoreEmployees) / 200;
         for (int d = 1; d <= divisions; ++d)
-            people.add({100000 + d, 0, 0});
+            division(100000 + d);
 
         int kp = 0;
         for (int i = 0; i < shape_.coreEmployees; ++i) {
             ++kp;
-            people.add({kp, 100000 + uniform(1, divisions), kp});
+            person(kp, 100000 + uniform(1, divisions));
             writeCoreEmployee(kp, i, hours, comp);
         }
         for (int i = 0; i < shape_.nonCoreEmployees; ++i) {
             ++kp;
-            people.add({kp, 100000 + uniform(1, divisions), kp});
+            person(kp, 100000 + uniform(1, divisions));
             writeNonCoreEmployee(kp, i, hours, comp);
         }
         people.finish();
         hours.finish();
         comp.finish();
-        runQuery(db_, QStringLiteral("update otzkpn set sname=iif(tn=0, 'Отдел ' || kp, 'Сотрудник ' || kp), "
-                                     "fname=iif(tn=0, 'Отдел ' || kp, 'Сотрудник номер ' || kp)"));
     }
 
     void writeCoreEmployee(int kp, int index, BulkInsert& hours, BulkInsert& comp) {
@@ -275,32 +295,34 @@ private:
         const int kosgs[] = {211, 212, 213, 221, 222, 223, 225, 226, 310, 340};
         const int n = shape_.calcServices;
         BulkInsert services(db_, QStringLiteral("spruslc"),
-                            {{"kodusl", Type::Integer}, {"kodzp", Type::Integer}}, sink_);
+                            {{"kodusl", Type::Integer}, {"kodzp", Type::Integer}, {"nm1", Type::Text}},
+                            sink_);
+        auto service = [&](int kodusl, const QVariant& kodzp) {
+            services.add({kodusl, kodzp, QStringLiteral("Услуга затрат %1").arg(kodusl)});
+        };
         for (int u = 1; u <= n; ++u)
-            services.add({u, u});
+            service(u, u);
         const int commonServices[] = {50, 51, 52};
         for (int c : commonServices)
-            services.add({c, 100});
+            service(c, 100);
         if (special()) {
-            services.add({60, 0});
-            services.add({61, QVariant()});
-            services.add({62, 150});
-            services.add({63, 31});
+            service(60, 0);
+            service(61, QVariant());
+            service(62, 150);
+            service(63, 31);
         }
         services.finish();
-        runQuery(db_, QStringLiteral("update spruslc set nm1='Услуга затрат ' || kodusl"));
 
         BulkInsert codes(db_, QStringLiteral("sprkosg"), {{"kosg", Type::Integer}}, sink_);
-        BulkInsert articles(db_, QStringLiteral("sprst"), {{"kosg", Type::Integer}, {"kodst", Type::Integer}},
-                            sink_);
+        BulkInsert articles(db_, QStringLiteral("sprst"),
+                            {{"kosg", Type::Integer}, {"kodst", Type::Integer}, {"nm1", Type::Text}}, sink_);
         for (int k : kosgs) {
             codes.add({k});
             for (int st = 1; st <= 20; ++st)
-                articles.add({k, st});
+                articles.add({k, st, QStringLiteral("Статья %1.%2").arg(k).arg(st)});
         }
         codes.finish();
         articles.finish();
-        runQuery(db_, QStringLiteral("update sprst set nm1='Статья ' || kosg || '.' || kodst"));
 
         // Common lines draw their keys from a pool, so the same key recurs in several months.
         std::vector<std::tuple<int, int, int>> commonPool;

@@ -1,5 +1,6 @@
 // kovctl calc: a calculation run without windows. The hours and percentages per service go to standard
-// output; rows the database refused and the hours that did not add up go to standard error.
+// output; rows the database refused (with where they were) and the hours that did not add up go to standard
+// error.
 #include "KovctlContext.h"
 
 #include "engine/calc/CalcJournal.h"
@@ -10,7 +11,10 @@
 namespace {
 class StderrSink : public MessageSink {
 public:
-    void rowFailed(const QString& text) override { err(text); }
+    void rowFailed(const RowFailure& failure) override {
+        const QString where = failure.where();
+        err(where.isEmpty() ? failure.text : where + QStringLiteral(": ") + failure.text);
+    }
     void diagnostic(const QString& text) override { err(text); }
 };
 
@@ -58,7 +62,7 @@ int cmdCalc(const KovctlContext& ctx) {
     // A number already in the journal is run again; another one starts a new calculation.
     const bool isNew = !CalcJournal::contains(db, npp);
     StderrSink sink;
-    const CalcOutcome outcome = runCalculation(db, {npp, fd1, fd2, isNew}, {}, sink);
+    const CalcOutcome outcome = runCalculation(db, {npp, fd1, fd2, isNew}, sink);
 
     if (outcome.numberChanged)
         out(QStringLiteral("Номер %1 уже занят другим расчетом: расчет записан под номером %2")

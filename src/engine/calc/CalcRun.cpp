@@ -1,7 +1,6 @@
 #include "engine/calc/CalcRun.h"
 
 #include "engine/calc/CalcJournal.h"
-#include "engine/calc/CalcProgressTicker.h"
 #include "engine/calc/CostDistribution.h"
 #include "engine/calc/HoursDistribution.h"
 #include "engine/core/Db.h"
@@ -11,9 +10,9 @@ namespace {
 class CountingSink : public MessageSink {
 public:
     explicit CountingSink(MessageSink& target) : target_(target) {}
-    void rowFailed(const QString& text) override {
+    void rowFailed(const RowFailure& failure) override {
         ++failures;
-        target_.rowFailed(text);
+        target_.rowFailed(failure);
     }
     void diagnostic(const QString& text) override { target_.diagnostic(text); }
     int failures = 0;
@@ -32,26 +31,32 @@ void validateCalcRequest(const CalcRequest& request) {
         throw KovError(QStringLiteral("Не выбран расчет"));
 }
 
-CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress,
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress& progress,
                            MessageSink& sink) {
     validateCalcRequest(request);
     CountingSink counting(sink);
-    CalcProgressTicker ticker(progress);
 
     TransactionScope tx(db);
-    ticker.start();
-    ticker.step();
+    progress.start(CalcProgressSteps);
+    progress.step();
+    progress.checkCancelled();
     CalcOutcome outcome;
     outcome.npp = CalcJournal::writeRow(db, request);
     outcome.numberChanged = outcome.npp != request.npp;
     CalcJournal::clearResults(db, outcome.npp);
-    outcome.diagnostics = DistributeHours(db, outcome.npp, request.fd1, request.fd2, ticker, counting);
-    DistributeCosts(db, outcome.npp, request.fd1, request.fd2, ticker, counting);
+    outcome.diagnostics = DistributeHours(db, outcome.npp, request.fd1, request.fd2, progress, counting);
+    DistributeCosts(db, outcome.npp, request.fd1, request.fd2, progress, counting);
     tx.commit();
 
-    ticker.setStatus(QStringLiteral("Формирование закладок для учреждений..."));
-    ticker.step();
-    ticker.setStatus(QStringLiteral("Формирование данных завершено..."));
+    // Committed: from here on the run can no longer be cancelled.
+    progress.setStatus(QStringLiteral("Формирование закладок для учреждений..."));
+    progress.step();
+    progress.setStatus(QStringLiteral("Формирование данных завершено..."));
     outcome.failedRows = counting.failures;
     return outcome;
+}
+
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, MessageSink& sink) {
+    Progress progress;
+    return runCalculation(std::move(db), request, progress, sink);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/calc/CalcTypes.h"
 #include "engine/io/MessageSink.h"
+#include "engine/io/Progress.h"
 
 #include <QSqlDatabase>
 
@@ -11,8 +12,11 @@ void validateCalcRequest(const CalcRequest& request);
 
 // A whole calculation run: the journal row, then DistributeHours and DistributeCosts, in one transaction.
 // The results of the number are replaced as a whole or not at all: a failure that ends the run rolls back
-// everything it wrote (earlier results of the number stay) and throws KovError/DbError with its text.
-// Rows the database refuses are reported to the sink and skipped. The progress ends at 13 of 20 with the
-// status "Формирование данных завершено...".
-CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, const CalcProgress& progress,
+// everything it wrote (earlier results of the number stay) and throws KovError/DbError with its text; so
+// does a cancellation the caller asks for through the progress (Cancelled). Rows the database refuses are
+// reported to the sink and skipped. The progress starts with CalcProgressSteps steps and ends at 13 with
+// the status "Формирование данных завершено...".
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress& progress,
                            MessageSink& sink);
+// The same run, for a caller that shows no progress.
+CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, MessageSink& sink);

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // What a calculation run is asked to do: calculation `npp` over the months fd1..fd2, both included.
 // A new calculation (isNew) takes the next free number when `npp` is already in the journal by the time
 // the run writes its journal row; an existing one is run again under its own number.
@@ -32,6 +30,5 @@ struct CalcOutcome {
     int failedRows = 0; // rows refused by the database, each already reported to the sink
 };
 
-// Called with the progress bar's position (0..maximum, maximum 20) and the run's current status text
-// (empty until the costs begin).
-using CalcProgress = std::function<void(int position, int maximum, const QString& status)>;
+// The steps of a run's progress bar; a run ends at step 13.
+inline constexpr int CalcProgressSteps = 20;

@@ -1,10 +1,10 @@
 #include "engine/calc/CostDistribution.h"
 
-#include "engine/io/BulkInsert.h"
 #include "engine/calc/CostShares.h"
 #include "engine/calc/PeriodQuery.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
+#include "engine/io/BulkInsert.h"
 
 #include <algorithm>
 #include <tuple>
@@ -35,11 +35,13 @@ struct CommonLine {
 };
 
 void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
-                      MessageSink& sink) {
+                      const Progress& progress, MessageSink& sink) {
     QSqlQuery q = openPeriodQuery(db, DirectCostsSql, fd1, fd2);
     BulkInsert out(db, QStringLiteral("rszatrz"), ResultTables::costColumns(), sink);
-    while (q.next())
+    while (q.next()) {
+        progress.checkCancelled();
         out.add({npp, q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), q.value(4)});
+    }
     out.finish();
 }
 
@@ -75,18 +77,24 @@ std::vector<ServicePercentage> readPercentages(const QSqlDatabase& db, int npp) 
 }
 } // namespace
 
-void DistributeCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
-                     CalcProgressTicker& progress, MessageSink& sink) {
+void DistributeCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2, Progress& progress,
+                     MessageSink& sink) {
+    // A step of the progress, and a point where the run stops when the caller asks to cancel.
+    const auto advance = [&progress] {
+        progress.step();
+        progress.checkCancelled();
+    };
     progress.setStatus(CostsStatus);
-    writeDirectCosts(db, npp, fd1, fd2, sink);
-    progress.step();
+    writeDirectCosts(db, npp, fd1, fd2, progress, sink);
+    advance();
     const std::vector<CommonLine> lines = writeCommonLines(db, npp, fd1, fd2, sink);
-    progress.step();
-    progress.step();
+    advance();
+    advance();
 
     const std::vector<ServicePercentage> percentages = readPercentages(db, npp);
     BulkInsert out(db, QStringLiteral("rszatrr"), ResultTables::costColumns(), sink);
     for (const CommonLine& l : lines) {
+        progress.checkCancelled();
         for (const CostShare& s : splitCommonCost(l.summa.toDouble(), l.vol.toDouble(), percentages))
             out.add({npp, s.usl, l.kosg, l.kodst, l.kodmat, s.summa, s.vol});
     }

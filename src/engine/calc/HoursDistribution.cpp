@@ -1,11 +1,12 @@
 #include "engine/calc/HoursDistribution.h"
 
-#include "engine/io/BulkInsert.h"
 #include "engine/calc/HoursShares.h"
 #include "engine/calc/NonCoreStaff.h"
 #include "engine/calc/PeriodQuery.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
+#include "engine/io/BulkInsert.h"
+#include "engine/io/GuardedStatement.h"
 #include "engine/io/Rounding.h"
 
 #include <QLocale>
@@ -39,35 +40,43 @@ struct Distribution {
 
 class HoursRun {
 public:
-    HoursRun(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
-             CalcProgressTicker& progress, MessageSink& sink)
+    HoursRun(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2, Progress& progress,
+             MessageSink& sink)
         : db_(db), npp_(npp), fd1_(fd1), fd2_(fd2), progress_(progress), sink_(sink) {}
 
     HoursDiagnostics run() {
         writeCoreHours();
-        progress_.step();
+        advance();
         writeServiceHours();
-        progress_.step();
+        advance();
         takeNonCoreStaff();
-        progress_.step();
-        progress_.step(); // the loaded hours per service are at hand
+        advance();
+        advance(); // the loaded hours per service are at hand
         writeDistributedHours();
-        progress_.step();
+        advance();
         HoursDiagnostics diagnostics = diagnose();
         const std::vector<ServiceHours> rows = readHoursByService();
-        progress_.step();
-        progress_.step();
+        advance();
+        advance();
         writeServiceTable(rows);
-        progress_.step();
+        advance();
         return diagnostics;
     }
 
 private:
+    // A step of the progress, and a point where the run stops when the caller asks to cancel.
+    void advance() {
+        progress_.step();
+        progress_.checkCancelled();
+    }
+
     void writeCoreHours() {
         QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
         BulkInsert out(db_, QStringLiteral("rskpuz"), ResultTables::employeeHoursColumns(), sink_);
-        while (q.next())
+        while (q.next()) {
+            progress_.checkCancelled();
             out.add({npp_, q.value(0), q.value(1), 0, q.value(2)});
+        }
         out.finish();
     }
 
@@ -76,8 +85,7 @@ private:
         std::vector<std::pair<int, double>> rows;
         while (q.next())
             rows.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
-        BulkInsert out(db_, QStringLiteral("rschu"),
-                       ResultTables::serviceHoursColumns(), sink_);
+        BulkInsert out(db_, QStringLiteral("rschu"), ResultTables::serviceHoursColumns(), sink_);
         for (const auto& [usl, hours] : rows)
             out.add({npp_, usl, hours});
         out.finish();
@@ -99,6 +107,7 @@ private:
         std::vector<qsizetype> firstRow;
         firstRow.reserve(employees_.size());
         for (Distribution& d : employees_) {
+            progress_.checkCancelled();
             d.result = distributeEmployeeHours(d.employee.unassigned, d.employee.services, loaded_);
             firstRow.push_back(out.rowCount());
             out.add({npp_, d.employee.kp, NoService, 0, d.employee.unassigned});
@@ -113,8 +122,8 @@ private:
     // Rarely taken: the database refused some rows. An employee without his row of unassigned hours is
     // not distributed (his shares hold 0); one who lost a share is distributed over the shares left.
     void mendRefusedRows(const std::vector<qsizetype>& firstRow, const std::vector<qsizetype>& failed) {
-        QSqlQuery update =
-            prepareQuery(db_, QStringLiteral("update rskpur set hours=? where npp=? and kp=? and usl=?"));
+        GuardedStatement update(
+            db_, QStringLiteral("update rskpur set hours=? where npp=? and kp=? and usl=?"), sink_);
         size_t f = 0;
         for (size_t i = 0; i < employees_.size() && f < failed.size(); ++i) {
             Distribution& e = employees_[i];
@@ -139,14 +148,9 @@ private:
             for (EmployeeShare& share : e.result.shares) {
                 if (lostUnassigned)
                     share.hours = 0;
-                update.bindValue(0, share.hours);
-                update.bindValue(1, npp_);
-                update.bindValue(2, e.employee.kp);
-                update.bindValue(3, share.usl);
-                if (update.exec())
+                if (update.run({share.hours, npp_, e.employee.kp, share.usl}, 0,
+                               QStringLiteral("rskpur (kp=%1, usl=%2)").arg(e.employee.kp).arg(share.usl)))
                     total += share.hours;
-                else
-                    sink_.rowFailed(dbErrorText(update.lastError()));
             }
             e.result.distributed = round2(total);
         }
@@ -225,22 +229,17 @@ private:
                 kept.push_back(rows[i]);
         }
         const std::vector<std::optional<double>> proc = servicePercentages(kept);
-        QSqlQuery update =
-            prepareQuery(db_, QStringLiteral("update rschur set proc=? where npp=? and usl=?"));
-        for (size_t i = 0; i < kept.size(); ++i) {
-            update.bindValue(0, proc[i] ? QVariant(*proc[i]) : QVariant());
-            update.bindValue(1, npp_);
-            update.bindValue(2, kept[i].usl);
-            if (!update.exec())
-                sink_.rowFailed(dbErrorText(update.lastError()));
-        }
+        GuardedStatement update(db_, QStringLiteral("update rschur set proc=? where npp=? and usl=?"), sink_);
+        for (size_t i = 0; i < kept.size(); ++i)
+            update.run({proc[i] ? QVariant(*proc[i]) : QVariant(), npp_, kept[i].usl}, 0,
+                       QStringLiteral("rschur (usl=%1)").arg(kept[i].usl));
     }
 
     const QSqlDatabase& db_;
     const int npp_;
     const QDate fd1_;
     const QDate fd2_;
-    CalcProgressTicker& progress_;
+    Progress& progress_;
     MessageSink& sink_;
     LoadedHours loaded_;
     std::vector<Distribution> employees_;
@@ -255,6 +254,6 @@ QString HoursDiagnostics::message() const {
 }
 
 HoursDiagnostics DistributeHours(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
-                                 CalcProgressTicker& progress, MessageSink& sink) {
+                                 Progress& progress, MessageSink& sink) {
     return HoursRun(db, npp, fd1, fd2, progress, sink).run();
 }

@@ -1,22 +1,49 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+// A row the database refused, which the operation reported and skipped.
+struct RowFailure {
+    // A failure known only by its text converts implicitly.
+    RowFailure(const QString& text, qint64 row = 0, const QString& key = QString())
+        : text(text), row(row), key(key) {}
+
+    QString text; // the database's own text, shown to the user unchanged
+    qint64 row;   // the row's number in its source, counted from 1; 0 when unknown
+    QString key;  // what identifies the row (its key or its values); empty when unknown
+
+    // Where the row was, for a log or the command line: "строка 5, kp=3"; empty when unknown.
+    QString where() const {
+        QStringList parts;
+        if (row > 0)
+            parts << QStringLiteral("строка %1").arg(row);
+        if (!key.isEmpty())
+            parts << key;
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
 // How engine operations report what the user must see without stopping the operation: a single row that
-// failed and was skipped, or a diagnostic shown when the operation ends. Engine code never shows anything.
+// the database refused and that was skipped, or a diagnostic shown when the operation ends. Engine code
+// never shows anything.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void rowFailed(const QString& text) = 0;
+    virtual void rowFailed(const RowFailure& failure) = 0;
     virtual void diagnostic(const QString& text) { rowFailed(text); }
 };
 
-// Collects the texts, for the command-line tool and for tests.
+// Collects the reports, for the command-line tool and for tests.
 class CollectingSink : public MessageSink {
 public:
-    QStringList failures;
+    QStringList failures;      // the texts of the refused rows, in order
+    QList<RowFailure> refused; // the same rows, with where they were
     QStringList diagnostics;
-    void rowFailed(const QString& text) override { failures << text; }
+    void rowFailed(const RowFailure& failure) override {
+        failures << failure.text;
+        refused << failure;
+    }
     void diagnostic(const QString& text) override { diagnostics << text; }
 };

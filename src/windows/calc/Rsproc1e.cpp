@@ -5,14 +5,15 @@
 #include "engine/calc/CostReport.h"
 #include "engine/calc/HoursReport.h"
 #include "engine/calc/ReportFile.h"
-#include "windows/calc/Rsproc1s.h"
 #include "engine/core/Connections.h"
+#include "windows/calc/Rsproc1s.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
+#include "windows/forms/RefusedRowsSink.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
@@ -27,28 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int ProgressMaximum = 20;
-
-// Each row the database refused during the run is shown in a plain box, and the run goes on. A failure
-// that hits every row (a right taken away, say) would otherwise mean thousands of boxes: past the first
-// few the rest are counted and told once at the end.
-class BoxSink : public MessageSink {
-public:
-    static constexpr int MaxBoxes = 10;
-    int unshown = 0;
-    void rowFailed(const QString& text) override {
-        if (shown_ < MaxBoxes) {
-            ++shown_;
-            Msg::plain(text);
-        } else {
-            ++unshown;
-        }
-    }
-
-private:
-    int shown_ = 0;
-};
-
 QWidget* titled(const QString& title, QWidget* grid, QWidget* footer) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
@@ -124,7 +103,7 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     layoutMain()->addLayout(mainBox, 1);
 
     sbText->setFixedWidth(400);
-    pb->setRange(0, ProgressMaximum);
+    pb->setRange(0, CalcProgressSteps);
     pb->setValue(0);
     pb->setTextVisible(false);
     sb->addWidget(sbText);
@@ -169,10 +148,11 @@ void Tfmrs1e::bindGrids() {
     grid3->setRelativeWidths({81, 142, 112, 253, 253});
 }
 
-void Tfmrs1e::showNumber() { lbNumber->setText(QStringLiteral("Расчет № %1").arg(CalcNpp)); }
+void Tfmrs1e::showNumber() {
+    lbNumber->setText(QStringLiteral("Расчет № %1").arg(CalcNpp));
+}
 
 void Tfmrs1e::initialize(int mode) {
-    EditMode = mode;
     if (mode == 1 && fmrs1s) {
         CalcNpp = fmrs1s->currentNpp();
         edDt1->setValue(fmrs1s->currentFd1());
@@ -191,14 +171,14 @@ void Tfmrs1e::edDt1Exit() {
 
 void Tfmrs1e::bnStartClick() {
     const CalcRequest request{CalcNpp, edDt1->value(), edDt2->value(), isNew_};
-    auto progress = [this](int position, int maximum, const QString& status) {
-        pb->setMaximum(maximum);
-        pb->setValue(position);
-        sbText->setText(status);
+    Progress progress([this](const Progress& p) {
+        pb->setMaximum(p.steps());
+        pb->setValue(p.position());
+        sbText->setText(p.status());
         // Repaint only: clicks and keys wait until the run is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    BoxSink sink;
+    });
+    RefusedRowsSink sink;
     CalcOutcome outcome;
     bnStart->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -212,8 +192,7 @@ void Tfmrs1e::bnStartClick() {
         Msg::error(e.text());
         return;
     }
-    if (sink.unshown > 0)
-        Msg::plain(QStringLiteral("Не записано еще строк: %1").arg(sink.unshown));
+    sink.tellUnshown();
     QApplication::restoreOverrideCursor();
     bnStart->setEnabled(true);
 

@@ -23,17 +23,16 @@ public:
     // Mode 0: a new calculation with the next number; 1: the journal's current calculation.
     void initialize(int mode);
 
-    int EditMode = 0;
     int CalcNpp = 0;
 
     DateField* edDt1;
     DateField* edDt2;
     QPushButton* bnStart;
-    QPushButton* bp;      // hours report
+    QPushButton* bp;       // hours report
     QPushButton* bnStart2; // cost report
-    KovGrid* grid1;       // hours by employee and service
-    KovGrid* grid2;       // hours and percentages by service
-    KovGrid* grid3;       // distributed costs
+    KovGrid* grid1;        // hours by employee and service
+    KovGrid* grid2;        // hours and percentages by service
+    KovGrid* grid3;        // distributed costs
     GridFooter* footer1;
     GridFooter* footer2;
     QStatusBar* sb;
