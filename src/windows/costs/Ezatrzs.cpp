@@ -1,0 +1,117 @@
+#include "windows/costs/Ezatrzs.h"
+
+#include "engine/core/Db.h"
+#include "windows/forms/DateField.h"
+#include "windows/forms/Launchers.h"
+#include "windows/forms/NumberDelegate.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+Tfmezatrzs* fmezatrzs = nullptr;
+
+namespace {
+// qryKpn: the lines of the period with their names, all source kinds.
+const QString LinesSql =
+    QStringLiteral("select z.usl,usl.nm1 as nusl,z.kosg,st.nm1 as nst,tmc.nm as ntmc,z.summa,z.vol "
+                   "from zatr1c z "
+                   "left join spruslc usl on usl.kodusl=z.usl "
+                   "left join sprst st on st.kodst=z.kodst and st.kosg=z.kosg "
+                   "left join sprtmc tmc on tmc.ktmc=z.kodmat "
+                   "where z.fd>=:fd and z.fd<=:fd2 "
+                   "order by fd,z.kosg,z.usl");
+const QDate FirstPeriodDay(2018, 1, 1);
+constexpr int SummaColumn = 5;
+constexpr int VolColumn = 6;
+
+QLabel* label(const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+} // namespace
+
+Tfmezatrzs::Tfmezatrzs(QWidget* parent)
+    : TfmAbstrSpr(parent), dt1(new DateField(this)), dt2(new DateField(this)) {
+    setWindowTitle(QStringLiteral("Затраты"));
+    setDesignedSize(1000, 560);
+
+    ListSetup setup;
+    setup.mainSql = LinesSql;
+    setup.keyField = QStringLiteral("USL");
+    setup.captions = {QString(),
+                      QStringLiteral("Услуга"),
+                      QStringLiteral("КОСГУ"),
+                      QStringLiteral("Статья"),
+                      QStringLiteral("ТМЦ"),
+                      QStringLiteral("Сумма"),
+                      QStringLiteral("Объем")};
+    setupList(setup);
+    // Delete does nothing either, but follows the list's rows like Edit and Continue.
+    setHandler(CommonAction::Del, [this] { acDelExecute(); });
+    setActionAvailable(CommonAction::Del, false);
+
+    dt1->setObjectName(QStringLiteral("dt1"));
+    dt2->setObjectName(QStringLiteral("dt2"));
+    dt1->setValue(FirstPeriodDay);
+    dt2->setValue(QDate(2018, 1, 31));
+    dt1->setFixedWidth(120);
+    dt2->setFixedWidth(120);
+    auto* period = new QHBoxLayout;
+    period->setContentsMargins(10, 6, 10, 6);
+    period->setSpacing(6);
+    period->addWidget(label(QStringLiteral("С"), dt1));
+    period->addWidget(dt1);
+    period->addSpacing(12);
+    period->addWidget(label(QStringLiteral("по"), dt2));
+    period->addWidget(dt2);
+    period->addStretch(1);
+
+    KovGrid* gr = takeGrid();
+    gr->setObjectName(QStringLiteral("gr"));
+    gr->setHiddenColumns({0});
+    gr->setItemDelegateForColumn(SummaColumn, new NumberDelegate(2, this));
+    gr->setItemDelegateForColumn(VolColumn, new NumberDelegate(2, this));
+    gr->setRelativeWidths({220, 60, 240, 220, 90, 70});
+    layoutMain()->addLayout(period);
+    layoutMain()->addWidget(gr, 1);
+
+    connect(dt1, &DateField::exited, this, &Tfmezatrzs::dt1Exit);
+}
+
+void Tfmezatrzs::loadData() {
+    const QDate latest =
+        scalar(connection(), QStringLiteral("select max(ZATR1C.fd) as maxfd from ZATR1C")).toDate();
+    if (latest.isValid()) {
+        dt1->setValue(latest);
+        dt2->setValue(QDate(latest.year(), latest.month(), latest.daysInMonth()));
+    } else {
+        dt1->setValue(FirstPeriodDay);
+        dt2->setValue(FirstPeriodDay);
+    }
+    reread();
+}
+
+void Tfmezatrzs::dt1Exit() {
+    reread();
+}
+
+void Tfmezatrzs::reread() {
+    // A period with an empty or unfinished end holds no line. The driver would send a null date as a
+    // zero date, so such a period is bound as one that ends before it starts.
+    const bool complete = dt1->value().isValid() && dt2->value().isValid();
+    setQueryParam(QStringLiteral("fd"), complete ? dt1->value() : QDate(9999, 12, 31));
+    setQueryParam(QStringLiteral("fd2"), complete ? dt2->value() : QDate(1, 1, 1));
+    TfmAbstrSpr::loadData();
+}
+
+void Tfmezatrzs::fillParams(TListParams& params) const {
+    params.Key1 = currentValue(QStringLiteral("USL")).toInt();
+    params.Key2 = currentValue(QStringLiteral("KOSG")).toInt();
+    params.Text1 = currentValue(QStringLiteral("NUSL")).toString();
+}
+
+void ShowCostJournal(TListParams& params) {
+    Launchers::showList(params, fmezatrzs);
+}
