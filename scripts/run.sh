@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine and starts KOV. On first use it writes the connection
-# files beside the program for the embedded engine and creates the demo database build/kov-demo.fdb.
+# files beside the program for the embedded engine and creates the demo database build/kov-demo.fdb;
+# the demo's December expense workbooks go to build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -26,4 +27,10 @@ database=$(sed -n 's/^Database=//p' build/FDConnectionDefs.ini | tr -d '[:space:
 if [ -z "$server" ] && [ ! -f "build/$database" ] && [ ! -f "$database" ]; then
   build/kovctl init-db --demo
 fi
+# The demo institution's expense workbooks of December 2026, for the cost import; a copy the user has
+# changed is left alone.
+mkdir -p build/demo
+for workbook in db/demo/*.xlsx; do
+  [ -f "build/demo/$(basename "$workbook")" ] || cp "$workbook" build/demo/
+done
 exec build/kov
