@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QMap>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
