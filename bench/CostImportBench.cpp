@@ -1,0 +1,309 @@
+// Times the cost import of a large generated workbook against its floor, each on a new database:
+//
+// - floor: in one transaction, reading the workbook (the import's reading step, every row converted) and
+//   inserting the rows the import writes (its lines and dictionary entries, taken from an import done
+//   beforehand) through the engine's insert path (BulkInsert);
+// - import: importCosts into empty dictionaries (every name new), then the same workbook again (every
+//   name found, the month's lines replaced).
+//
+//   kov_cost_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--rows N]
+//
+// DATABASE names where the databases go, each created anew with a suffix: a file path (embedded engine,
+// default: files in a temporary folder) or host:path / host/port:path (a Firebird server). DIR holds an
+// FDConnectionDefs.ini with the accounts' passwords, needed for a server. The workbook has N data rows
+// (default 50,000) drawn from a fixed set of keys, so more rows repeat more keys.
+#include "engine/core/ConnectionConfig.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
+#include "engine/costs/CostImport.h"
+#include "engine/costs/CostWorkbook.h"
+#include "engine/io/BulkInsert.h"
+#include "engine/io/WorkbookReader.h"
+#include "engine/io/WorkbookWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+constexpr int Services = 300;
+constexpr int KosgCodes = 40;
+constexpr int Articles = 2000;
+constexpr int Materials = 5000;
+constexpr int Units = 12;
+constexpr int Keys = 12000; // distinct rows of the workbook, before the amounts
+
+// One distinct row: what decides its line.
+struct KeyTemplate {
+    int service; // -1: no service name (a short one)
+    int article;
+    int kvd;
+    int material; // -1: none
+};
+
+// The workbook: headings in rows 1 to 5, `rows` data rows drawn from the templates, then a row with 0.
+void writeCostWorkbook(const QString& path, int rows) {
+    std::mt19937 random(2024);
+    auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    static const int kosg[KosgCodes] = {211, 212, 213, 214, 221, 222, 223, 224, 225, 226, 227, 228, 229, 231,
+                                        241, 242, 251, 252, 253, 261, 262, 263, 264, 265, 266, 267, 271, 272,
+                                        273, 281, 290, 291, 292, 293, 295, 296, 297, 310, 340, 346};
+    static const char* units[Units] = {"шт",    "кг", "л",     "м",    "пачка", "упак",
+                                       "рулон", "т",  "компл", "пара", "м2",    "м3"};
+    std::vector<KeyTemplate> keys;
+    keys.reserve(Keys);
+    int materials = 0;
+    for (int k = 0; k < Keys; ++k) {
+        const bool material = k % 5 < 3; // 7,200 keys with materials: every material appears
+        keys.push_back({pick(20) == 0 ? -1 : pick(Services), pick(Articles), pick(10) < 8 ? 4 : 2 + pick(6),
+                        material ? materials++ % Materials : -1});
+    }
+
+    Workbook book;
+    WorkbookSheet& sheet = book.addSheet(QStringLiteral("TDSheet"));
+    sheet.setText(1, 2, QStringLiteral("Расходы учреждения"));
+    const char* headings[] = {"",       "№",     "Услуга",     "",         "КОСГУ", "КВД",
+                              "Статья", "Сумма", "Количество", "Материал", "Код",   "Ед. изм."};
+    for (int c = 2; c <= 12; ++c)
+        sheet.setText(5, c, QString::fromUtf8(headings[c - 1]));
+    for (int r = 0; r < rows; ++r) {
+        const KeyTemplate& t = keys[pick(Keys)];
+        const int row = 6 + r;
+        sheet.setNumber(row, 2, r + 1);
+        sheet.setText(row, 3,
+                      t.service < 0 ? QStringLiteral("ОУ")
+                                    : QStringLiteral("Услуга учреждения № %1").arg(t.service + 1));
+        sheet.setNumber(row, 5, kosg[t.article % KosgCodes]);
+        sheet.setNumber(row, 6, t.kvd);
+        sheet.setText(row, 7, QStringLiteral("Статья расходов № %1").arg(t.article + 1));
+        sheet.setNumber(row, 8, std::round(std::uniform_real_distribution<double>(1, 100000)(random)) / 100);
+        if (t.material >= 0) {
+            sheet.setNumber(row, 9, 1 + pick(50));
+            sheet.setText(row, 10, QStringLiteral("Материал № %1").arg(t.material + 1));
+            sheet.setText(row, 11, QStringLiteral("00-%1").arg(t.material + 1, 7, 10, QLatin1Char('0')));
+            sheet.setText(row, 12, QString::fromUtf8(units[t.material % Units]));
+        }
+    }
+    sheet.setNumber(6 + rows, 2, 0);
+    writeWorkbook(book, path);
+}
+
+struct Table {
+    const char* name;
+    std::vector<BulkInsert::Column> columns;
+    std::vector<QVariantList> rows;
+};
+
+using T = BulkInsert::Type;
+
+// What an import wrote: its lines and every dictionary entry (the dictionaries were empty).
+std::vector<Table> writtenRows(const QSqlDatabase& db) {
+    std::vector<Table> tables{
+        {"spruslc", {{"kodusl", T::Integer}, {"nm1", T::Text}}, {}},
+        {"sprkosg", {{"kosg", T::Integer}}, {}},
+        {"sprst", {{"kodst", T::Integer}, {"kosg", T::Integer}, {"nm1", T::Text}}, {}},
+        {"spreiz", {{"keiz", T::Integer}, {"nm", T::Text}}, {}},
+        {"sprtmc", {{"ktmc", T::Integer}, {"kod1c", T::Text}, {"nm", T::Text}, {"keiz", T::Integer}}, {}},
+        {"zatr1c",
+         {{"fd", T::Date},
+          {"kodr", T::Integer},
+          {"usl", T::Integer},
+          {"kosg", T::Integer},
+          {"kvd", T::Integer},
+          {"kodst", T::Integer},
+          {"kodmat", T::Integer},
+          {"vol", T::Double},
+          {"summa", T::Double}},
+         {}},
+    };
+    for (Table& t : tables) {
+        QStringList names;
+        for (const auto& c : t.columns)
+            names << QLatin1String(c.name);
+        QSqlQuery q = runQuery(
+            db, QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), QLatin1String(t.name)));
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < names.size(); ++i)
+                row << q.value(i);
+            t.rows.push_back(row);
+        }
+    }
+    return tables;
+}
+
+class ThrowingSink : public MessageSink {
+public:
+    void rowFailed(const RowFailure& failure) override { throw KovError(failure.text); }
+};
+
+// Reading the workbook and writing the rows an import writes, in one transaction.
+void floorRun(const QSqlDatabase& db, const QString& path, const std::vector<Table>& tables) {
+    ThrowingSink sink;
+    TransactionScope transaction(db);
+    const WorkbookReader reader(path);
+    double total = 0;
+    readCostRows(reader, [&total](const CostRow& row) { total += row.summa; });
+    for (const Table& t : tables) {
+        BulkInsert insert(db, QLatin1String(t.name), t.columns, sink);
+        for (const QVariantList& row : t.rows)
+            insert.add(row);
+        insert.finish();
+    }
+    transaction.commit();
+    if (total == 0)
+        throw KovError(QStringLiteral("no amounts read"));
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The process's resident memory now and at its peak since the last reset, in MB (Linux).
+double statusMb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+void resetPeak() {
+    malloc_trim(0); // freed memory goes back to the system, so that a later peak is not hidden in it
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Processor time of this process (with the embedded engine, the database's work too), in ms.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct Measured {
+    double ms = 0;  // wall time
+    double cpu = 0; // processor time of this process
+    double mb = 0;  // memory added at the peak
+};
+
+template <typename Work> Measured measure(Work&& work) {
+    resetPeak();
+    const double base = statusMb("VmRSS:");
+    const double cpu = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu, statusMb("VmHWM:") - base};
+}
+
+QString option(const QStringList& args, const QString& name) {
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt());
+    const int rows = option(args, QStringLiteral("--rows")).isEmpty()
+                         ? 50000
+                         : option(args, QStringLiteral("--rows")).toInt();
+
+    try {
+        QTemporaryDir tmp;
+        ConnectionConfig config;
+        const QString connection = option(args, QStringLiteral("--connection"));
+        if (!connection.isEmpty())
+            config = ConnectionConfig::load(connection);
+        const QString target = option(args, QStringLiteral("--db"));
+        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb"))
+                                                 : target);
+        const QString base =
+            config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database;
+        int databases = 0;
+        auto newDatabase = [&](const char* what) {
+            ConnectionConfig c = config;
+            c.database = QStringLiteral("%1-%2-%3.fdb").arg(base, QLatin1String(what)).arg(++databases);
+            DatabaseCreator::create(c);
+            return openConnection(c, QLatin1String(ConnectionConfig::UserAccount), QLatin1String(what));
+        };
+        std::printf("databases: %s-*.fdb\n", qPrintable(config.displayName().chopped(4)));
+
+        const QString path = QDir(tmp.path()).filePath(QStringLiteral("ПР_03_2019.xlsx"));
+        QElapsedTimer timer;
+        timer.start();
+        writeCostWorkbook(path, rows);
+        std::printf("workbook: %d rows, %.1f MB, written in %.0f ms\n", rows,
+                    QFileInfo(path).size() / 1048576.0, double(timer.elapsed()));
+
+        std::vector<Table> written;
+        {
+            QSqlDatabase db = newDatabase("scratch");
+            const CostImportSummary s = importCosts(db, path);
+            std::printf(
+                "import writes %d lines; new: %d services, %d KOSGU, %d articles, %d units, %d materials\n",
+                s.linesWritten, s.newServices, s.newKosg, s.newArticles, s.newUnits, s.newMaterials);
+            written = writtenRows(db);
+        }
+
+        std::map<QString, std::vector<Measured>> results;
+        const QStringList order{"reading row by row", "reading the whole sheet", "floor", "import",
+                                "import again"};
+        for (int run = 0; run < runs; ++run) {
+            // Reading alone: row by row as the import reads, and the whole sheet at once for comparison.
+            results[order[0]].push_back(
+                measure([&] { readCostRows(WorkbookReader(path), [](const CostRow&) {}); }));
+            results[order[1]].push_back(measure([&] { WorkbookReader(path).sheet(0); }));
+            QSqlDatabase floorDb = newDatabase("floor");
+            results[order[2]].push_back(measure([&] { floorRun(floorDb, path, written); }));
+            QSqlDatabase importDb = newDatabase("import");
+            results[order[3]].push_back(measure([&] { importCosts(importDb, path); }));
+            results[order[4]].push_back(measure([&] { importCosts(importDb, path); }));
+            std::printf("run %d:", run + 1);
+            for (const QString& what : order)
+                std::printf(" %s %.0f ms;", qPrintable(what), results[what].back().ms);
+            std::printf("\n");
+        }
+        auto medianOf = [&](const QString& what, double Measured::*field) {
+            std::vector<double> v;
+            for (const Measured& m : results[what])
+                v.push_back(m.*field);
+            return median(v);
+        };
+        const double floorMs = medianOf(order[2], &Measured::ms);
+        const double floorCpu = medianOf(order[2], &Measured::cpu);
+        std::printf(
+            "\nmedians of %d runs: wall time, processor time of this process, memory added at the peak\n",
+            runs);
+        for (const QString& what : order) {
+            std::printf("%-24s %7.0f ms %7.0f ms cpu %7.1f MB", qPrintable(what),
+                        medianOf(what, &Measured::ms), medianOf(what, &Measured::cpu),
+                        medianOf(what, &Measured::mb));
+            if (what.startsWith(QLatin1String("import")))
+                std::printf("  (%.2f x the floor, cpu %.2f x)", medianOf(what, &Measured::ms) / floorMs,
+                            medianOf(what, &Measured::cpu) / floorCpu);
+            std::printf("\n");
+        }
+        return 0;
+    } catch (const KovError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+}
