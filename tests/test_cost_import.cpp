@@ -148,6 +148,7 @@ private slots:
     void costWorkbooksImportTheSameLines();
     void summaryStatement();
     void secondImportWaitsAndTakesTheNextCodes();
+    void waitingInsideACallersTransactionIsRefused();
     void twoImportsAtOnce();
     void kovctlImportCosts();
     void kovctlRefusesBadFiles_data();
@@ -561,6 +562,58 @@ void TestCostImport::secondImportWaitsAndTakesTheNextCodes() {
     QCOMPARE(tableRows(first, QStringLiteral("sprtmc")),
              (QStringList{"1|М-А|Материал А|1", "2|М-Б|Материал Б|2"}));
     QCOMPARE(lines(first, QDate(2019, 4, 1), 2), QStringList{"2|211|4|2|2|1|10"});
+}
+
+void TestCostImport::waitingInsideACallersTransactionIsRefused() {
+    TestDatabase tdb;
+    QSqlDatabase first = tdb.user(QStringLiteral("first"));
+    importCosts(first,
+                writeBook(dir_, QStringLiteral("ОБ_04_2019.xlsx"), {line("Услуга А", 211, 4, "Статья", 5)}));
+    const QString path =
+        writeBook(dir_, QStringLiteral("ОБ_04_2019.xlsx"), {line("Услуга Б", 211, 4, "Статья", 7)});
+    const auto before = allTables(first);
+    auto other = std::make_unique<TransactionScope>(first);
+    runQuery(first, QStringLiteral("update or insert into implock (kind, tm) values (1, current_timestamp) "
+                                   "matching (kind)"));
+    runQuery(first, QStringLiteral("insert into spruslc (kodusl, nm1) values (2, 'Услуга В')"));
+
+    // The caller's transaction keeps the snapshot it began with: the import cannot start again once the
+    // other has ended, so it is refused and leaves the caller's own work alone.
+    std::atomic<bool> finished = false;
+    QString error;
+    QStringList callersRows;
+    std::thread second([&] {
+        const QString name = QStringLiteral("second");
+        {
+            QSqlDatabase db =
+                openConnection(tdb.config(), QLatin1String(ConnectionConfig::UserAccount), name);
+            TransactionScope callers(db);
+            runQuery(db, QStringLiteral("insert into sprkosg (kosg) values (999)"));
+            try {
+                importCosts(db, path);
+            } catch (const KovError& e) {
+                error = e.text();
+            }
+            callersRows = tableRows(db, QStringLiteral("sprkosg"));
+            callers.commit();
+        }
+        closeConnection(name);
+        finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const bool waited = !finished;
+    other->commit();
+    other.reset();
+    second.join();
+    QVERIFY(waited);
+    QCOMPARE(error,
+             QStringLiteral("Затраты сейчас загружаются с другого рабочего места. Повторите загрузку, когда "
+                            "она закончится.\nЗатраты не загружены, данные в базе не изменены."));
+    QCOMPARE(callersRows, (QStringList{"211", "999"}));
+    auto expected = before;
+    expected[QStringLiteral("spruslc")] << QStringLiteral("2|Услуга В|NULL");
+    expected[QStringLiteral("sprkosg")] << QStringLiteral("999");
+    QCOMPARE(allTables(first), expected);
 }
 
 void TestCostImport::twoImportsAtOnce() {
