@@ -32,7 +32,7 @@ public:
     int employeeReads() const { return employeeReads_; }
 
     QTreeView* tree() const { return tv_; }
-    const KeyTreeModel* treeModel() const { return treeModel_; }
+    KeyTreeModel* treeModel() const { return treeModel_; }
     QSplitter* splitter() const { return splitter_; }
 
     // Chooses the selected subdivision and closes, as a double-click on the tree does.

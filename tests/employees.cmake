@@ -1,0 +1,1 @@
+kov_add_test(test_employees DB UI SOURCES test_employees.cpp)
