@@ -166,7 +166,7 @@ WorkbookProbe::WorkbookProbe(const QString& path) : reader_(path) {
         throw KovError(QStringLiteral("styles.xml: ") + xml.errorString());
 }
 
-const XlsxSheet& WorkbookProbe::sheet(int index) const {
+const SheetValues& WorkbookProbe::sheet(int index) const {
     auto found = sheets_.find(index);
     if (found == sheets_.end())
         found = sheets_.emplace(index, reader_.sheet(index)).first;
@@ -229,7 +229,7 @@ QString workbookSnapshot(const QString& path) {
     const QStringList names = probe.reader().sheetNames();
     for (int i = 0; i < names.size(); ++i) {
         const QString tag = QLatin1Char('[') + names[i] + QLatin1Char(']');
-        const XlsxSheet& sheet = probe.sheet(i);
+        const SheetValues& sheet = probe.sheet(i);
 
         QStringList widths;
         for (const auto& [c, w] : probe.columnWidths(i))

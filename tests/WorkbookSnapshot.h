@@ -5,7 +5,7 @@
 // values and formats of every sheet into a small text table that tests compare with committed ones.
 
 #include "engine/io/WorkbookModel.h"
-#include "engine/io/XlsxReader.h"
+#include "engine/io/WorkbookReader.h"
 
 #include <QMap>
 #include <QString>
@@ -32,8 +32,8 @@ class WorkbookProbe {
 public:
     explicit WorkbookProbe(const QString& path);
 
-    const XlsxReader& reader() const { return reader_; }
-    const XlsxSheet& sheet(int index) const;
+    const WorkbookReader& reader() const { return reader_; }
+    const SheetValues& sheet(int index) const;
 
     // Column widths in characters as a user sets them; row heights in points (only those set).
     std::map<int, double> columnWidths(int sheetIndex) const;
@@ -51,9 +51,9 @@ private:
     };
     const SheetXml& sheetXml(int sheetIndex) const;
 
-    XlsxReader reader_;
+    WorkbookReader reader_;
     std::vector<ProbedStyle> cellFormats_;
-    mutable std::map<int, XlsxSheet> sheets_;
+    mutable std::map<int, SheetValues> sheets_;
     mutable std::map<int, SheetXml> sheetXml_;
 };
 

@@ -10,7 +10,7 @@
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
-#include "engine/io/XlsxReader.h"
+#include "engine/io/WorkbookReader.h"
 
 #include <QFile>
 #include <QLabel>
@@ -273,8 +273,8 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
     });
     journal.window.trigger(CommonAction::Add);
     QCOMPARE(opened.size(), 2);
-    QCOMPARE(XlsxReader(opened[0]).sheetNames(), (QStringList{"Неосновные", "Основные"}));
-    QCOMPARE(XlsxReader(opened[1]).sheetNames(), (QStringList{"Расчет", "Распределенные"}));
+    QCOMPARE(WorkbookReader(opened[0]).sheetNames(), (QStringList{"Неосновные", "Основные"}));
+    QCOMPARE(WorkbookReader(opened[1]).sheetNames(), (QStringList{"Расчет", "Распределенные"}));
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
     for (const QString& path : opened)
         QFile::remove(path);

@@ -160,7 +160,7 @@ void compareWithReference(const QString& path, const QString& referenceName) {
 }
 
 // The cells of one row from `firstColumn` on, as numbers.
-QList<double> numbers(const XlsxSheet& sheet, int row, int firstColumn, int count) {
+QList<double> numbers(const SheetValues& sheet, int row, int firstColumn, int count) {
     QList<double> out;
     for (int c = firstColumn; c < firstColumn + count; ++c)
         out << sheet.value(row, c).toDouble();
@@ -168,7 +168,7 @@ QList<double> numbers(const XlsxSheet& sheet, int row, int firstColumn, int coun
 }
 
 // Row numbers holding "Итого" in column A.
-QList<int> totalsRows(const XlsxSheet& sheet) {
+QList<int> totalsRows(const SheetValues& sheet) {
     QList<int> rows;
     for (int r = 1; r <= sheet.lastRow(); ++r)
         if (sheet.value(r, 1) == QVariant(QStringLiteral("Итого")))
@@ -316,8 +316,8 @@ void TestReports::withoutCommonCosts() {
     smallDirectCosts(rows, npp);
     const QString file = path(QStringLiteral("nocommon.xlsx"));
     QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
-    XlsxReader reader(file);
-    const XlsxSheet common = reader.sheet(QStringLiteral("Расчет"));
+    WorkbookReader reader(file);
+    const SheetValues common = reader.sheet(QStringLiteral("Расчет"));
     QCOMPARE(common.value(3, 1).toString(), QStringLiteral("КОСГОУ"));
     QCOMPARE(common.value(4, 1), QVariant()); // the blank row
     QCOMPARE(totalsRows(common), QList<int>{5});
@@ -325,7 +325,7 @@ void TestReports::withoutCommonCosts() {
     QCOMPARE(common.lastRow(), 5);
     QCOMPARE(common.value(1, 1).toString(), QStringLiteral("Расчет затрат по услугам"));
     // The direct costs are there all the same.
-    const XlsxSheet direct = reader.sheet(QStringLiteral("Распределенные"));
+    const SheetValues direct = reader.sheet(QStringLiteral("Распределенные"));
     QCOMPARE(totalsRows(direct), QList<int>{8});
     QCOMPARE(numbers(direct, 8, 3, 5), QList<double>({50.5, 112.65, 20, 183.15, 0}));
 }
@@ -347,13 +347,13 @@ void TestReports::serviceNotInTheList() {
 
     const QString costs = path(QStringLiteral("notinlist-costs.xlsx"));
     QVERIFY(writeCostReport(db, 1, costs).completed);
-    XlsxReader costReader(costs);
-    const XlsxSheet common = costReader.sheet(0);
+    WorkbookReader costReader(costs);
+    const SheetValues common = costReader.sheet(0);
     // C, D the services, E the line total, F the common line's own amount.
     QCOMPARE(numbers(common, 4, 3, 4), QList<double>({10, 0, 10, 15}));
     QCOMPARE(numbers(common, 6, 3, 4), QList<double>({10, 0, 10, 15}));
     QCOMPARE(common.value(4, 7), QVariant());
-    const XlsxSheet direct = costReader.sheet(1);
+    const SheetValues direct = costReader.sheet(1);
     QCOMPARE(direct.value(4, 1).toString(), QStringLiteral("226"));
     QCOMPARE(numbers(direct, 4, 3, 4), QList<double>({0, 0, 0, 0}));
     QCOMPARE(numbers(direct, 6, 3, 4), QList<double>({0, 0, 0, 0}));
@@ -376,7 +376,7 @@ void TestReports::directLineWithoutArticle() {
     rows.direct(npp, 226, 9, 0, {{1, 70}}); // article 9 is not in sprst
     const QString file = path(QStringLiteral("noarticle.xlsx"));
     QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
-    const XlsxSheet direct = XlsxReader(file).sheet(1);
+    const SheetValues direct = WorkbookReader(file).sheet(1);
     // The line without an article comes first (no code sorts first) and shows zeros.
     QCOMPARE(direct.value(4, 1), QVariant());
     QCOMPARE(direct.value(4, 2), QVariant());
@@ -431,7 +431,7 @@ void TestReports::manyServices() {
 
     for (const bool isCosts : {true, false}) {
         WorkbookProbe probe(isCosts ? costs : hours);
-        const XlsxSheet& sheet = probe.sheet(0);
+        const SheetValues& sheet = probe.sheet(0);
         const int first = isCosts ? 3 : 4; // first service column
         const int header = isCosts ? 3 : 2;
         const int line = header + 1;
@@ -461,13 +461,13 @@ void TestReports::numberNeverRun() {
     for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
         const QString file = path(QStringLiteral("never-%1.xlsx").arg(kind));
         QVERIFY(writeReport(kind, db, 99, file).completed);
-        XlsxReader reader(file);
+        WorkbookReader reader(file);
         const bool costs = kind == QLatin1String("costs");
         QCOMPARE(reader.sheetNames(),
                  costs ? QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные")})
                        : QStringList({QStringLiteral("Неосновные"), QStringLiteral("Основные")}));
         for (int s = 0; s < 2; ++s) {
-            const XlsxSheet sheet = reader.sheet(s);
+            const SheetValues sheet = reader.sheet(s);
             const int header = costs ? 3 : 2;
             QCOMPARE(sheet.value(header, costs ? 6 : 7).toString(), QStringLiteral("Итого"));
             QCOMPARE(totalsRows(sheet), QList<int>{header + 2});
@@ -535,7 +535,7 @@ void TestReports::positionInThePeriodEndMonth() {
     // Calculation 2 of the shared database (see initTestCase).
     const QString file = path(QStringLiteral("position.xlsx"));
     QVERIFY(writeHoursReport(sharedDb_, 2, periodEnd, file).completed);
-    XlsxReader reader(file);
+    WorkbookReader reader(file);
     QCOMPARE(reader.sheet(0).value(3, 3).toString(), position);
     QCOMPARE(reader.sheet(1).value(3, 3).toString(), position);
 }
@@ -552,9 +552,9 @@ void TestReports::employeesWithTheSameName() {
     }
     const QString file = path(QStringLiteral("names.xlsx"));
     QVERIFY(writeHoursReport(sharedDb_, npp, March2019, file).completed);
-    XlsxReader reader(file);
+    WorkbookReader reader(file);
     for (int s = 0; s < 2; ++s) {
-        const XlsxSheet sheet = reader.sheet(s);
+        const SheetValues sheet = reader.sheet(s);
         QCOMPARE(sheet.value(3, 1).toString(), QStringLiteral("Абрамов А.А."));
         QCOMPARE(sheet.value(4, 1).toString(), QStringLiteral("Иванов И.И."));
         QCOMPARE(sheet.value(5, 1).toString(), QStringLiteral("Иванов И.И."));
@@ -593,10 +593,10 @@ void TestReports::failureKeepsWhatWasBuilt() {
     QVERIFY(result.fileWritten);
     QVERIFY2(result.failure.contains(table), qPrintable(result.failure)); // the database's own text
 
-    XlsxReader reader(file);
+    WorkbookReader reader(file);
     QCOMPARE(reader.sheetNames().size(), 2);
-    const XlsxSheet first = reader.sheet(0);
-    const XlsxSheet second = reader.sheet(1);
+    const SheetValues first = reader.sheet(0);
+    const SheetValues second = reader.sheet(1);
     const int header = kind == QLatin1String("costs") ? 3 : 2;
     // The first sheet is whole, with its title; the second has its header and nothing more.
     QVERIFY(first.value(1, 1).isValid());

@@ -1,27 +1,34 @@
 // The workbook writer and reader: what is written is read back with its formats, the reader copes with
 // workbooks of other producers, and broken or wrong files get a clear message.
+#include "HandMadeWorkbooks.h"
 #include "WorkbookSnapshot.h"
 
 #include "engine/core/Db.h"
 #include "engine/io/WorkbookModel.h"
-#include "engine/io/XlsxReader.h"
-#include "engine/io/XlsxWriter.h"
+#include "engine/io/WorkbookReader.h"
+#include "engine/io/WorkbookWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
-#include <zip.h>
+#include <algorithm>
+#include <functional>
 
 namespace {
-using Parts = QList<QPair<QString, QByteArray>>;
 
+// A sample file under tests/data.
 QString fixture(const QString& name) {
-    return QStringLiteral(KOV_SHARED_DIR "/fixtures/") + name;
+    const QString path = QFINDTESTDATA(QStringLiteral("data/") + name);
+    if (path.isEmpty())
+        qFatal("no test data %s", qPrintable(name));
+    return path;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -29,29 +36,6 @@ QByteArray fileBytes(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return f.readAll();
-}
-
-// A zip package made of the given parts, as bytes.
-QByteArray zipPackage(const Parts& parts) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    for (const auto& [name, data] : parts) {
-        zip_source_t* s = zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
-        zip_file_add(zip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-    }
-    zip_close(zip);
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(buffer);
-    zip_source_seek(buffer, 0, SEEK_SET);
-    QByteArray bytes(qsizetype(size), '\0');
-    zip_source_read(buffer, bytes.data(), zip_uint64_t(size));
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    return bytes;
 }
 
 // A workbook written by hand the way other producers write: prefixed elements, an absolute relationship
@@ -114,13 +98,107 @@ Parts replacedPart(Parts parts, const QString& name, const QByteArray& data) {
     return parts;
 }
 
-QByteArray fixtureTruncatedTo(double share) {
-    const QByteArray whole = fileBytes(fixture(QStringLiteral("mixed-openpyxl.xlsx")));
+QByteArray fixtureTruncatedTo(const char* name, double share) {
+    const QByteArray whole = fileBytes(fixture(QStringLiteral("workbooks/") + QLatin1String(name)));
     return whole.left(qsizetype(whole.size() * share));
 }
 
+// The same package with every part name written with backslashes, as some Windows tools write them.
+Parts withBackslashes(Parts parts) {
+    for (auto& p : parts)
+        p.first.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return parts;
+}
+
+// The hand-made .xls: what FreeXL reads (texts) and what the reader takes from the records itself
+// (formula results, booleans and errors, numbers in every form, a number formatted as a date).
+QByteArray handMadeBinaryBytes() {
+    // A formula text result long enough to go on in a Continue record, in two-byte characters there.
+    const QByteArray continuedText = biff::formulaSpecial(6, 1, 0, 0) +
+                                     biff::record(0x0207, QByteArray::fromHex("060000") + "abc") +
+                                     biff::record(0x003C, QByteArray::fromHex("01160438044004"));
+    const QByteArray first =
+        biff::label(1, 1, QStringLiteral("Оплата труда")) +
+        biff::label(1, 2, QStringLiteral("  с пробелами ")) + biff::number(2, 1, 1234.56) +
+        biff::number(2, 2, 43525.75, 1) + biff::rk(2, 3, (211 << 2) | 2) + biff::rk(2, 4, (12345 << 2) | 3) +
+        biff::rk(2, 5, 0x3FE00000) + biff::mulRk(3, 1, {(1 << 2) | 2, (2 << 2) | 2, quint32(-3 * 4) | 2}) +
+        biff::boolErr(4, 1, 1, false) + biff::boolErr(4, 2, 0, false) + biff::boolErr(4, 3, 0x07, true) +
+        biff::formulaNumber(5, 1, -60.5) + biff::formulaSpecial(5, 2, 1, 1) +
+        biff::formulaSpecial(5, 3, 1, 0) + biff::formulaSpecial(5, 4, 2, 0x2A) +
+        biff::formulaSpecial(5, 5, 3, 0) + biff::formulaText(5, 6, QStringLiteral("итог")) + continuedText +
+        biff::labelSst(8, 1, 0) + biff::labelSst(8, 2, 1);
+    const QByteArray second = biff::label(1, 1, QStringLiteral("на втором листе")) + biff::number(3, 3, 42);
+    const QByteArray strings = biff::sharedStrings(
+        {QStringLiteral("Общая строка"), QStringLiteral("Длинная строка через продолжение")}, 8);
+    return compoundFile(
+        {{QStringLiteral("Workbook"),
+          biff::workbookStream({{QStringLiteral("Данные"), first}, {QStringLiteral("Второй"), second}},
+                               strings)}});
+}
+
+// An .xls whose shared string claims more characters than its record and the next one hold.
+QByteArray overlongSharedString() {
+    QByteArray table = QByteArray::fromHex("0100000001000000"
+                                           "d00701") +
+                       QByteArray(20, 'x');
+    const QByteArray sheet = biff::labelSst(1, 1, 0);
+    return compoundFile({{QStringLiteral("Workbook"),
+                          biff::workbookStream({{QStringLiteral("Лист1"), sheet}},
+                                               biff::record(0x00FC, table) +
+                                                   biff::record(0x003C, "\x01" + QByteArray(20, 'y')))}});
+}
+
+// A BIFF stream changed by `change` at the payload of its first record of `type`.
+QByteArray patched(QByteArray stream, quint16 type, const std::function<void(char*, qsizetype)>& change) {
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 t = qFromLittleEndian<quint16>(stream.constData() + at);
+        const quint16 length = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        if (t == type) {
+            change(stream.data() + at + 4, length);
+            return stream;
+        }
+        at += 4 + length;
+    }
+    qFatal("no record 0x%04x", type);
+}
+
+// A password-protected .xls: a FilePass record after the first BOF, and every payload after it
+// encrypted (only the record heads, the BOF records and the sheets' offsets stay readable).
+QByteArray encryptedBinaryWorkbook() {
+    QByteArray filePass("\x01\x00\x01\x00\x01\x00", 6);
+    filePass.append(QByteArray(48, '\x5A'));
+    QByteArray stream = biff::workbookStream(
+        {{QStringLiteral("Лист1"), biff::label(1, 1, QStringLiteral("секрет")) + biff::number(2, 1, 7)}},
+        biff::record(0x002F, filePass));
+    bool encrypted = false;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const quint16 length = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        if (encrypted && type != 0x0809)
+            for (qsizetype i = type == 0x0085 ? 4 : 0; i < length; ++i)
+                stream[at + 4 + i] = char(stream[at + 4 + i] ^ 0xA7);
+        encrypted = encrypted || type == 0x002F;
+        at += 4 + length;
+    }
+    return compoundFile({{QStringLiteral("Workbook"), stream}});
+}
+
+// Every cell of every sheet as "Sheet!A1=value", to compare two readings of one workbook.
+QStringList allCells(const WorkbookReader& reader) {
+    QStringList out;
+    for (int i = 0; i < reader.sheetNames().size(); ++i) {
+        const SheetValues sheet = reader.sheet(i);
+        for (const auto& [at, cell] : sheet.cells())
+            if (cell.value.isValid())
+                out << QStringLiteral("%1!%2=%3:%4")
+                           .arg(sheet.name(), cellName(at.first, at.second), cell.value.typeName(),
+                                cell.value.toString());
+    }
+    return out;
+}
+
 QByteArray fixtureWithChangedBytes() {
-    QByteArray bytes = fileBytes(fixture(QStringLiteral("mixed-libreoffice.xlsx")));
+    QByteArray bytes = fileBytes(fixture(QStringLiteral("workbooks/mixed-libreoffice.xlsx")));
     // The middle of the package lies inside a compressed part; spoiling it breaks that part only.
     for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i)
         bytes[i] = char(~bytes[i]);
@@ -135,9 +213,66 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// The package with the inflated size of part `name` stated as `size` in its local and central headers.
+QByteArray withStatedSize(QByteArray zip, const QString& name, quint32 size) {
+    const QByteArray wanted = name.toUtf8();
+    int patched = 0;
+    for (qsizetype at = 0; at + 46 <= zip.size(); ++at) {
+        const quint32 signature = qFromLittleEndian<quint32>(zip.constData() + at);
+        if (signature == 0x04034b50 &&
+            zip.mid(at + 30, qFromLittleEndian<quint16>(zip.constData() + at + 26)) == wanted) {
+            qToLittleEndian<quint32>(size, zip.data() + at + 22);
+            ++patched;
+        } else if (signature == 0x02014b50 &&
+                   zip.mid(at + 46, qFromLittleEndian<quint16>(zip.constData() + at + 28)) == wanted) {
+            qToLittleEndian<quint32>(size, zip.data() + at + 24);
+            ++patched;
+        }
+    }
+    if (patched != 2)
+        qFatal("part %s not found twice", qPrintable(name));
+    return zip;
+}
+
+// A sheet part of `blanks` blanks between its elements: it compresses about a thousand times.
+QByteArray inflatingSheet(qsizetype blanks) {
+    return "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + QByteArray(blanks, ' ') +
+           "</sheetData></worksheet>";
+}
+
+// A BIFF stream whose first sheet states `rows` rows and `columns` columns.
+QByteArray statingSize(const QByteArray& stream, quint32 rows, quint16 columns) {
+    return patched(stream, 0x0200, [rows, columns](char* payload, qsizetype) {
+        qToLittleEndian<quint32>(rows, payload + 4);
+        qToLittleEndian<quint16>(columns, payload + 10);
+    });
+}
+
+// Every cell the reader hands out row by row, as allCells writes them, and the rows in the order given.
+QStringList cellsRowByRow(const WorkbookReader& reader, int index, QList<int>* rows = nullptr,
+                          QList<double>* shares = nullptr) {
+    QStringList out;
+    reader.readRows(index, [&](int row, const SheetValues& cells, double share) {
+        if (rows)
+            *rows << row;
+        if (shares)
+            *shares << share;
+        for (const auto& [at, cell] : cells.cells()) {
+            if (at.first != row)
+                qFatal("a cell of row %d handed out with row %d", at.first, row);
+            if (cell.value.isValid())
+                out << QStringLiteral("%1!%2=%3:%4")
+                           .arg(cells.name(), cellName(at.first, at.second), cell.value.typeName(),
+                                cell.value.toString());
+        }
+        return true;
+    });
+    return out;
+}
+
 // Opens the workbook and reads every sheet, so a failure anywhere in it shows.
 void readWhole(const QString& path) {
-    XlsxReader reader(path);
+    WorkbookReader reader(path);
     for (int i = 0; i < reader.sheetNames().size(); ++i)
         reader.sheet(i);
 }
@@ -162,6 +297,19 @@ private slots:
     void thirdPartyWorkbooks();
     void handMadeWorkbook_data();
     void handMadeWorkbook();
+    void backslashPartNames();
+    void handMadeBinaryWorkbook_data();
+    void handMadeBinaryWorkbook();
+    void contentDecidesTheFormat();
+    void rowByRow_data();
+    void rowByRow();
+    void rowByRowStops();
+    void rowsOutOfOrder();
+    void costWorkbooks_data();
+    void costWorkbooks();
+    void conversions_data();
+    void conversions();
+    void conversionFailureNamesTheCell();
     void noSuchSheet();
     void badFiles_data();
     void badFiles();
@@ -207,9 +355,9 @@ void TestWorkbook::valuesReadBack() {
         sheet.setNumber(2, 3, std::get<double>(written));
     sheet.setNumber(1, 1, 1); // something else on the sheet
     const QString path = dir_.filePath(QStringLiteral("values.xlsx"));
-    writeXlsx(book, path);
+    writeWorkbook(book, path);
 
-    const XlsxSheet back = XlsxReader(path).sheet(0);
+    const SheetValues back = WorkbookReader(path).sheet(0);
     const QVariant value = back.value(2, 3);
     QCOMPARE(value.typeId(), read.typeId());
     QCOMPARE(value, read);
@@ -221,9 +369,9 @@ void TestWorkbook::sheetsKeepNamesAndOrder() {
     book.addSheet(QStringLiteral("Расчет")).setText(1, 1, QStringLiteral("первый"));
     book.addSheet(QStringLiteral("Распределенные")).setText(1, 1, QStringLiteral("второй"));
     const QString path = dir_.filePath(QStringLiteral("sheets.xlsx"));
-    writeXlsx(book, path);
+    writeWorkbook(book, path);
 
-    XlsxReader reader(path);
+    WorkbookReader reader(path);
     QCOMPARE(reader.sheetNames(), QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные")}));
     QCOMPARE(reader.sheet(1).value(1, 1).toString(), QStringLiteral("второй"));
     QCOMPARE(reader.sheet(QStringLiteral("Распределенные")).value(1, 1).toString(), QStringLiteral("второй"));
@@ -287,7 +435,7 @@ void TestWorkbook::formatsReachTheFile() {
     });
     s.setText(3, 2, QStringLiteral("после"));
     const QString path = dir_.filePath(QStringLiteral("formats.xlsx"));
-    writeXlsx(book, path);
+    writeWorkbook(book, path);
 
     int row = 0, column = 0;
     const QString letters = cell.left(1);
@@ -319,7 +467,7 @@ void TestWorkbook::borderKinds() {
     WorkbookSheet& s = book.addSheet(QStringLiteral("Рамки"));
     s.setBorders({2, 2, 4, 4}, kinds);
     const QString path = dir_.filePath(QStringLiteral("borders.xlsx"));
-    writeXlsx(book, path);
+    writeWorkbook(book, path);
 
     WorkbookProbe probe(path);
     for (int r = 2; r <= 4; ++r)
@@ -341,7 +489,7 @@ void TestWorkbook::widthsHeightsAndMerges() {
     s.setBold(CellRange::cell(1, 1));
     s.setText(1, 1, QStringLiteral("Заголовок"));
     const QString path = dir_.filePath(QStringLiteral("sizes.xlsx"));
-    writeXlsx(book, path);
+    writeWorkbook(book, path);
 
     WorkbookProbe probe(path);
     const std::map<int, double> widths{{1, 10}, {2, 40}, {3, 15}, {4, 15}, {5, 15}};
@@ -376,7 +524,7 @@ void TestWorkbook::writeFailures() {
     const QString path =
         dir_.filePath(folder.isEmpty() ? QStringLiteral("failed.xlsx") : folder + QStringLiteral("/f.xlsx"));
     try {
-        writeXlsx(book, path);
+        writeWorkbook(book, path);
         QFAIL("the workbook was written");
     } catch (const KovError& e) {
         QVERIFY2(e.text().contains(message), qPrintable(e.text()));
@@ -391,8 +539,8 @@ void TestWorkbook::replacesAnExistingFile() {
     const QString path = writeFile(dir_, QStringLiteral("old.xlsx"), "an older file");
     Workbook book;
     book.addSheet(QStringLiteral("Новый")).setNumber(1, 1, 7);
-    writeXlsx(book, path);
-    QCOMPARE(XlsxReader(path).sheet(0).value(1, 1), QVariant(7.0));
+    writeWorkbook(book, path);
+    QCOMPARE(WorkbookReader(path).sheet(0).value(1, 1), QVariant(7.0));
 }
 
 void TestWorkbook::thirdPartyWorkbooks_data() {
@@ -400,7 +548,7 @@ void TestWorkbook::thirdPartyWorkbooks_data() {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("key");
-    for (const char* file : {"mixed-openpyxl.xlsx", "mixed-libreoffice.xlsx"}) {
+    for (const char* file : {"mixed-openpyxl.xlsx", "mixed-libreoffice.xlsx", "mixed-libreoffice.xls"}) {
         QTest::addRow("%s, first sheet", file)
             << QString::fromLatin1(file) << QStringLiteral("Лист1") << 0 << "sheet1";
         QTest::addRow("%s, second sheet", file)
@@ -414,15 +562,15 @@ void TestWorkbook::thirdPartyWorkbooks() {
     QFETCH(int, index);
     QFETCH(QString, key);
     const QJsonObject expected =
-        QJsonDocument::fromJson(fileBytes(fixture(QStringLiteral("mixed-expected.json"))))
+        QJsonDocument::fromJson(fileBytes(fixture(QStringLiteral("workbooks/mixed-expected.json"))))
             .object()[key]
             .toObject();
     QVERIFY(!expected.isEmpty());
 
-    XlsxReader reader(fixture(file));
+    WorkbookReader reader(fixture(QStringLiteral("workbooks/") + file));
     QCOMPARE(reader.sheetNames(), QStringList({QStringLiteral("Лист1"), QStringLiteral("Второй")}));
-    const XlsxSheet byName = reader.sheet(sheet);
-    const XlsxSheet byIndex = reader.sheet(index);
+    const SheetValues byName = reader.sheet(sheet);
+    const SheetValues byIndex = reader.sheet(index);
 
     QStringList found;
     for (const auto& [pos, cell] : byName.cells())
@@ -485,9 +633,9 @@ void TestWorkbook::handMadeWorkbook() {
     QFETCH(int, column);
     QFETCH(QVariant, value);
     const QString path = writeFile(dir_, QStringLiteral("handmade.xlsx"), zipPackage(handMadeParts()));
-    XlsxReader reader(path);
+    WorkbookReader reader(path);
     QCOMPARE(reader.sheetNames(), QStringList({QStringLiteral("Первый"), QStringLiteral("Данные")}));
-    const XlsxSheet s = reader.sheet(sheet);
+    const SheetValues s = reader.sheet(sheet);
     QCOMPARE(s.value(row, column).typeId(), value.typeId());
     QCOMPARE(s.value(row, column), value);
     if (sheet == QLatin1String("Первый")) {
@@ -497,18 +645,280 @@ void TestWorkbook::handMadeWorkbook() {
     }
 }
 
+void TestWorkbook::backslashPartNames() {
+    const QString plain = writeFile(dir_, QStringLiteral("plain.xlsx"), zipPackage(handMadeParts()));
+    const QString windows =
+        writeFile(dir_, QStringLiteral("backslashes.xlsx"), zipPackage(withBackslashes(handMadeParts())));
+    const QStringList expected = allCells(WorkbookReader(plain));
+    QVERIFY(expected.contains(QStringLiteral("Первый!A1=QString:Жирный текст")));
+    QCOMPARE(allCells(WorkbookReader(windows)), expected);
+}
+
+void TestWorkbook::handMadeBinaryWorkbook_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+    const QString first = QStringLiteral("Данные");
+    QTest::newRow("text") << first << 1 << 1 << QVariant(QStringLiteral("Оплата труда"));
+    QTest::newRow("text keeps its blanks") << first << 1 << 2 << QVariant(QStringLiteral("  с пробелами "));
+    QTest::newRow("number") << first << 2 << 1 << QVariant(1234.56);
+    QTest::newRow("number formatted as a date stays a serial number")
+        << first << 2 << 2 << QVariant(43525.75);
+    QTest::newRow("packed whole number") << first << 2 << 3 << QVariant(211.0);
+    QTest::newRow("packed hundredths") << first << 2 << 4 << QVariant(123.45);
+    QTest::newRow("packed double") << first << 2 << 5 << QVariant(0.5);
+    QTest::newRow("run of numbers, first") << first << 3 << 1 << QVariant(1.0);
+    QTest::newRow("run of numbers, last, negative") << first << 3 << 3 << QVariant(-3.0);
+    QTest::newRow("boolean true") << first << 4 << 1 << QVariant(true);
+    QTest::newRow("boolean false") << first << 4 << 2 << QVariant(false);
+    QTest::newRow("error value") << first << 4 << 3 << QVariant(QStringLiteral("#DIV/0!"));
+    QTest::newRow("formula number") << first << 5 << 1 << QVariant(-60.5);
+    QTest::newRow("formula true") << first << 5 << 2 << QVariant(true);
+    QTest::newRow("formula false") << first << 5 << 3 << QVariant(false);
+    QTest::newRow("formula error") << first << 5 << 4 << QVariant(QStringLiteral("#N/A"));
+    QTest::newRow("formula empty text") << first << 5 << 5 << QVariant();
+    QTest::newRow("formula text") << first << 5 << 6 << QVariant(QStringLiteral("итог"));
+    QTest::newRow("formula text continued") << first << 6 << 1 << QVariant(QStringLiteral("abcЖир"));
+    QTest::newRow("shared string") << first << 8 << 1 << QVariant(QStringLiteral("Общая строка"));
+    QTest::newRow("shared string continued")
+        << first << 8 << 2 << QVariant(QStringLiteral("Длинная строка через продолжение"));
+    QTest::newRow("absent cell") << first << 7 << 1 << QVariant();
+    QTest::newRow("second sheet") << QStringLiteral("Второй") << 3 << 3 << QVariant(42.0);
+}
+
+void TestWorkbook::handMadeBinaryWorkbook() {
+    QFETCH(QString, sheet);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+    const QString path = writeFile(dir_, QStringLiteral("handmade.xls"), handMadeBinaryBytes());
+    WorkbookReader reader(path);
+    QCOMPARE(reader.format(), WorkbookReader::Format::Xls);
+    QCOMPARE(reader.sheetNames(), QStringList({QStringLiteral("Данные"), QStringLiteral("Второй")}));
+    const SheetValues s = reader.sheet(sheet);
+    QCOMPARE(s.value(row, column).typeId(), value.typeId());
+    QCOMPARE(s.value(row, column), value);
+    if (sheet == QLatin1String("Данные")) {
+        QCOMPARE(s.lastRow(), 8);
+        QCOMPARE(s.lastColumn(), 6);
+    }
+}
+
+void TestWorkbook::contentDecidesTheFormat() {
+    // Misnamed files read by what they hold.
+    const QString xlsNamedXlsx =
+        writeFile(dir_, QStringLiteral("really-xls.xlsx"),
+                  fileBytes(fixture(QStringLiteral("workbooks/mixed-libreoffice.xls"))));
+    const QString xlsxNamedXls =
+        writeFile(dir_, QStringLiteral("really-xlsx.xls"),
+                  fileBytes(fixture(QStringLiteral("workbooks/mixed-openpyxl.xlsx"))));
+    const WorkbookReader binary(xlsNamedXlsx);
+    const WorkbookReader package(xlsxNamedXls);
+    QCOMPARE(binary.format(), WorkbookReader::Format::Xls);
+    QCOMPARE(package.format(), WorkbookReader::Format::Xlsx);
+    QCOMPARE(allCells(binary), allCells(package));
+}
+
+void TestWorkbook::rowByRow_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* file :
+         {"workbooks/mixed-openpyxl.xlsx", "workbooks/mixed-libreoffice.xlsx",
+          "workbooks/mixed-libreoffice.xls", "costs/ПР_03_2019.xlsx", "costs/НА_04_2019.xls"})
+        QTest::newRow(file) << fixture(QString::fromUtf8(file));
+    QTest::newRow("hand-made") << writeFile(dir_, QStringLiteral("rows.xlsx"), zipPackage(handMadeParts()));
+    QTest::newRow("hand-made .xls") << writeFile(dir_, QStringLiteral("rows.xls"), handMadeBinaryBytes());
+}
+
+void TestWorkbook::rowByRow() {
+    QFETCH(QString, path);
+    const WorkbookReader reader(path);
+    QStringList whole;
+    QStringList byRows;
+    for (int i = 0; i < reader.sheetNames().size(); ++i) {
+        QList<int> rows;
+        QList<double> shares;
+        byRows << cellsRowByRow(reader, i, &rows, &shares);
+        QVERIFY(std::is_sorted(rows.begin(), rows.end()));
+        QCOMPARE(QSet<int>(rows.begin(), rows.end()).size(), rows.size());
+        QVERIFY(std::is_sorted(shares.begin(), shares.end()));
+        QVERIFY(shares.isEmpty() || (shares.first() >= 0 && shares.last() == 1.0));
+    }
+    whole = allCells(reader);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(byRows, whole);
+}
+
+void TestWorkbook::rowByRowStops() {
+    const WorkbookReader reader(fixture(QStringLiteral("costs/ОБ_03_2019.xlsx")));
+    QList<int> rows;
+    reader.readRows(0, [&rows](int row, const SheetValues& cells, double) {
+        rows << row;
+        return row < 6 || cells.wholeNumber(row, 2) != 0;
+    });
+    QCOMPARE(rows.last(), 13); // the row whose marker is 0
+    QCOMPARE(rows.first(), 1);
+}
+
+void TestWorkbook::rowsOutOfOrder() {
+    // Spreadsheet applications write rows in ascending order; read row by row, a file that does not is
+    // damaged (read whole, the order does not matter).
+    const QString path = writeFile(
+        dir_, QStringLiteral("unordered.xlsx"),
+        zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
+                                "<worksheet><sheetData><row r=\"7\"><c r=\"B7\"><v>2</v></c></row>"
+                                "<row r=\"6\"><c r=\"B6\"><v>1</v></c></row></sheetData></worksheet>")));
+    const WorkbookReader reader(path);
+    QCOMPARE(reader.sheet(1).value(6, 2), QVariant(1.0));
+    try {
+        cellsRowByRow(reader, 1);
+        QFAIL("rows out of order were read");
+    } catch (const KovError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("строка 6 записана после строки 7")), qPrintable(e.text()));
+    }
+}
+
+void TestWorkbook::costWorkbooks_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("openpyxl") << QStringLiteral("costs/ПР_03_2019.xlsx");
+    QTest::newRow("LibreOffice") << QStringLiteral("costs/ОБ_03_2019.xlsx");
+    QTest::newRow("Excel 97-2003") << QStringLiteral("costs/НА_04_2019.xls");
+}
+
+void TestWorkbook::costWorkbooks() {
+    QFETCH(QString, file);
+    // The cost import's reading: the first sheet from row 6 until column B converts to 0; marker (B),
+    // service (C), KOSGU (E), kind (F), article (G), amount (H), quantity (I), material (J), material
+    // code (K), unit (L).
+    const SheetValues sheet = WorkbookReader(fixture(file)).sheet(0);
+    QStringList rows;
+    for (int row = 6; sheet.wholeNumber(row, 2) != 0 && row < 100; ++row) {
+        QStringList fields{QString::number(sheet.wholeNumber(row, 2)),
+                           sheet.text(row, 3),
+                           QString::number(sheet.wholeNumber(row, 5)),
+                           QString::number(sheet.wholeNumber(row, 6)),
+                           sheet.text(row, 7),
+                           QString::number(sheet.number(row, 8), 'g', 15),
+                           QString::number(sheet.number(row, 9), 'g', 15)};
+        for (int column = 10; column <= 12; ++column)
+            fields << sheet.text(row, column);
+        rows << fields.join(QLatin1Char('|'));
+    }
+    const QStringList expected{
+        "1|Организация экскурсий|211|4|Заработная плата|152340.17|0|||",
+        "1|Организация экскурсий|213|4|Начисления на выплаты|46006.73|0|||",
+        "1||223|4|Коммунальные услуги|38211|0|||",
+        "1|Публичный показ|340|4|Увеличение стоимости материальных запасов|1250.5|12|Бумага "
+        "А4|00-000123|пачка",
+        "1|Публичный показ|340|4|Увеличение стоимости материальных запасов|749.5|8|Бумага А4|00-000123|пачка",
+        "1|Хранение фондов|225|2|Работы, услуги по содержанию имущества|9000|0||12|",
+        "1|ОУ|226|4|Прочие работы, услуги|-300.25|0|||",
+    };
+    QCOMPARE(rows, expected);
+}
+
+void TestWorkbook::conversions_data() {
+    // The value a cell holds; then its text, its whole number and its number (an invalid QVariant where
+    // the conversion refuses the cell).
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("whole");
+    QTest::addColumn<QVariant>("number");
+    const QString blanks = QStringLiteral("\u00A0\t Оплата труда\x01\r\n ");
+    QTest::newRow("empty cell") << QVariant() << "" << QVariant(0) << QVariant(0.0);
+    QTest::newRow("text with blanks and control characters")
+        << QVariant(blanks) << "Оплата труда" << QVariant() << QVariant();
+    QTest::newRow("blanks only") << QVariant(QStringLiteral(" \t\u00A0")) << "" << QVariant(0)
+                                 << QVariant(0.0);
+    QTest::newRow("blanks inside stay")
+        << QVariant(QStringLiteral(" a  b ")) << "a  b" << QVariant() << QVariant();
+    QTest::newRow("numeric text") << QVariant(QStringLiteral(" 211 ")) << "211" << QVariant(211)
+                                  << QVariant(211.0);
+    QTest::newRow("numeric text with a decimal comma")
+        << QVariant(QStringLiteral("12,5")) << "12,5" << QVariant(13) << QVariant(12.5);
+    QTest::newRow("negative numeric text, half rounds away from zero")
+        << QVariant(QStringLiteral("-2.5")) << "-2.5" << QVariant(-3) << QVariant(-2.5);
+    QTest::newRow("numeric text with an exponent")
+        << QVariant(QStringLiteral("1e3")) << "1e3" << QVariant(1000) << QVariant(1000.0);
+    QTest::newRow("group separator is not a number")
+        << QVariant(QStringLiteral("1,234.5")) << "1,234.5" << QVariant() << QVariant();
+    QTest::newRow("material code is not a number")
+        << QVariant(QStringLiteral("00-000123")) << "00-000123" << QVariant() << QVariant();
+    QTest::newRow("error value is not a number")
+        << QVariant(QStringLiteral("#DIV/0!")) << "#DIV/0!" << QVariant() << QVariant();
+    QTest::newRow("whole number") << QVariant(211.0) << "211" << QVariant(211) << QVariant(211.0);
+    QTest::newRow("amount") << QVariant(1234.56) << "1234.56" << QVariant(1235) << QVariant(1234.56);
+    QTest::newRow("half rounds up") << QVariant(2.5) << "2.5" << QVariant(3) << QVariant(2.5);
+    QTest::newRow("negative half rounds down") << QVariant(-2.5) << "-2.5" << QVariant(-3) << QVariant(-2.5);
+    QTest::newRow("just under a half") << QVariant(0.49) << "0.49" << QVariant(0) << QVariant(0.49);
+    QTest::newRow("too large for a whole number")
+        << QVariant(3e9) << "3000000000" << QVariant() << QVariant(3e9);
+    QTest::newRow("true") << QVariant(true) << "ИСТИНА" << QVariant(1) << QVariant(1.0);
+    QTest::newRow("false") << QVariant(false) << "ЛОЖЬ" << QVariant(0) << QVariant(0.0);
+}
+
+void TestWorkbook::conversions() {
+    QFETCH(QVariant, cell);
+    QFETCH(QString, text);
+    QFETCH(QVariant, whole);
+    QFETCH(QVariant, number);
+    SheetValues::Cells cells;
+    if (cell.isValid())
+        cells[{6, 2}].value = cell;
+    const SheetValues sheet(dir_.filePath(QStringLiteral("costs.xlsx")), QStringLiteral("Лист1"), cells);
+
+    QCOMPARE(sheet.text(6, 2), text);
+    if (whole.isValid())
+        QCOMPARE(sheet.wholeNumber(6, 2), whole.toInt());
+    else
+        QVERIFY_THROWS_EXCEPTION(KovError, sheet.wholeNumber(6, 2));
+    if (number.isValid())
+        QCOMPARE(sheet.number(6, 2), number.toDouble());
+    else
+        QVERIFY_THROWS_EXCEPTION(KovError, sheet.number(6, 2));
+}
+
+void TestWorkbook::conversionFailureNamesTheCell() {
+    const QString path =
+        writeFile(dir_, QStringLiteral("ПР_03_2019.xlsx"),
+                  zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
+                                          "<worksheet><sheetData><row r=\"6\"><c r=\"E6\" "
+                                          "t=\"inlineStr\"><is><t>21l</t></is></c></row>"
+                                          "</sheetData></worksheet>")));
+    const SheetValues sheet = WorkbookReader(path).sheet(QStringLiteral("Данные"));
+    const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    try {
+        sheet.wholeNumber(6, 5);
+        QFAIL("a text became a number");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("В книге %1 на листе «Данные» в ячейке E6 не число: «21l»").arg(where));
+    }
+    try {
+        SheetValues::Cells cells;
+        cells[{7, 2}].value = 5e9;
+        SheetValues(path, QStringLiteral("Данные"), cells).wholeNumber(7, 2);
+        QFAIL("a number too large became a whole number");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("В книге %1 на листе «Данные» в ячейке B7 слишком большое число: 5000000000")
+                     .arg(where));
+    }
+}
+
 void TestWorkbook::noSuchSheet() {
-    XlsxReader reader(fixture(QStringLiteral("mixed-openpyxl.xlsx")));
+    WorkbookReader reader(fixture(QStringLiteral("workbooks/mixed-openpyxl.xlsx")));
     QVERIFY_THROWS_EXCEPTION(KovError, reader.sheet(2));
     QVERIFY_THROWS_EXCEPTION(KovError, reader.sheet(-1));
     try {
         reader.sheet(QStringLiteral("лист1")); // names are exact
         QFAIL("a sheet was found");
     } catch (const KovError& e) {
-        QCOMPARE(e.text(),
-                 QStringLiteral("В книге %1 нет листа «лист1»")
-                     .arg(QDir::toNativeSeparators(
-                         QFileInfo(fixture(QStringLiteral("mixed-openpyxl.xlsx"))).absoluteFilePath())));
+        QCOMPARE(
+            e.text(),
+            QStringLiteral("В книге %1 нет листа «лист1»")
+                .arg(QDir::toNativeSeparators(
+                    QFileInfo(fixture(QStringLiteral("workbooks/mixed-openpyxl.xlsx"))).absoluteFilePath())));
     }
 }
 
@@ -516,15 +926,15 @@ void TestWorkbook::badFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     const QString damaged = QStringLiteral("поврежден или записан не полностью");
-    const QString notWorkbook = QStringLiteral("не является книгой Excel");
-    QTest::newRow("truncated to a half") << fixtureTruncatedTo(0.5) << damaged;
-    QTest::newRow("truncated by its last bytes") << fixtureTruncatedTo(0.99) << damaged;
-    QTest::newRow("only the first bytes") << fixtureTruncatedTo(0.01) << damaged;
+    const QString notWorkbook = QStringLiteral("не является книгой Excel (.xlsx, .xlsm, .xls)");
+    const QString password = QStringLiteral("защищена паролем");
+    QTest::newRow("truncated to a half") << fixtureTruncatedTo("mixed-openpyxl.xlsx", 0.5) << damaged;
+    QTest::newRow("truncated by its last bytes")
+        << fixtureTruncatedTo("mixed-openpyxl.xlsx", 0.99) << damaged;
+    QTest::newRow("only the first bytes") << fixtureTruncatedTo("mixed-openpyxl.xlsx", 0.01) << damaged;
     QTest::newRow("bytes changed inside a part") << fixtureWithChangedBytes() << damaged;
     QTest::newRow("text file") << QByteArray("КОСГУ;Сумма\n211;100\n") << notWorkbook;
     QTest::newRow("empty file") << QByteArray() << notWorkbook;
-    QTest::newRow("Excel 97-2003 workbook") << fileBytes(fixture(QStringLiteral("mixed-libreoffice.xls")))
-                                            << QStringLiteral("книга Excel 97-2003 (.xls)");
     QTest::newRow("zip of other files")
         << zipPackage({{QStringLiteral("readme.txt"), "hello"}}) << notWorkbook;
     QTest::newRow("package of another document")
@@ -542,6 +952,96 @@ void TestWorkbook::badFiles_data() {
                handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
                "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>abc</v></c></row></sheetData></worksheet>"))
         << damaged;
+    QTest::newRow("password-protected .xlsx")
+        << compoundFile({{QStringLiteral("EncryptionInfo"), QByteArray("\x04\x00\x04\x00", 4)},
+                         {QStringLiteral("EncryptedPackage"), QByteArray(600, '\x33')}})
+        << password;
+
+    QTest::newRow(".xls truncated to a half") << fixtureTruncatedTo("mixed-libreoffice.xls", 0.5) << damaged;
+    QTest::newRow(".xls truncated by its last bytes")
+        << fixtureTruncatedTo("mixed-libreoffice.xls", 0.99) << damaged;
+    QTest::newRow(".xls, only the first bytes")
+        << fixtureTruncatedTo("mixed-libreoffice.xls", 0.01) << damaged;
+    QTest::newRow("password-protected .xls") << encryptedBinaryWorkbook() << password;
+    QTest::newRow("compound file of another document")
+        << compoundFile({{QStringLiteral("WordDocument"), "text"}}) << notWorkbook;
+    const QByteArray sheet = biff::label(1, 1, QStringLiteral("текст")) + biff::number(2, 1, 7);
+    const QByteArray stream = biff::workbookStream({{QStringLiteral("Лист1"), sheet}});
+    QTest::newRow(".xls sheet without its end")
+        << compoundFile({{QStringLiteral("Workbook"), stream.chopped(4)}}) << damaged;
+    QTest::newRow(".xls record longer than records may be")
+        << compoundFile({{QStringLiteral("Workbook"),
+                          stream.chopped(4) + biff::record(0x0203, QByteArray(9000, '\0'))}})
+        << damaged;
+    QTest::newRow(".xls sheet list pointing elsewhere")
+        << compoundFile({{QStringLiteral("Workbook"),
+                          patched(stream, 0x0085,
+                                  [](char* payload, qsizetype) { payload[0] = char(payload[0] + 2); })}})
+        << damaged;
+    QTest::newRow(".xls cell record cut short")
+        << compoundFile({{QStringLiteral("Workbook"),
+                          biff::workbookStream({{QStringLiteral("Лист1"),
+                                                 sheet + biff::record(0x0203, QByteArray(4, '\0'))}})}})
+        << damaged;
+    QTest::newRow(".xls shared string longer than its records") << overlongSharedString() << damaged;
+    QByteArray looping = compoundFile({{QStringLiteral("Workbook"), stream}});
+    qToLittleEndian<quint32>(3, looping.data() + 512 + 3 * 4); // the stream's second sector leads to itself
+    QTest::newRow(".xls sector chain that loops") << looping << damaged;
+
+    // Bounds against hostile files: nothing is inflated or allocated beyond them.
+    const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
+    QTest::newRow("part stating 3.5 GB inflated")
+        << withStatedSize(zipPackage(handMadeParts()), sheetPart, 0xE0000000u)
+        << QStringLiteral("часть xl/worksheets/sheet1.xml слишком велика: 3584 МБ после распаковки");
+    QTest::newRow("part inflating a thousand times")
+        << zipPackage(replacedPart(handMadeParts(), sheetPart, inflatingSheet(20 << 20)))
+        << QStringLiteral("часть xl/worksheets/sheet1.xml при распаковке вырастает в");
+    const QByteArray ordinarySheet = inflatingSheet(100);
+    QTest::newRow("part inflating beyond what it states")
+        << withStatedSize(zipPackage(replacedPart(handMadeParts(), sheetPart, ordinarySheet)), sheetPart,
+                          quint32(ordinarySheet.size() - 10))
+        << QStringLiteral("данных больше, чем записано в архиве");
+    QTest::newRow("row beyond the last a sheet may have")
+        << zipPackage(
+               replacedPart(handMadeParts(), sheetPart,
+                            "<worksheet><sheetData><row r=\"1048577\"><c><v>1</v></c></row></sheetData>"
+                            "</worksheet>"))
+        << QStringLiteral("неверный номер строки «1048577»");
+    QTest::newRow("cell beyond the last row a sheet may have")
+        << zipPackage(
+               replacedPart(handMadeParts(), sheetPart,
+                            "<worksheet><sheetData><row><c r=\"B1048577\"><v>1</v></c></row></sheetData>"
+                            "</worksheet>"))
+        << QStringLiteral("неверный адрес ячейки «B1048577»");
+    QTest::newRow("cell beyond the last column a sheet may have")
+        << zipPackage(replacedPart(handMadeParts(), sheetPart,
+                                   "<worksheet><sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData>"
+                                   "</worksheet>"))
+        << QStringLiteral("неверный адрес ячейки «XFE1»");
+    QTest::newRow(".xls sheet stating the largest size with three cells")
+        << compoundFile({{QStringLiteral("Workbook"), statingSize(stream, 65536, 256)}})
+        << QStringLiteral("листы книги заявляют 16777216 ячеек");
+    QList<biff::Sheet> manySheets;
+    for (int i = 0; i < 40; ++i)
+        manySheets << biff::Sheet{QStringLiteral("Лист%1").arg(i), sheet};
+    QByteArray manyLarge = biff::workbookStream(manySheets);
+    for (qsizetype at = 0; at + 4 <= manyLarge.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(manyLarge.constData() + at);
+        if (type == 0x0200) {
+            qToLittleEndian<quint32>(4000, manyLarge.data() + at + 8);
+            qToLittleEndian<quint16>(10, manyLarge.data() + at + 14);
+        }
+        at += 4 + qFromLittleEndian<quint16>(manyLarge.constData() + at + 2);
+    }
+    QTest::newRow(".xls of many sheets stating more than they hold")
+        << compoundFile({{QStringLiteral("Workbook"), manyLarge}})
+        << QStringLiteral("листы книги заявляют 1600000 ячеек");
+    QTest::newRow(".xls sheet stating more rows than the format has")
+        << compoundFile({{QStringLiteral("Workbook"), statingSize(stream, 4000000000u, 1)}})
+        << QStringLiteral("размеры листа 4000000000 строк, 1 столбцов больше допустимых");
+    QTest::newRow(".xls cell beyond its sheet's stated size")
+        << compoundFile({{QStringLiteral("Workbook"), statingSize(stream, 1, 1)}})
+        << QStringLiteral("ячейка в строке 2, столбце 1 лежит за пределами размеров листа");
 }
 
 void TestWorkbook::badFiles() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Db.h"
 #include "engine/io/WorkbookModel.h"
-#include "engine/io/XlsxWriter.h"
+#include "engine/io/WorkbookWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,7 +22,7 @@ ReportResult writeReportFile(const QString& path, const std::function<void(Workb
 
     try {
         if (!book.sheets().empty()) {
-            writeXlsx(book, path);
+            writeWorkbook(book, path);
             result.fileWritten = true;
         }
     } catch (const KovError& e) {

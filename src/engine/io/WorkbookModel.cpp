@@ -44,12 +44,6 @@ void WorkbookSheet::setNumber(int row, int column, double value) {
     cell(row, column).value = value;
 }
 
-void WorkbookSheet::clearValue(int row, int column) {
-    const auto found = cells_.find({row, column});
-    if (found != cells_.end())
-        found->second.value = std::monostate{};
-}
-
 void WorkbookSheet::setColumnWidth(int firstColumn, int lastColumn, double width) {
     checkRange({1, firstColumn, 1, lastColumn});
     for (int c = firstColumn; c <= lastColumn; ++c)

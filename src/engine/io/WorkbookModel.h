@@ -12,7 +12,7 @@
 // A workbook held in memory while a report builds it, formatted the way a spreadsheet application
 // formats ranges: a format given to a range reaches every cell of the range (empty ones included) and
 // keeps what the cell had before; a cell first written in a formatted row takes the row's format.
-// XlsxWriter turns it into a file. Rows and columns count from 1.
+// writeWorkbook (WorkbookWriter.h) turns it into a file. Rows and columns count from 1.
 
 enum class HAlign { General, Left, Center };
 enum class VAlign { Bottom, Center };
@@ -37,9 +37,6 @@ struct CellRange {
     int firstRow = 1, firstColumn = 1, lastRow = 1, lastColumn = 1;
 
     static CellRange cell(int row, int column) { return {row, column, row, column}; }
-    bool contains(int row, int column) const {
-        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
-    }
 };
 
 // The border kinds of a range, as a spreadsheet application names them.
@@ -69,7 +66,6 @@ public:
     // Text cells; an empty text leaves the cell empty (its format stays).
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
-    void clearValue(int row, int column);
 
     void setColumnWidth(int firstColumn, int lastColumn, double width); // in characters
     void setRowHeight(int row, double points);

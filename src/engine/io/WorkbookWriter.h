@@ -6,7 +6,7 @@
 
 // Writes the workbook as an .xlsx file at `path`, replacing a file that is there. The file appears only
 // when it is complete. Throws KovError naming the file and what failed.
-void writeXlsx(const Workbook& book, const QString& path);
+void writeWorkbook(const Workbook& book, const QString& path);
 
 // RGB of an index of the standard colour palette (1 black ... 8 turquoise); throws KovError for an
 // index the writer does not know.

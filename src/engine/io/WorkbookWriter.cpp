@@ -1,4 +1,4 @@
-#include "engine/io/XlsxWriter.h"
+#include "engine/io/WorkbookWriter.h"
 
 #include "engine/core/KovError.h"
 
@@ -168,7 +168,7 @@ unsigned paletteRgb(int colorIndex) {
     return Palette[colorIndex - 1];
 }
 
-void writeXlsx(const Workbook& book, const QString& path) {
+void writeWorkbook(const Workbook& book, const QString& path) {
     const QString target = QFileInfo(path).absoluteFilePath();
     auto failure = [&target](const QString& what) {
         return KovError(
