@@ -59,7 +59,8 @@ void TfmMain::buildMenu() {
     addItem(import, QStringLiteral("Первоначальный импорт данных по зарплате "))->setEnabled(false);
     addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц"))->setEnabled(false);
     import->addSeparator();
-    connect(addItem(import, QStringLiteral("Загрузка затрат")), &QAction::triggered, this, [] { ShowCostImport(); });
+    connect(addItem(import, QStringLiteral("Загрузка затрат")), &QAction::triggered, this,
+            [] { ShowCostImport(); });
 
     menuBar_->addMenu(QStringLiteral("Сервис"));
 
