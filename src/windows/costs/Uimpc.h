@@ -39,7 +39,7 @@ public:
     // The file dialog's one filter.
     static const QString FileFilter;
 
-    // The source kind and month of the last completed import (0 and the initial month before any).
+    // The source kind of the last completed import (0 before any); `dt1` shows its month.
     int lastKodr() const { return kodr_; }
 
     void tmTimer();
