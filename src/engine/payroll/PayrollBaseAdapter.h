@@ -44,6 +44,8 @@ public:
     // Closes the base and every table opened on it; an unknown handle is ignored.
     virtual void closeBase(PayrollHandle base) = 0;
 
+    // The same for a QByteArray buffer. (An implementation that overrides the span forms brings these into
+    // scope with `using PayrollBaseAdapter::readByKey;` and `using PayrollBaseAdapter::readNext;`.)
     bool readByKey(PayrollHandle table, QByteArray& buffer) {
         return readByKey(table, std::span<char>(buffer.data(), static_cast<size_t>(buffer.size())));
     }
