@@ -6,12 +6,12 @@
 // - import: importCosts into empty dictionaries (every name new), then the same workbook again (every
 //   name found, the month's lines replaced).
 //
-//   kov_cost_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--rows N]
+//   kov_cost_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--rows N] [--keep FILE]
 //
 // DATABASE names where the databases go, each created anew with a suffix: a file path (embedded engine,
 // default: files in a temporary folder) or host:path / host/port:path (a Firebird server). DIR holds an
 // FDConnectionDefs.ini with the accounts' passwords, needed for a server. The workbook has N data rows
-// (default 50,000) drawn from a fixed set of keys, so more rows repeat more keys.
+// (default 50,000) drawn from a fixed set of keys, so more rows repeat more keys; --keep copies it to FILE.
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
@@ -252,6 +252,12 @@ int main(int argc, char** argv) {
         writeCostWorkbook(path, rows);
         std::printf("workbook: %d rows, %.1f MB, written in %.0f ms\n", rows,
                     QFileInfo(path).size() / 1048576.0, double(timer.elapsed()));
+
+        if (const QString keep = option(args, QStringLiteral("--keep")); !keep.isEmpty()) {
+            QFile::remove(keep);
+            if (!QFile::copy(path, keep))
+                throw KovError(QStringLiteral("cannot copy the workbook to %1").arg(keep));
+        }
 
         std::vector<Table> written;
         {
