@@ -5,14 +5,19 @@
 
 #include <QList>
 
+// One row per employee and position name among the month's rows that carry a position, by short name.
+// The month's rows are first reduced to their employees and positions, so that the names are joined to
+// and sorted for a few thousand rows rather than for every service row; grouping by the name first lets
+// one sort serve both the grouping and the order.
 const QString ServiceComposition::EmployeesSql =
-    QStringLiteral("select ls.kp, kpn.sname, kpn.tn, kd.nm\n"
-                   "from lsusl ls\n"
-                   "left join otzkpn kpn  on kpn.kp=ls.kp\n"
-                   "left join sprkd kd  on kd.kd=ls.kd\n"
-                   "where ls.fd=:fd and  (kpn.owner=:owner or 0=:md)\n"
-                   "and ls.kd is not null\n"
-                   "group by ls.kp, kpn.sname, kpn.tn, kd.nm\n"
+    QStringLiteral("select e.kp, kpn.sname, kpn.tn, kd.nm\n"
+                   "from (select ls.kp, ls.kd from lsusl ls\n"
+                   "      where ls.fd=:fd and ls.kd is not null\n"
+                   "      group by ls.kp, ls.kd) e\n"
+                   "left join otzkpn kpn on kpn.kp=e.kp\n"
+                   "left join sprkd kd on kd.kd=e.kd\n"
+                   "where (kpn.owner=:owner or 0=:md)\n"
+                   "group by kpn.sname, e.kp, kpn.tn, kd.nm\n"
                    "order by kpn.sname");
 
 const QString ServiceComposition::ServicesSql =

@@ -5,14 +5,19 @@
 
 #include <cmath>
 
+// One row per employee with hours in the month and position name of his positioned composition rows
+// (an empty position without any), by short name. Reduced to employees and positions before the names
+// are joined, as the composition's list is.
 const QString WorkedHours::EmployeesSql =
-    QStringLiteral("select mt.kp, kpn.sname, kpn.tn, kd.nm\n"
-                   "from mtusl mt\n"
-                   "left join otzkpn kpn  on kpn.kp=mt.kp\n"
-                   "left join lsusl ls on ls.kp=mt.kp and ls.fd=mt.fd and ls.kd is not null\n"
-                   "left join sprkd kd  on kd.kd=ls.kd\n"
-                   "where mt.fd=:fd and  (kpn.owner=:owner or 0=:md)\n"
-                   "group by mt.kp, kpn.sname, kpn.tn, kd.nm\n"
+    QStringLiteral("select e.kp, kpn.sname, kpn.tn, kd.nm\n"
+                   "from (select mt.kp, ls.kd\n"
+                   "      from (select kp from mtusl where fd=:fd group by kp) mt\n"
+                   "      left join lsusl ls on ls.kp=mt.kp and ls.fd=:fd and ls.kd is not null\n"
+                   "      group by mt.kp, ls.kd) e\n"
+                   "left join otzkpn kpn on kpn.kp=e.kp\n"
+                   "left join sprkd kd on kd.kd=e.kd\n"
+                   "where (kpn.owner=:owner or 0=:md)\n"
+                   "group by kpn.sname, e.kp, kpn.tn, kd.nm\n"
                    "order by kpn.sname");
 
 const QString WorkedHours::HoursSql =

@@ -7,10 +7,10 @@
 #include "windows/service/Messages.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QToolButton>
 
 EntryFilterBar::EntryFilterBar(QWidget* parent)
@@ -61,12 +61,38 @@ void EntryFilterBar::bkpnClick() {
     emit subdivisionChosen();
 }
 
+namespace {
+// The list's headings belong to the model rather than being set after each reading: a heading set anew
+// makes the grid fit its thousands of rows again. A cell's whole text is its tooltip, as the rows show one
+// line.
+class EmployeeListModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        return QSqlQueryModel::data(index, role == Qt::ToolTipRole ? int(Qt::DisplayRole) : role);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const QString captions[] = {QString(), QStringLiteral("Ф И О"), QStringLiteral("ТН"),
+                                           QStringLiteral("Должность")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4 &&
+            section < columnCount())
+            return captions[section];
+        return QSqlQueryModel::headerData(section, orientation, role);
+    }
+};
+} // namespace
+
 EmployeeList::EmployeeList(QWidget* parent)
-    : QObject(parent), grid_(new KovGrid(parent)), model_(new QSqlQueryModel(this)) {
+    : QObject(parent), grid_(new KovGrid(parent)), model_(new EmployeeListModel(this)) {
     grid_->setModel(model_);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setHiddenColumns({0});
     grid_->setRelativeWidths({150, 50, 150});
+    // Thousands of employees: rows of one line, not measured one by one whenever the grid lays out.
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setMinimumSectionSize(1);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!opening_)
             emit focusChanged();
@@ -77,16 +103,15 @@ void EmployeeList::open(const QSqlDatabase& db, const QString& sql, const QVaria
     const std::optional<int> kept = focusedKey();
     opening_ = true;
     try {
-        QueryGrid::open(
-            model_, db, sql, params,
-            {QString(), QStringLiteral("Ф И О"), QStringLiteral("ТН"), QStringLiteral("Должность")});
+        QueryGrid::open(model_, db, sql, params);
     } catch (...) {
         opening_ = false;
         throw;
     }
+    grid_->verticalHeader()->reset(); // every row one line high, also those fitted when the list was reset
     int row = 0;
     for (int r = 0; kept && r < model_->rowCount(); ++r)
-        if (model_->record(r).value(0).toInt() == *kept) {
+        if (model_->index(r, 0).data().toInt() == *kept) {
             row = r;
             break;
         }
@@ -105,5 +130,5 @@ std::optional<int> EmployeeList::focusedKey() const {
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid() || model_->rowCount() == 0)
         return std::nullopt;
-    return model_->record(current.row()).value(0).toInt();
+    return model_->index(current.row(), 0).data().toInt();
 }

@@ -1,0 +1,1 @@
+kov_add_test(test_entry DB UI SOURCES test_entry.cpp)
