@@ -116,17 +116,35 @@ std::vector<int> sampleKeys(const QString& employeesSql, const QDate& month, int
     return keys;
 }
 
+// The employee lists in their direct form (every composition or hours row joined to its names, then
+// grouped), for comparison: the windows' statements give the same rows (tests/test_entry.cpp).
+const QString DirectCompositionEmployees =
+    QStringLiteral("select ls.kp, kpn.sname, kpn.tn, kd.nm from lsusl ls "
+                   "left join otzkpn kpn on kpn.kp=ls.kp left join sprkd kd on kd.kd=ls.kd "
+                   "where ls.fd=:fd and (kpn.owner=:owner or 0=:md) and ls.kd is not null "
+                   "group by ls.kp, kpn.sname, kpn.tn, kd.nm order by kpn.sname");
+const QString DirectHoursEmployees =
+    QStringLiteral("select mt.kp, kpn.sname, kpn.tn, kd.nm from mtusl mt "
+                   "left join otzkpn kpn on kpn.kp=mt.kp "
+                   "left join lsusl ls on ls.kp=mt.kp and ls.fd=mt.fd and ls.kd is not null "
+                   "left join sprkd kd on kd.kd=ls.kd "
+                   "where mt.fd=:fd and (kpn.owner=:owner or 0=:md) "
+                   "group by mt.kp, kpn.sname, kpn.tn, kd.nm order by kpn.sname");
+
 template <class Window>
-void timeWindow(const char* title, const QString& employeesSql, const QDate& month, int runs, int focusMoves,
-                const std::function<void(int kp)>& bareFollow) {
+void timeWindow(const char* title, const QString& employeesSql, const QString& directSql, const QDate& month,
+                int runs, int focusMoves, const std::function<void(int kp)>& bareFollow) {
     std::printf("%s\n", title);
-    Figures opening, listStatement, listModel, listWindow, followStatement, followWindow, subdivision;
+    Figures opening, listStatement, listDirect, listModel, listWindow, followStatement, followWindow,
+        subdivision;
     const std::vector<int> keys = sampleKeys(employeesSql, month, focusMoves);
     int listed = 0;
     for (int run = 0; run < runs; ++run) {
         listStatement.ms.push_back(elapsedMs(&listStatement.cpu, [&] {
             listed = fetchAll(employeesSql, EntryFilter::employeeParams(month, 0));
         }));
+        listDirect.ms.push_back(
+            elapsedMs(&listDirect.cpu, [&] { fetchAll(directSql, EntryFilter::employeeParams(month, 0)); }));
         listModel.ms.push_back(elapsedMs(&listModel.cpu, [&] {
             QSqlQueryModel model;
             QueryGrid::open(&model, Connections::conn(), employeesSql, EntryFilter::employeeParams(month, 0));
@@ -164,6 +182,7 @@ void timeWindow(const char* title, const QString& employeesSql, const QDate& mon
     report("window: employee list of one subdivision (picker)", subdivision);
     report("window: following the focused employee", followWindow);
     report("statement: employee list of the month, all rows fetched", listStatement);
+    report("statement in the direct form, all rows fetched", listDirect);
     report("model: employee list of the month, without a grid", listModel);
     report("statements: following one employee", followStatement);
 }
@@ -204,12 +223,13 @@ int main(int argc, char** argv) {
         // A month in the middle of the year, with its full list.
         const QDate month = g.firstMonth.addMonths(5);
         const int focusMoves = 200;
-        timeWindow<Tfmezpls>(
-            "Ввод услуг (Tfmezpls)", ServiceComposition::EmployeesSql, month, runs, focusMoves, [&](int kp) {
-                fetchAll(ServiceComposition::ServicesSql, ServiceComposition::servicesParams(month, kp));
-            });
-        timeWindow<Tfmezpmt>("Ввод отработанных часов (Tfmezpmt)", WorkedHours::EmployeesSql, month, runs,
-                             focusMoves, [&](int kp) {
+        timeWindow<Tfmezpls>("Ввод услуг (Tfmezpls)", ServiceComposition::EmployeesSql,
+                             DirectCompositionEmployees, month, runs, focusMoves, [&](int kp) {
+                                 fetchAll(ServiceComposition::ServicesSql,
+                                          ServiceComposition::servicesParams(month, kp));
+                             });
+        timeWindow<Tfmezpmt>("Ввод отработанных часов (Tfmezpmt)", WorkedHours::EmployeesSql,
+                             DirectHoursEmployees, month, runs, focusMoves, [&](int kp) {
                                  fetchAll(WorkedHours::HoursSql, WorkedHours::hoursParams(month, kp));
                                  WorkedHours(db).payrollTotal(kp, month);
                              });

@@ -1,5 +1,6 @@
 // The data-entry windows: the service composition ("Ввод услуг") and the worked hours ("Ввод отработанных
 // часов"), and the engine under them. A small institution in March 2019 with February and May around it.
+#include "support/InstitutionGenerator.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
@@ -191,6 +192,44 @@ struct HoursWindow {
 void processQueued() {
     QCoreApplication::sendPostedEvents();
 }
+
+// The employee lists in their direct form: every composition or hours row joined to its names, then
+// grouped. The windows' statements must give the same rows.
+const QString DirectCompositionEmployees =
+    QStringLiteral("select ls.kp, kpn.sname, kpn.tn, kd.nm from lsusl ls "
+                   "left join otzkpn kpn on kpn.kp=ls.kp left join sprkd kd on kd.kd=ls.kd "
+                   "where ls.fd=:fd and (kpn.owner=:owner or 0=:md) and ls.kd is not null "
+                   "group by ls.kp, kpn.sname, kpn.tn, kd.nm order by kpn.sname");
+const QString DirectHoursEmployees =
+    QStringLiteral("select mt.kp, kpn.sname, kpn.tn, kd.nm from mtusl mt "
+                   "left join otzkpn kpn on kpn.kp=mt.kp "
+                   "left join lsusl ls on ls.kp=mt.kp and ls.fd=mt.fd and ls.kd is not null "
+                   "left join sprkd kd on kd.kd=ls.kd "
+                   "where mt.fd=:fd and (kpn.owner=:owner or 0=:md) "
+                   "group by mt.kp, kpn.sname, kpn.tn, kd.nm order by kpn.sname");
+
+// The rows of a list as "sname|kp|tn|nm", in the statement's order; rows of one name are sorted among
+// themselves, as the order by name leaves them in any order.
+QStringList listRows(const QString& sql, const QVariantMap& params) {
+    QSqlQuery q = QueryGrid::run(dm->conn(), sql, params);
+    QList<QStringList> groups;
+    QString lastName;
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (groups.isEmpty() || name != lastName)
+            groups.append(QStringList());
+        lastName = name;
+        groups.last() << name + QLatin1Char('|') + q.value(0).toString() + QLatin1Char('|') +
+                             q.value(2).toString() + QLatin1Char('|') +
+                             (q.value(3).isNull() ? QStringLiteral("NULL") : q.value(3).toString());
+    }
+    QStringList rows;
+    for (QStringList& g : groups) {
+        g.sort();
+        rows << g;
+    }
+    return rows;
+}
 } // namespace
 
 class TestEntry : public QObject {
@@ -210,6 +249,7 @@ private slots:
     void openingMonth_data();
     void openingMonth();
     void employeesOfTheMonth();
+    void employeeListsMatchTheirDirectForm();
     void addOne();
     void addAllSkipsServicesOnOrAfterTheMonth();
     void failureLeavesNothing_data();
@@ -376,6 +416,37 @@ void TestEntry::employeesOfTheMonth() {
     // Григорьева has only a row without a position, Дмитриев none: neither is listed.
     QCOMPARE(listed, (QStringList{"Андреев А.А./101/Методист", "Андреев А.А./101/Хормейстер",
                                   "Борисова Б.Б./102/Хормейстер", "Васильев В.В./103/Методист"}));
+}
+
+void TestEntry::employeeListsMatchTheirDirectForm() {
+    SessionFixture session;
+    const GeneratedInstitution g = generateInstitution(dm->conn(), 7, InstitutionShape{});
+    // Positions with names, two of them alike; some employees under two positions in a month.
+    runQuery(dm->conn(), QStringLiteral("insert into sprkd (kd,nm) values(1,'Методист')"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprkd (kd,nm) values(2,'Методист')"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprkd (kd,nm) values(3,'Хормейстер')"));
+    runQuery(dm->conn(),
+             QStringLiteral("update lsusl set kd=mod(kp,4) where kd is not null and mod(usl,3)=0"));
+    // Hours of someone who is in no subdivision.
+    runQuery(dm->conn(), QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) values(999999,:fd,101,10)"),
+             {{"fd", g.firstMonth}});
+    QList<int> subdivisions{0, 1};
+    QSqlQuery owners =
+        runQuery(dm->conn(), QStringLiteral("select first 3 kp from otzkpn where tn=0 order by kp"));
+    while (owners.next())
+        subdivisions << owners.value(0).toInt();
+    int compared = 0;
+    for (const QDate& month : {g.firstMonth, g.firstMonth.addMonths(5), g.lastMonth}) {
+        for (int subdivision : subdivisions) {
+            const QVariantMap params = EntryFilter::employeeParams(month, subdivision);
+            const QStringList composition = listRows(ServiceComposition::EmployeesSql, params);
+            QCOMPARE(composition, listRows(DirectCompositionEmployees, params));
+            const QStringList hours = listRows(WorkedHours::EmployeesSql, params);
+            QCOMPARE(hours, listRows(DirectHoursEmployees, params));
+            compared += int(composition.size() + hours.size());
+        }
+    }
+    QVERIFY(compared > 200);
 }
 
 void TestEntry::addOne() {
