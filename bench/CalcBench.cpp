@@ -7,6 +7,7 @@
 // DATABASE is created anew: a file path (embedded engine, default: a file in a temporary folder) or
 // host:path / host/port:path (a Firebird server). DIR holds an FDConnectionDefs.ini with the accounts'
 // passwords, needed for a server.
+#include "BenchSupport.h"
 #include "LargeInstitution.h"
 
 #include "engine/calc/CalcRun.h"
@@ -18,7 +19,6 @@
 #include "reference/CalcReference.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
 struct OutputTable {
@@ -95,48 +94,17 @@ void writeOutputs(const QSqlDatabase& db, int npp, const std::vector<OutputTable
         throw KovError(sink.failures.first());
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Processor time of this process (with the embedded engine, the database's work too), in ms.
-double cpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-long peakMemoryKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-QString option(const QStringList& args, const QString& name) {
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt()
-                                     ? option(args, QStringLiteral("--runs")).toInt()
-                                     : 3);
+    const int runs = runsOption(args, 3);
     const bool withReference = !args.contains(QStringLiteral("--no-reference"));
 
     try {
         QTemporaryDir tmp;
-        ConnectionConfig config;
-        const QString connection = option(args, QStringLiteral("--connection"));
-        if (!connection.isEmpty())
-            config = ConnectionConfig::load(connection);
-        const QString target = option(args, QStringLiteral("--db"));
-        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb"))
-                                                 : target);
+        const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
         std::printf("database: %s\n", qPrintable(config.displayName()));
 
         DatabaseCreator::create(config);
@@ -152,26 +120,25 @@ int main(int argc, char** argv) {
             std::printf("  %-8s %8d rows\n", t,
                         scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
 
-        std::vector<double> engine, engineCpu;
+        Figures engine;
         for (int i = 1; i <= runs; ++i) {
             CollectingSink sink;
-            const double cpu = cpuMs();
-            timer.restart();
+            Stopwatch sw;
             // The progress points split the run into its steps.
             QStringList steps;
             double last = 0;
             Progress progress([&](const Progress& p) {
-                const double now = timer.nsecsElapsed() / 1e6;
+                const double now = sw.wallMs();
                 steps << QStringLiteral("%1:%2").arg(p.position()).arg(now - last, 0, 'f', 0);
                 last = now;
             });
             const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, progress, sink);
-            engine.push_back(timer.nsecsElapsed() / 1e6);
+            engine.add(sw);
             std::printf("  ms before each progress point: %s\n", qPrintable(steps.join(QLatin1Char(' '))));
-            engineCpu.push_back(cpuMs() - cpu);
             if (outcome.failedRows > 0)
                 throw KovError(sink.failures.first());
-            std::printf("engine run %d: %.0f ms (processor %.0f ms)\n", i, engine.back(), engineCpu.back());
+            std::printf("engine run %d: %.0f ms (processor %.0f ms)\n", i, engine.ms.back(),
+                        engine.cpu.back());
         }
         const long engineMemory = peakMemoryKb();
 
@@ -183,18 +150,16 @@ int main(int argc, char** argv) {
             written += t.rows.size();
         }
 
-        std::vector<double> floor, floorCpu;
+        Figures floor;
         for (int i = 1; i <= runs; ++i) {
-            const double cpu = cpuMs();
-            timer.restart();
+            Stopwatch sw;
             TransactionScope tx(db);
             const qint64 values = readInputs(db, g);
             writeOutputs(db, 1000 + i, outputs);
             tx.commit();
-            floor.push_back(timer.nsecsElapsed() / 1e6);
-            floorCpu.push_back(cpuMs() - cpu);
+            floor.add(sw);
             std::printf("floor run %d: %.0f ms (processor %.0f ms; %lld values read, %lld rows written)\n", i,
-                        floor.back(), floorCpu.back(), static_cast<long long>(values),
+                        floor.ms.back(), floor.cpu.back(), static_cast<long long>(values),
                         static_cast<long long>(written));
         }
 
@@ -207,10 +172,10 @@ int main(int argc, char** argv) {
             std::printf("reference run: %.0f ms\n", reference);
         }
 
-        const double e = median(engine), f = median(floor);
+        const double e = engine.median(), f = floor.median();
         std::printf("\nmedian engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", e, f, e / f);
-        std::printf("processor time: engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", median(engineCpu),
-                    median(floorCpu), median(engineCpu) / median(floorCpu));
+        std::printf("processor time: engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", engine.cpuMedian(),
+                    floor.cpuMedian(), engine.cpuMedian() / floor.cpuMedian());
         if (withReference)
             std::printf("reference %.0f ms: reference/engine %.1f\n", reference, reference / e);
         std::printf("peak memory: %.0f MB after the engine runs, %.0f MB at the end\n", engineMemory / 1024.0,

@@ -12,6 +12,8 @@
 // default: files in a temporary folder) or host:path / host/port:path (a Firebird server). DIR holds an
 // FDConnectionDefs.ini with the accounts' passwords, needed for a server. The workbook has N data rows
 // (default 50,000) drawn from a fixed set of keys, so more rows repeat more keys; --keep copies it to FILE.
+#include "BenchSupport.h"
+
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
@@ -34,7 +36,6 @@
 #include <malloc.h>
 #include <map>
 #include <random>
-#include <sys/resource.h>
 
 namespace {
 constexpr int Services = 300;
@@ -166,11 +167,6 @@ void floorRun(const QSqlDatabase& db, const QString& path, const std::vector<Tab
         throw KovError(QStringLiteral("no amounts read"));
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The process's resident memory now and at its peak since the last reset, in MB (Linux).
 double statusMb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -188,14 +184,6 @@ void resetPeak() {
         f.write("5");
 }
 
-// Processor time of this process (with the embedded engine, the database's work too), in ms.
-double cpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 struct Measured {
     double ms = 0;  // wall time
     double cpu = 0; // processor time of this process
@@ -205,36 +193,24 @@ struct Measured {
 template <typename Work> Measured measure(Work&& work) {
     resetPeak();
     const double base = statusMb("VmRSS:");
-    const double cpu = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch sw;
     work();
-    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu, statusMb("VmHWM:") - base};
+    return {sw.wallMs(), sw.processorMs(), statusMb("VmHWM:") - base};
 }
 
-QString option(const QStringList& args, const QString& name) {
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt());
+    const int runs = runsOption(args, 1);
     const int rows = option(args, QStringLiteral("--rows")).isEmpty()
                          ? 50000
                          : option(args, QStringLiteral("--rows")).toInt();
 
     try {
         QTemporaryDir tmp;
-        ConnectionConfig config;
-        const QString connection = option(args, QStringLiteral("--connection"));
-        if (!connection.isEmpty())
-            config = ConnectionConfig::load(connection);
-        const QString target = option(args, QStringLiteral("--db"));
-        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb"))
-                                                 : target);
+        const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
         const QString base =
             config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database;
         int databases = 0;

@@ -9,6 +9,7 @@
 // DATABASE is created anew: a file path (embedded engine, default: a file in a temporary folder) or
 // host:path / host/port:path (a Firebird server). DIR holds an FDConnectionDefs.ini with the accounts'
 // passwords, needed for a server.
+#include "BenchSupport.h"
 #include "LargeInstitution.h"
 
 #include "engine/core/ConnectionConfig.h"
@@ -26,7 +27,6 @@
 #include "windows/forms/QueryGrid.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QSqlQueryModel>
@@ -35,50 +35,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
-QString option(const QStringList& args, const QString& name) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
-}
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Wall time of the work; its processor time (all threads of the process, the embedded engine's included)
 // is added to `cpu` when given.
 double elapsedMs(std::vector<double>* cpu, const std::function<void()>& work) {
-    const double cpuStart = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch sw;
     work();
-    const double wall = timer.nsecsElapsed() / 1e6;
+    const double wall = sw.wallMs();
     if (cpu)
-        cpu->push_back(cpuMs() - cpuStart);
+        cpu->push_back(sw.processorMs());
     return wall;
 }
-
-struct Figures {
-    std::vector<double> ms;
-    std::vector<double> cpu;
-    double cpuMedian() const {
-        std::vector<double> s = cpu;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double median() const {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
 
 void report(const char* what, const Figures& f) {
     std::printf("  %-58s median %7.1f ms (processor %6.1f ms)   max %7.1f ms   (%zu)\n", what, f.median(),
@@ -193,18 +163,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt()
-                                     ? option(args, QStringLiteral("--runs")).toInt()
-                                     : 3);
+    const int runs = runsOption(args, 3);
     try {
         QTemporaryDir tmp;
-        ConnectionConfig config;
-        const QString connection = option(args, QStringLiteral("--connection"));
-        if (!connection.isEmpty())
-            config = ConnectionConfig::load(connection);
-        const QString target = option(args, QStringLiteral("--db"));
-        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("bench.fdb"))
-                                                 : target);
+        const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
         std::printf("database: %s\n", qPrintable(config.displayName()));
         DatabaseCreator::create(config);
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::UserAccount),

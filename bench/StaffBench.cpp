@@ -7,6 +7,7 @@
 // DATABASE is created anew: a file path (embedded engine, default: a file in a temporary folder) or
 // host:path / host/port:path (a Firebird server). DIR holds an FDConnectionDefs.ini with the accounts'
 // passwords, needed for a server.
+#include "BenchSupport.h"
 #include "LargeInstitution.h"
 
 #include "engine/core/ConnectionConfig.h"
@@ -20,14 +21,12 @@
 #include "windows/refbooks/Uspr02s.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -96,44 +95,8 @@ int perNodeRead(const QSqlDatabase& db) {
 
 struct Timing {
     const char* what;
-    std::vector<double> ms;  // wall time
-    std::vector<double> cpu; // processor time of the process (with the embedded engine, the database's too)
+    Figures figures;
 };
-
-double cpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-// Wall and processor time of one step.
-class Stopwatch {
-public:
-    void start() {
-        cpu_ = cpuMs();
-        wall_.restart();
-    }
-    void stop(Timing& t, int divisor = 1) {
-        const double wall = wall_.nsecsElapsed() / 1e6;
-        t.ms.push_back(divisor > 0 ? wall / divisor : 0.0);
-        t.cpu.push_back(divisor > 0 ? (cpuMs() - cpu_) / divisor : 0.0);
-    }
-
-private:
-    QElapsedTimer wall_;
-    double cpu_ = 0;
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QString option(const QStringList& args, const QString& name) {
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,19 +105,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = std::max(1, option(args, QStringLiteral("--runs")).toInt()
-                                     ? option(args, QStringLiteral("--runs")).toInt()
-                                     : 20);
+    const int runs = runsOption(args, 20);
 
     try {
         QTemporaryDir tmp;
-        ConnectionConfig config;
-        const QString connection = option(args, QStringLiteral("--connection"));
-        if (!connection.isEmpty())
-            config = ConnectionConfig::load(connection);
-        const QString target = option(args, QStringLiteral("--db"));
-        config.overrideDatabase(target.isEmpty() ? QDir(tmp.path()).filePath(QStringLiteral("staff.fdb"))
-                                                 : target);
+        const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("staff.fdb"));
         std::printf("database: %s\n", qPrintable(config.displayName()));
 
         DatabaseCreator::create(config);
@@ -170,19 +125,19 @@ int main(int argc, char** argv) {
                     scalar(db, QStringLiteral("select count(*) from otzkpn where tn<>0")).toInt(),
                     subdivisions, scalar(db, QStringLiteral("select count(distinct fd) from mtusl")).toInt());
 
-        Timing read{"tree read (one statement)", {}, {}};
-        Timing model{"tree model built from it", {}, {}};
-        Timing perNode{"tree read one query per node", {}, {}};
-        Timing open{"window opens (empty grid + tree)", {}, {}};
-        Timing change{"selected subdivision changes", {}, {}};
-        Timing move{"focused employee moves", {}, {}};
+        Timing read{"tree read (one statement)", {}};
+        Timing model{"tree model built from it", {}};
+        Timing perNode{"tree read one query per node", {}};
+        Timing open{"window opens (empty grid + tree)", {}};
+        Timing change{"selected subdivision changes", {}};
+        Timing move{"focused employee moves", {}};
 
         Stopwatch sw;
         QList<Staff::TreeRow> rows;
         for (int i = 0; i < runs; ++i) {
             sw.start();
             rows = Staff::readSubdivisionTree(db);
-            sw.stop(read);
+            read.figures.add(sw);
 
             QList<KeyTreeModel::Row> nodes;
             for (const Staff::TreeRow& r : rows)
@@ -190,11 +145,11 @@ int main(int argc, char** argv) {
             KeyTreeModel tree;
             sw.start();
             tree.setRows(nodes);
-            sw.stop(model);
+            model.figures.add(sw);
 
             sw.start();
             const int visited = perNodeRead(db);
-            sw.stop(perNode);
+            perNode.figures.add(sw);
             if (visited != subdivisions)
                 throw KovError(QStringLiteral("per-node read found %1 nodes").arg(visited));
         }
@@ -206,7 +161,7 @@ int main(int argc, char** argv) {
             TfmSpr02s w;
             w.setListParams(&params);
             w.loadData();
-            sw.stop(open);
+            open.figures.add(sw);
             if (w.treeModel()->rowCount() != TopLevel)
                 throw KovError(QStringLiteral("the tree has %1 top nodes").arg(w.treeModel()->rowCount()));
 
@@ -214,21 +169,21 @@ int main(int argc, char** argv) {
             const int kp = FirstKey + (i * 97) % subdivisions;
             sw.start();
             w.selectSubdivision(kp);
-            sw.stop(change);
+            change.figures.add(sw);
             shownRows += w.rowCount();
 
             sw.start();
             for (int r = 0; r < w.rowCount(); ++r)
                 w.selectRow(r);
-            sw.stop(move, w.rowCount());
+            move.figures.add(sw, w.rowCount());
         }
 
         std::printf("tree: %lld nodes; a subdivision shows %.1f employees on average\n\n",
                     static_cast<long long>(rows.size()), double(shownRows) / runs);
         std::printf("%-36s %10s %10s %14s\n", "", "median ms", "max ms", "processor ms");
         for (const Timing* t : {&read, &model, &perNode, &open, &change, &move})
-            std::printf("%-36s %10.3f %10.3f %14.3f\n", t->what, median(t->ms),
-                        *std::max_element(t->ms.begin(), t->ms.end()), median(t->cpu));
+            std::printf("%-36s %10.3f %10.3f %14.3f\n", t->what, t->figures.median(), t->figures.max(),
+                        t->figures.cpuMedian());
 
         db = QSqlDatabase();
         closeConnection(QLatin1String(Connections::Work));
