@@ -3,14 +3,14 @@
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
-#include "windows/calc/Rsproc1e.h"
-#include "windows/calc/Rsproc1s.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/io/WorkbookReader.h"
+#include "windows/calc/Rsproc1e.h"
+#include "windows/calc/Rsproc1s.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
-#include "engine/io/WorkbookReader.h"
 
 #include <QFile>
 #include <QLabel>
@@ -21,11 +21,14 @@
 namespace {
 const QString Done = QStringLiteral("Формирование данных завершено!");
 
-int count(const QString& sql) { return scalar(dm->conn(), sql).toInt(); }
+int count(const QString& sql) {
+    return scalar(dm->conn(), sql).toInt();
+}
 
 void addJournalRows(std::initializer_list<int> numbers) {
     for (int npp : numbers)
-        runQuery(dm->conn(), QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(:n,'2026-09-01','2026-09-01')"),
+        runQuery(dm->conn(),
+                 QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(:n,'2026-09-01','2026-09-01')"),
                  {{"n", npp}});
 }
 
@@ -166,7 +169,9 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
     });
     journal.window.trigger(CommonAction::Add);
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
-    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn where npp=2 and fd1='2026-09-01' and fd2='2026-11-01'")), 1);
+    QCOMPARE(count(QStringLiteral(
+                 "select count(*) from rsjrn where npp=2 and fd1='2026-09-01' and fd2='2026-11-01'")),
+             1);
     QCOMPARE(journal.window.rowCount(), 2);
     QCOMPARE(journal.window.currentNpp(), 2);
     // The details are closed again when the window returns to the journal.
@@ -196,7 +201,8 @@ void TestCalcWindows::editOpensCurrentCalculation() {
     });
     edit.window.trigger(CommonAction::Edit);
     QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 1);
-    QCOMPARE(scalar(dm->conn(), QStringLiteral("select fd2 from rsjrn where npp=1")).toDate(), QDate(2026, 11, 1));
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select fd2 from rsjrn where npp=1")).toDate(),
+             QDate(2026, 11, 1));
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
 }
 
@@ -248,7 +254,8 @@ void TestCalcWindows::deleteAsksAndRemovesResults() {
 
     messages.answers.enqueue(TMessages::Answer::Yes);
     journal.window.trigger(CommonAction::Del);
-    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), (QStringList{"Удалить запись?", "Удалить запись?"}));
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo),
+             (QStringList{"Удалить запись?", "Удалить запись?"}));
     QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 0);
     for (const char* table : {"rskpuz", "rskpur", "rschu", "rschur", "rszatrz", "rszatrr"})
         QCOMPARE(count(QStringLiteral("select count(*) from %1 where npp=1").arg(QLatin1String(table))), 0);

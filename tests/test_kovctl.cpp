@@ -100,7 +100,8 @@ void TestKovctl::badCommandLines_data() {
     QTest::newRow("--db without a name") << false << QStringList{"--db"};
     QTest::newRow("user without action") << true << QStringList{"user"};
     QTest::newRow("user add without status") << true << QStringList{"user", "add", "X"};
-    QTest::newRow("user add, status not a number") << true << QStringList{"user", "add", "X", "--status", "abc"};
+    QTest::newRow("user add, status not a number")
+        << true << QStringList{"user", "add", "X", "--status", "abc"};
     QTest::newRow("missing database file") << true << QStringList{"user", "list"};
 }
 
@@ -108,7 +109,8 @@ void TestKovctl::badCommandLines() {
     QFETCH(bool, withDb);
     QFETCH(QStringList, args);
     QTemporaryDir dir;
-    const KovctlResult r = runKovctl(withDb ? dir.filePath(QStringLiteral("absent.fdb")) : QString(), args, "pw\n");
+    const KovctlResult r =
+        runKovctl(withDb ? dir.filePath(QStringLiteral("absent.fdb")) : QString(), args, "pw\n");
     QVERIFY(r.exitCode > 0);
     QVERIFY(!r.err.trimmed().isEmpty());
     QVERIFY(r.out.isEmpty());

@@ -37,17 +37,31 @@ void TestLogin::login_data() {
     QTest::addColumn<bool>("accepted");
 
     const QVariant hashOfSecret = QStringLiteral("hash:Secret1");
-    QTest::newRow("hash, exact") << "IVANOV" << hashOfSecret << 1 << "IVANOV" << "Secret1" << true;
-    QTest::newRow("hash, case differs") << "IVANOV" << hashOfSecret << 1 << "IVANOV" << "secret1" << false;
-    QTest::newRow("hash, trailing blank") << "IVANOV" << hashOfSecret << 1 << "IVANOV" << "Secret1 " << false;
-    QTest::newRow("lower-case row never matches") << "ivanov" << hashOfSecret << 1 << "IVANOV" << "Secret1" << false;
-    QTest::newRow("unknown user") << "IVANOV" << hashOfSecret << 1 << "PETROV" << "Secret1" << false;
-    QTest::newRow("clear text, exact") << "PETROV" << QVariant(QStringLiteral("Пароль")) << 7 << "PETROV" << "Пароль" << true;
-    QTest::newRow("clear text, case differs") << "PETROV" << QVariant(QStringLiteral("Пароль")) << 7 << "PETROV" << "пароль" << false;
-    QTest::newRow("null password, empty typed") << "GUEST" << QVariant(QMetaType(QMetaType::QString)) << -3 << "GUEST" << "" << true;
-    QTest::newRow("null password, something typed") << "GUEST" << QVariant(QMetaType(QMetaType::QString)) << 0 << "GUEST" << "x" << false;
-    QTest::newRow("empty password") << "GUEST" << QVariant(QString()) << 2 << "GUEST" << "" << true;
-    QTest::newRow("name longer than the column") << "IVANOV" << hashOfSecret << 1 << QString(31, QLatin1Char('I')) << "Secret1" << false;
+    QTest::newRow("hash, exact") << "IVANOV" << hashOfSecret << 1 << "IVANOV"
+                                 << "Secret1" << true;
+    QTest::newRow("hash, case differs") << "IVANOV" << hashOfSecret << 1 << "IVANOV"
+                                        << "secret1" << false;
+    QTest::newRow("hash, trailing blank") << "IVANOV" << hashOfSecret << 1 << "IVANOV"
+                                          << "Secret1 " << false;
+    QTest::newRow("lower-case row never matches") << "ivanov" << hashOfSecret << 1 << "IVANOV"
+                                                  << "Secret1" << false;
+    QTest::newRow("unknown user") << "IVANOV" << hashOfSecret << 1 << "PETROV"
+                                  << "Secret1" << false;
+    QTest::newRow("clear text, exact") << "PETROV" << QVariant(QStringLiteral("Пароль")) << 7 << "PETROV"
+                                       << "Пароль" << true;
+    QTest::newRow("clear text, case differs")
+        << "PETROV" << QVariant(QStringLiteral("Пароль")) << 7 << "PETROV"
+        << "пароль" << false;
+    QTest::newRow("null password, empty typed")
+        << "GUEST" << QVariant(QMetaType(QMetaType::QString)) << -3 << "GUEST"
+        << "" << true;
+    QTest::newRow("null password, something typed")
+        << "GUEST" << QVariant(QMetaType(QMetaType::QString)) << 0 << "GUEST"
+        << "x" << false;
+    QTest::newRow("empty password") << "GUEST" << QVariant(QString()) << 2 << "GUEST"
+                                    << "" << true;
+    QTest::newRow("name longer than the column")
+        << "IVANOV" << hashOfSecret << 1 << QString(31, QLatin1Char('I')) << "Secret1" << false;
 }
 
 void TestLogin::login() {
@@ -117,7 +131,8 @@ void TestLogin::clearTextRowIsReplacedByHash() {
 void TestLogin::lastUserFillsLoginAndFocusesPassword() {
     SessionFixture session;
     IniFile::write(c_p->IniFileName, c_p->IniSection, QStringLiteral("LastUser"), QStringLiteral("SIDOROV"));
-    IniFile::write(c_p->IniFileName, QStringLiteral("OTHER"), QStringLiteral("LastUser"), QStringLiteral("OTHER"));
+    IniFile::write(c_p->IniFileName, QStringLiteral("OTHER"), QStringLiteral("LastUser"),
+                   QStringLiteral("OTHER"));
     TfmEnter window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

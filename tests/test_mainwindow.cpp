@@ -8,8 +8,8 @@
 #include "windows/refbooks/Uspr01s.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -32,7 +32,8 @@ void TestMainWindow::menuOrderAndCaptions() {
     QStringList bar;
     for (QAction* a : w.menuBar()->actions())
         bar << a->text();
-    QCOMPARE(bar, (QStringList{"Работа", "Справочники", "Импорт информации", "Сервис", "Администратор", "Выход"}));
+    QCOMPARE(bar,
+             (QStringList{"Работа", "Справочники", "Импорт информации", "Сервис", "Администратор", "Выход"}));
 
     auto itemsOf = [&](int index) {
         QStringList items;
@@ -40,10 +41,11 @@ void TestMainWindow::menuOrderAndCaptions() {
             items << (a->isSeparator() ? QStringLiteral("|") : a->text());
         return items;
     };
-    QCOMPARE(itemsOf(0), (QStringList{"Ввод отработанных часов", "Состав услуг", "Расчет ", "Журнал затрат"}));
+    QCOMPARE(itemsOf(0),
+             (QStringList{"Ввод отработанных часов", "Состав услуг", "Расчет ", "Журнал затрат"}));
     QCOMPARE(itemsOf(1), (QStringList{"Организации", "Сотрудники", "Услуги"}));
-    QCOMPARE(itemsOf(2), (QStringList{"Первоначальный импорт данных по зарплате ", "Загрузка данных из зарплаты за месяц",
-                                      "|", "Загрузка затрат"}));
+    QCOMPARE(itemsOf(2), (QStringList{"Первоначальный импорт данных по зарплате ",
+                                      "Загрузка данных из зарплаты за месяц", "|", "Загрузка затрат"}));
     QVERIFY(itemsOf(3).isEmpty());
     QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности"}));
     QVERIFY(!w.menuBar()->actions()[5]->menu()); // Exit is a command on the bar

@@ -91,9 +91,10 @@ void TestOutside::oem_data() {
     QTest::newRow("lower second half") << QByteArray("\xE0\xEF") << QStringLiteral("ря");
     QTest::newRow("yo") << QByteArray("\xF0\xF1") << QStringLiteral("Ёё");
     QTest::newRow("ascii and digits") << QByteArray("Tab 12") << QStringLiteral("Tab 12");
-    QTest::newRow("trailing blanks kept") << QByteArray("\x88\xA2\xA0\xAD\xAE\xA2   ")
-                                          << QStringLiteral("Иванов   ");
-    QTest::newRow("zero bytes kept") << QByteArray("\x8F\x0\x0", 3) << QString(QStringLiteral("П") + QChar(0) + QChar(0));
+    QTest::newRow("trailing blanks kept")
+        << QByteArray("\x88\xA2\xA0\xAD\xAE\xA2   ") << QStringLiteral("Иванов   ");
+    QTest::newRow("zero bytes kept") << QByteArray("\x8F\x0\x0", 3)
+                                     << QString(QStringLiteral("П") + QChar(0) + QChar(0));
     QTest::newRow("numero sign") << QByteArray("\xFC") << QStringLiteral("№");
     QTest::newRow("box drawing") << QByteArray("\xC4\xB3") << QStringLiteral("─│");
     QTest::newRow("no-break space") << QByteArray("\xFF") << QString(QChar(0x00A0));

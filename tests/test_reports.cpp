@@ -679,8 +679,8 @@ void TestReports::kovctlRefusesBadArguments_data() {
 void TestReports::kovctlRefusesBadArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const KovctlResult r =
-        runKovctl(dir_.filePath(QStringLiteral("none.fdb")), QStringList{"report"} + arguments, {}, dir_.path());
+    const KovctlResult r = runKovctl(dir_.filePath(QStringLiteral("none.fdb")),
+                                     QStringList{"report"} + arguments, {}, dir_.path());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.xlsx"))));

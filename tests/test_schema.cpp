@@ -67,15 +67,17 @@ void TestSchema::russianTextKeepsItsLength() {
     const QString name = QString(40, QChar(0x0416)); // 40 Cyrillic letters fill string(40)
     runQuery(db, QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values(1,0,0,:s)"), {{"s", name}});
     QCOMPARE(scalar(db, QStringLiteral("select sname from otzkpn where kp=1")).toString(), name);
-    QVERIFY_THROWS_EXCEPTION(DbError, runQuery(db, QStringLiteral("insert into otzkpn (kp,sname) values(2,:s)"),
-                                               {{"s", name + QStringLiteral("Ж")}}));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             runQuery(db, QStringLiteral("insert into otzkpn (kp,sname) values(2,:s)"),
+                                      {{"s", name + QStringLiteral("Ж")}}));
 }
 
 void TestSchema::userAccountCannotReadUsers() {
     TestDatabase tdb;
     QSqlDatabase usr = tdb.user();
     QVERIFY_THROWS_EXCEPTION(DbError, runQuery(usr, QStringLiteral("select * from sprrfp")));
-    QVERIFY_THROWS_EXCEPTION(DbError, runQuery(usr, QStringLiteral("insert into sprrfp (usr,pass,sts) values('X','y',0)")));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, runQuery(usr, QStringLiteral("insert into sprrfp (usr,pass,sts) values('X','y',0)")));
     // ...but works on every other table.
     runQuery(usr, QStringLiteral("insert into sprorg (korg,nm) values(1,'Школа')"));
     runQuery(usr, QStringLiteral("update sprorg set ksv=2 where korg=1"));

@@ -34,7 +34,9 @@ struct Startup {
     bool workOpenAtLogin = true;
 };
 
-QString iniOf(const TestDatabase& db) { return QDir(db.folder()).filePath(QStringLiteral("kov.ini")); }
+QString iniOf(const TestDatabase& db) {
+    return QDir(db.folder()).filePath(QStringLiteral("kov.ini"));
+}
 } // namespace
 
 class TestStartup : public QObject {
@@ -140,7 +142,8 @@ void TestStartup::cancelledLoginWritesSkinAndOpensNoWorkConnection() {
         c_p->SkinName = QStringLiteral("Dark"); // what the exit must write even so
     }
     QVERIFY(messages.shown.isEmpty()); // a cancelled sign-in ends without a message
-    QCOMPARE(IniFile::read(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName")), QStringLiteral("Dark"));
+    QCOMPARE(IniFile::read(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName")),
+             QStringLiteral("Dark"));
 }
 
 void TestStartup::skinIsKeptPerWorkstation() {
@@ -164,7 +167,8 @@ void TestStartup::skinIsKeptPerWorkstation() {
 
 void TestStartup::unknownSkinGivesPlainLook() {
     TestDatabase db;
-    IniFile::write(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName"), QStringLiteral("NoSuchSkin"));
+    IniFile::write(iniOf(db), QStringLiteral("WS-A"), QStringLiteral("SkinName"),
+                   QStringLiteral("NoSuchSkin"));
     Skins::applyToApplication(QString());
     const QColor plain = QApplication::palette().color(QPalette::Window);
     Startup s(db, QStringLiteral("WS-A"), true);
@@ -191,7 +195,8 @@ void TestStartup::failedSystemConnectionEndsWithDatabaseMessage() {
     QVERIFY(!loginShown);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::Error);
-    QVERIFY2(messages.shown[0].text.contains(QLatin1String("missing.fdb")), qPrintable(messages.shown[0].text));
+    QVERIFY2(messages.shown[0].text.contains(QLatin1String("missing.fdb")),
+             qPrintable(messages.shown[0].text));
     // The exit still wrote the settings.
     QVERIFY(QFile::exists(iniOf(db)));
 }

@@ -2,7 +2,9 @@
 
 ScriptedMessages::ScriptedMessages() : previous_(Msg::install(this)) {}
 
-ScriptedMessages::~ScriptedMessages() { Msg::install(previous_); }
+ScriptedMessages::~ScriptedMessages() {
+    Msg::install(previous_);
+}
 
 QStringList ScriptedMessages::texts() const {
     QStringList list;

@@ -17,6 +17,10 @@ SessionFixture::~SessionFixture() {
     dm = nullptr;
 }
 
-QSqlDatabase SessionFixture::conn() const { return dm->conn(); }
+QSqlDatabase SessionFixture::conn() const {
+    return dm->conn();
+}
 
-QString SessionFixture::iniFile() const { return QDir(database.folder()).filePath(QStringLiteral("kov.ini")); }
+QString SessionFixture::iniFile() const {
+    return QDir(database.folder()).filePath(QStringLiteral("kov.ini"));
+}

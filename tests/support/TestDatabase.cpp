@@ -10,7 +10,8 @@
 
 TestDatabase::TestDatabase() {
     const QString serverSetup = qEnvironmentVariable("KOV_TEST_CONNECTION_DIR");
-    const QString name = QStringLiteral("kov-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString name =
+        QStringLiteral("kov-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
     if (serverSetup.isEmpty()) {
         config_.database = QDir(dir_.path()).filePath(name);
     } else {
@@ -22,7 +23,8 @@ TestDatabase::TestDatabase() {
         config_.save(dir_.path());
     } catch (const KovError& e) {
         // A constructor cannot fail a test: say why before the test framework reports the exception.
-        qCritical("cannot create the test database %s: %s", qPrintable(config_.displayName()), qPrintable(e.text()));
+        qCritical("cannot create the test database %s: %s", qPrintable(config_.displayName()),
+                  qPrintable(e.text()));
         throw;
     }
 }
@@ -46,5 +48,6 @@ QSqlDatabase TestDatabase::admin(const QString& name) {
 void execOrFail(const QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(sql, dbErrorText(q.lastError()))), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(sql, dbErrorText(q.lastError()))), __FILE__,
+                     __LINE__);
 }

@@ -13,7 +13,8 @@ QSqlDatabase KovctlContext::openUser() const {
 }
 
 QSqlDatabase KovctlContext::openAdmin() const {
-    return openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), QStringLiteral("kovctl_adm"));
+    return openConnection(config, QLatin1String(ConnectionConfig::AdminAccount),
+                          QStringLiteral("kovctl_adm"));
 }
 
 QString KovctlContext::option(const QString& name) const {
@@ -21,7 +22,9 @@ QString KovctlContext::option(const QString& name) const {
     return (i >= 0 && i + 1 < args.size()) ? args[i + 1] : QString();
 }
 
-bool KovctlContext::flag(const QString& name) const { return args.contains(name); }
+bool KovctlContext::flag(const QString& name) const {
+    return args.contains(name);
+}
 
 QString readPassword(const char* prompt) {
     const bool tty = isatty(STDIN_FILENO);
@@ -44,5 +47,9 @@ QString readPassword(const char* prompt) {
     return QString::fromStdString(line);
 }
 
-void out(const QString& text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
-void err(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+void out(const QString& text) {
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+void err(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}

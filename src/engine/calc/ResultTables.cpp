@@ -38,8 +38,9 @@ const std::vector<BulkInsert::Column>& costColumns() {
 
 const std::vector<Table>& all() {
     static const std::vector<Table> tables = {
-        {"rskpuz", employeeHoursColumns()}, {"rschu", serviceHoursColumns()},    {"rskpur", employeeHoursColumns()},
-        {"rschur", serviceSharesColumns()}, {"rszatrz", costColumns()},          {"rszatrr", costColumns()}};
+        {"rskpuz", employeeHoursColumns()}, {"rschu", serviceHoursColumns()},
+        {"rskpur", employeeHoursColumns()}, {"rschur", serviceSharesColumns()},
+        {"rszatrz", costColumns()},         {"rszatrr", costColumns()}};
     return tables;
 }
 

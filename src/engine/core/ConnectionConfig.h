@@ -6,13 +6,13 @@
 // Where the database is and how to reach it, read from the installation's connection definition files
 // "FDConnectionDefs.ini" (section ConnectionDefKov) and "FDDrivers.ini" beside the executable.
 struct ConnectionConfig {
-    QString server;           // empty: the embedded engine opens the file in-process
-    int port = 0;             // 0: the server's default port
-    QString database;         // file path; on a server, the path (or alias) as the server sees it
+    QString server;   // empty: the embedded engine opens the file in-process
+    int port = 0;     // 0: the server's default port
+    QString database; // file path; on a server, the path (or alias) as the server sees it
     QString characterSet = QStringLiteral("UTF8");
-    QString admPassword;      // account ADM_KOV
-    QString usrPassword;      // account USR_KOV
-    QString firebirdHome;     // optional Firebird folder for the client library
+    QString admPassword;  // account ADM_KOV
+    QString usrPassword;  // account USR_KOV
+    QString firebirdHome; // optional Firebird folder for the client library
 
     static constexpr const char* DefinitionName = "ConnectionDefKov";
     static constexpr const char* AdminAccount = "ADM_KOV";

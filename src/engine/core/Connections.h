@@ -7,6 +7,10 @@
 namespace Connections {
 inline constexpr const char* System = "connSYS";
 inline constexpr const char* Work = "conn";
-inline QSqlDatabase conn() { return QSqlDatabase::database(QLatin1String(Work), false); }
-inline QSqlDatabase connSYS() { return QSqlDatabase::database(QLatin1String(System), false); }
+inline QSqlDatabase conn() {
+    return QSqlDatabase::database(QLatin1String(Work), false);
+}
+inline QSqlDatabase connSYS() {
+    return QSqlDatabase::database(QLatin1String(System), false);
+}
 } // namespace Connections

@@ -9,7 +9,9 @@
 #include <ibase.h>
 
 // The scripts live in a static library: their resources must be registered by hand.
-static void initDbResources() { Q_INIT_RESOURCE(db); }
+static void initDbResources() {
+    Q_INIT_RESOURCE(db);
+}
 
 namespace {
 QString quoted(const QString& text) {
@@ -33,7 +35,8 @@ QString statusText(const ISC_STATUS* status) {
 // CREATE DATABASE cannot be prepared with parameters; the names are quoted as SQL literals.
 void createEmpty(const ConnectionConfig& config) {
     const QString account = QLatin1String(ConnectionConfig::AdminAccount);
-    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2").arg(quoted(config.displayName()), quoted(account));
+    QString sql =
+        QStringLiteral("CREATE DATABASE %1 USER %2").arg(quoted(config.displayName()), quoted(account));
     const QString password = config.passwordFor(account);
     if (!password.isEmpty())
         sql += QStringLiteral(" PASSWORD ") + quoted(password);

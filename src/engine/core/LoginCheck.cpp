@@ -14,12 +14,14 @@ void replaceWithHash(const QSqlDatabase& sys, const QString& login, const QStrin
 }
 } // namespace
 
-std::optional<LoginOutcome> checkLogin(const QSqlDatabase& sys, const QString& login, const QString& password) {
+std::optional<LoginOutcome> checkLogin(const QSqlDatabase& sys, const QString& login,
+                                       const QString& password) {
     // No stored name is longer than the column; asking the database would only fail on truncation.
     if (login.size() > MaxLoginLength)
         return std::nullopt;
 
-    QSqlQuery qryUsr = runQuery(sys, QStringLiteral("select pass,sts from sprrfp where usr=:usr"), {{"usr", login}});
+    QSqlQuery qryUsr =
+        runQuery(sys, QStringLiteral("select pass,sts from sprrfp where usr=:usr"), {{"usr", login}});
     if (!qryUsr.next())
         return std::nullopt;
     const QString stored = qryUsr.value(0).toString(); // null reads as empty

@@ -37,7 +37,8 @@ QVector<UserAccount> list(const QSqlDatabase& db) {
     QVector<UserAccount> users;
     QSqlQuery q = runQuery(db, QStringLiteral("select usr,sts,pass from sprrfp order by usr"));
     while (q.next())
-        users.push_back({q.value(0).toString(), q.value(1).toInt(), PasswordHash::isHash(q.value(2).toString())});
+        users.push_back(
+            {q.value(0).toString(), q.value(1).toInt(), PasswordHash::isHash(q.value(2).toString())});
     return users;
 }
 } // namespace UserAccounts

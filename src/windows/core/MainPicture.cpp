@@ -44,7 +44,8 @@ void MainPicture::paintEvent(QPaintEvent*) {
     title.setBold(true);
     p.setFont(title);
     p.setPen(dark ? QColor(220, 225, 235) : QColor(35, 70, 120));
-    p.drawText(QRectF(w * 0.06, h * 0.10, w * 0.6, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KOV"));
+    p.drawText(QRectF(w * 0.06, h * 0.10, w * 0.6, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("KOV"));
     QFont sub = font();
     sub.setPointSizeF(qMax(10.0, h / 40));
     p.setFont(sub);

@@ -24,7 +24,8 @@ QString settingsFileOf(const QString& executablePath) {
 } // namespace
 
 StartupEnvironment StartupEnvironment::current() {
-    return {QCoreApplication::applicationFilePath(), QSysInfo::machineHostName().left(ComputerNameBuffer - 1)};
+    return {QCoreApplication::applicationFilePath(),
+            QSysInfo::machineHostName().left(ComputerNameBuffer - 1)};
 }
 
 Tdm::Tdm(StartupEnvironment environment, LoginRunner login)
@@ -41,10 +42,12 @@ bool Tdm::DataModuleCreate() {
         ApplySkin(IniFile::read(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName")));
         config_ = ConnectionConfig::load(QFileInfo(environment_.executablePath).absolutePath());
 
-        openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount), QLatin1String(Connections::System));
+        openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount),
+                       QLatin1String(Connections::System));
         if (!login_())
             return false;
-        openConnection(config_, QLatin1String(ConnectionConfig::UserAccount), QLatin1String(Connections::Work));
+        openConnection(config_, QLatin1String(ConnectionConfig::UserAccount),
+                       QLatin1String(Connections::Work));
         return true;
     } catch (const KovError& e) {
         Msg::error(e.text());
@@ -71,6 +74,10 @@ void Tdm::ApplySkin(const QString& name) {
     Skins::applyToApplication(name);
 }
 
-QSqlDatabase Tdm::connSYS() const { return Connections::connSYS(); }
+QSqlDatabase Tdm::connSYS() const {
+    return Connections::connSYS();
+}
 
-QSqlDatabase Tdm::conn() const { return Connections::conn(); }
+QSqlDatabase Tdm::conn() const {
+    return Connections::conn();
+}

@@ -20,7 +20,8 @@ const QString WrongLogin = QStringLiteral("Неправильные имя по�
 
 TfmEnter::TfmEnter(QWidget* parent)
     : TfmAbstr(parent), edLogin(new QLineEdit(this)), edPass(new QLineEdit(this)),
-      bnOk(new QPushButton(QStringLiteral("Продолжить"), this)), bnCancel(new QPushButton(QStringLiteral("Отмена"), this)) {
+      bnOk(new QPushButton(QStringLiteral("Продолжить"), this)),
+      bnCancel(new QPushButton(QStringLiteral("Отмена"), this)) {
     setWindowTitle(QStringLiteral("Вход в программу"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

@@ -1,12 +1,12 @@
 #include "windows/core/Umain.h"
 
+#include "windows/calc/Rsproc1s.h"
 #include "windows/core/MainPicture.h"
 #include "windows/core/Udm.h"
-#include "windows/entry/Ezpls.h"
-#include "windows/entry/Ezpmt.h"
-#include "windows/calc/Rsproc1s.h"
 #include "windows/costs/Ezatrzs.h"
 #include "windows/costs/Uimpc.h"
+#include "windows/entry/Ezpls.h"
+#include "windows/entry/Ezpmt.h"
 #include "windows/forms/Skins.h"
 #include "windows/refbooks/Uspr01s.h"
 #include "windows/refbooks/Uspr02s.h"
@@ -84,7 +84,8 @@ void TfmMain::buildThemeChooser() {
         a->setData(skin.name);
         a->setChecked(c_p && c_p->SkinName == skin.name);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name = skin.name] { dxSkinChooserGalleryItem1SkinChanged(name); });
+        connect(a, &QAction::triggered, this,
+                [this, name = skin.name] { dxSkinChooserGalleryItem1SkinChanged(name); });
     }
     menuBar_->setCornerWidget(corner, Qt::TopRightCorner);
 }
@@ -122,7 +123,9 @@ void TfmMain::dxBarButton33Click() {
     ShowCalcJournal(params);
 }
 
-void TfmMain::dxBarButton5Click() { close(); }
+void TfmMain::dxBarButton5Click() {
+    close();
+}
 
 void TfmMain::dxSkinChooserGalleryItem1SkinChanged(const QString& name) {
     Skins::applyToWindow(this, name);

@@ -27,7 +27,9 @@ bool DateField::isEmpty() const {
     return true;
 }
 
-QDate DateField::value() const { return QDate::fromString(text(), Format); }
+QDate DateField::value() const {
+    return QDate::fromString(text(), Format);
+}
 
 void DateField::setValue(const QDate& date) {
     if (date.isValid())
@@ -36,7 +38,9 @@ void DateField::setValue(const QDate& date) {
         clearValue();
 }
 
-void DateField::clearValue() { clear(); }
+void DateField::clearValue() {
+    clear();
+}
 
 void DateField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);

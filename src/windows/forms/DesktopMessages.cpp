@@ -31,8 +31,8 @@ void DesktopMessages::plain(const QString& text) {
 }
 
 bool DesktopMessages::askYesNo(const QString& text) {
-    return show(QMessageBox::Question, QStringLiteral("Подтверждение"), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return show(QMessageBox::Question, QStringLiteral("Подтверждение"), text,
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 TMessages::Answer DesktopMessages::askYesNoCancel(const QString& text) {

@@ -19,7 +19,9 @@ void IntegerField::setNumber(const QVariant& value) {
     setText(value.isNull() ? QString() : QString::number(value.toInt()));
 }
 
-MemoField::MemoField(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+MemoField::MemoField(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+}
 
 QVBoxLayout* captioned(const QString& caption, QWidget* field) {
     auto* box = new QVBoxLayout;

@@ -32,9 +32,13 @@ void GridFooter::refresh() {
     update();
 }
 
-QString GridFooter::text(int column) const { return texts_.value(column); }
+QString GridFooter::text(int column) const {
+    return texts_.value(column);
+}
 
-QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+QSize GridFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 8};
+}
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);

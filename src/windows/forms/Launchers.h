@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Db.h"
 #include "windows/service/Messages.h"
 #include "windows/service/Uservice.h"
-#include "engine/core/Db.h"
 
 #include <QApplication>
 
@@ -16,8 +16,7 @@ inline QString failureText(const std::exception& e) {
 
 // A list window: remembered in its unit's window variable while open, returns the chosen row in params.
 // A failure while loading or showing is shown in a plain box.
-template <class Window>
-void showList(TListParams& params, Window*& windowVar) {
+template <class Window> void showList(TListParams& params, Window*& windowVar) {
     auto* window = new Window(QApplication::activeWindow());
     windowVar = window;
     try {
@@ -32,8 +31,7 @@ void showList(TListParams& params, Window*& windowVar) {
 }
 
 // An edit window for the record with this key (0: a new record); true when the record was saved.
-template <class Window>
-bool showEdit(int key) {
+template <class Window> bool showEdit(int key) {
     auto* window = new Window(QApplication::activeWindow());
     bool saved = false;
     try {

@@ -63,7 +63,8 @@ struct PlainLook {
 };
 const PlainLook& plainLook() {
     static const PlainLook look{QApplication::style() ? QApplication::style()->name() : QString(),
-                                QApplication::style() ? QApplication::style()->standardPalette() : QPalette()};
+                                QApplication::style() ? QApplication::style()->standardPalette()
+                                                      : QPalette()};
     return look;
 }
 

@@ -1,9 +1,9 @@
 #include "windows/forms/Uabstr.h"
 
+#include "engine/core/Ucompar.h"
 #include "windows/forms/GeometryStore.h"
 #include "windows/forms/Icons.h"
 #include "windows/forms/Skins.h"
-#include "engine/core/Ucompar.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -86,7 +86,9 @@ QToolBar* TfmAbstr::addToolBar(const QList<CommonAction>& actions, const QList<i
     return bar;
 }
 
-void TfmAbstr::setDesignedSize(int width, int height) { resize(width, height); }
+void TfmAbstr::setDesignedSize(int width, int height) {
+    resize(width, height);
+}
 
 void TfmAbstr::setVisible(bool visible) {
     // The stored placement is applied just before the first showing, after the derived window has set

@@ -1,7 +1,7 @@
 #include "windows/refbooks/Uspr01s.h"
 
-#include "windows/refbooks/Uspr01e.h"
 #include "windows/forms/Launchers.h"
+#include "windows/refbooks/Uspr01e.h"
 
 TfmSpr01s* fmSpr01s = nullptr;
 
@@ -24,4 +24,6 @@ void TfmSpr01s::fillParams(TListParams& params) const {
     params.Text1 = currentValue(QStringLiteral("NM")).toString();
 }
 
-void ShowOrganizations(TListParams& params) { Launchers::showList(params, fmSpr01s); }
+void ShowOrganizations(TListParams& params) {
+    Launchers::showList(params, fmSpr01s);
+}

@@ -1,7 +1,7 @@
 #include "windows/refbooks/Uspr03s.h"
 
-#include "windows/refbooks/Uspr03e.h"
 #include "windows/forms/Launchers.h"
+#include "windows/refbooks/Uspr03e.h"
 
 TfmSpr03s* fmSpr03s = nullptr;
 
@@ -12,7 +12,8 @@ TfmSpr03s::TfmSpr03s(QWidget* parent) : TfmAbstrSpr(parent) {
     setup.mainSql = QStringLiteral("select usl,nmkl,kodkl from spruslz");
     setup.keyField = QStringLiteral("USL");
     setup.deleteSql = QStringLiteral("delete from spruslz where usl=:usl");
-    setup.captions = {QStringLiteral("Номер"), QStringLiteral("Наименование"), QStringLiteral("Код в классификаторе")};
+    setup.captions = {QStringLiteral("Номер"), QStringLiteral("Наименование"),
+                      QStringLiteral("Код в классификаторе")};
     setupList(setup);
     grid()->setRelativeWidths({34, 544, 199});
     setEditor(EditService);
@@ -23,4 +24,6 @@ void TfmSpr03s::fillParams(TListParams& params) const {
     params.Text1 = currentValue(QStringLiteral("NMKL")).toString();
 }
 
-void ShowServices(TListParams& params) { Launchers::showList(params, fmSpr03s); }
+void ShowServices(TListParams& params) {
+    Launchers::showList(params, fmSpr03s);
+}

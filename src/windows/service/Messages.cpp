@@ -34,5 +34,7 @@ TMessages* install(TMessages* messages) {
     return previous;
 }
 
-TMessages& current() { return installed ? *installed : fallback; }
+TMessages& current() {
+    return installed ? *installed : fallback;
+}
 } // namespace Msg

@@ -20,11 +20,21 @@ namespace Msg {
 TMessages* install(TMessages* messages);
 TMessages& current();
 
-inline void error(const QString& text) { current().error(text); }
-inline void information(const QString& text) { current().information(text); }
-inline void plain(const QString& text) { current().plain(text); }
-inline bool askYesNo(const QString& text) { return current().askYesNo(text); }
-inline TMessages::Answer askYesNoCancel(const QString& text) { return current().askYesNoCancel(text); }
+inline void error(const QString& text) {
+    current().error(text);
+}
+inline void information(const QString& text) {
+    current().information(text);
+}
+inline void plain(const QString& text) {
+    current().plain(text);
+}
+inline bool askYesNo(const QString& text) {
+    return current().askYesNo(text);
+}
+inline TMessages::Answer askYesNoCancel(const QString& text) {
+    return current().askYesNoCancel(text);
+}
 } // namespace Msg
 
 // Texts shared by several windows.
