@@ -2,7 +2,6 @@
 
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
-#include "engine/entry/EntryMonth.h"
 #include "engine/entry/ServiceComposition.h"
 #include "windows/entry/EntryPanel.h"
 #include "windows/forms/KovGrid.h"
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,9 +63,7 @@ QPushButton* arrowButton(const QString& text, const QString& hint, QWidget* pare
 } // namespace
 
 Tfmezpls::Tfmezpls(QWidget* parent)
-    : TfmAbstr(parent), filter(new EntryFilterBar(this)), dt1(filter->dt1), lekpn(filter->lekpn),
-      bkpn(filter->bkpn), employees(new EmployeeList(this)), grZpu(employees->grid()),
-      grZpu1(new KovGrid(this)), grZpu2(new KovGrid(this)), qryZpu(employees->model()),
+    : EntryWindow(parent), grZpu1(new KovGrid(this)), grZpu2(new KovGrid(this)),
       qryZpu1(new QSqlQueryModel(this)), qryZpu2(new QSqlQueryModel(this)),
       badd(arrowButton(QStringLiteral("< ---"), QStringLiteral("Добавить"), this)),
       baddall(arrowButton(QStringLiteral("<< ---"), QStringLiteral("Добавить все услуги"), this)),
@@ -75,7 +71,6 @@ Tfmezpls::Tfmezpls(QWidget* parent)
       bper(arrowButton(QStringLiteral("<>"), QStringLiteral("Перенести из прошлого месяца"), this)) {
     setWindowTitle(QStringLiteral("Ввод услуг"));
     setDesignedSize(1100, 620);
-    layoutMain()->addWidget(filter);
 
     grZpu1->setModel(qryZpu1);
     grZpu1->setRelativeWidths({60, 200});
@@ -109,18 +104,10 @@ Tfmezpls::Tfmezpls(QWidget* parent)
     layoutMain()->addLayout(body, 1);
 
     dt1->setValue(InitialMonth);
-    connect(dt1, &MonthField::exited, this, &Tfmezpls::dt1Exit);
-    connect(filter, &EntryFilterBar::subdivisionChosen, this, &Tfmezpls::dt1Exit);
-    connect(employees, &EmployeeList::focusChanged, this, &Tfmezpls::dsImpDataChange);
     connect(badd, &QPushButton::clicked, this, &Tfmezpls::baddClick);
     connect(baddall, &QPushButton::clicked, this, &Tfmezpls::baddallClick);
     connect(bdel, &QPushButton::clicked, this, &Tfmezpls::bdelClick);
     connect(bper, &QPushButton::clicked, this, &Tfmezpls::bper_Click);
-    setHandler(CommonAction::Cancel, [this] { reject(); });
-}
-
-QDate Tfmezpls::month() const {
-    return filter->month();
 }
 
 void Tfmezpls::load() {
@@ -133,12 +120,11 @@ void Tfmezpls::load() {
         grZpu2->setCurrentIndex(qryZpu2->index(0, 0));
 }
 
-void Tfmezpls::reloadEmployees() {
-    employees->open(Connections::conn(), ServiceComposition::EmployeesSql,
-                    EntryFilter::employeeParams(month(), filter->subdivision()));
+QString Tfmezpls::employeesSql() const {
+    return ServiceComposition::EmployeesSql;
 }
 
-void Tfmezpls::reloadServices() {
+void Tfmezpls::reloadFocused() {
     reopen(grZpu1, qryZpu1, ServiceComposition::ServicesSql,
            ServiceComposition::servicesParams(month(), employees->focusedKey()),
            {QStringLiteral("Код услуги"), QStringLiteral("Наименование")});
@@ -149,26 +135,6 @@ std::optional<int> Tfmezpls::focusedCode(const KovGrid* grid, const QSqlQueryMod
     if (!current.isValid() || model->rowCount() == 0)
         return std::nullopt;
     return model->record(current.row()).value(0).toInt();
-}
-
-void Tfmezpls::dt1Exit() {
-    try {
-        reloadEmployees();
-    } catch (const KovError& e) {
-        Msg::error(e.text());
-    }
-}
-
-void Tfmezpls::bkpnClick() {
-    filter->bkpnClick();
-}
-
-void Tfmezpls::dsImpDataChange() {
-    try {
-        reloadServices();
-    } catch (const KovError& e) {
-        Msg::error(e.text());
-    }
 }
 
 void Tfmezpls::baddClick() {

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "windows/forms/Uabstr.h"
-
-#include <QDate>
+#include "windows/entry/EntryWindow.h"
 
 #include <optional>
 
-class EmployeeList;
-class EntryFilterBar;
 class KovGrid;
-class MonthField;
-class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
-class QToolButton;
 
 // "Ввод услуг": for one month, the services each employee works on. The employees listed are those the
 // payroll import gave a position in the month; their services are added one by one or all at once from
 // the dictionary, removed, or copied from the month before.
-class Tfmezpls : public TfmAbstr {
+class Tfmezpls : public EntryWindow {
     Q_OBJECT
 public:
     explicit Tfmezpls(QWidget* parent = nullptr);
@@ -27,15 +20,8 @@ public:
     // there are none), no subdivision; the employees and the dictionary are read. Throws DbError.
     void load();
 
-    EntryFilterBar* filter;
-    MonthField* dt1;
-    QLineEdit* lekpn;
-    QToolButton* bkpn;
-    EmployeeList* employees;
-    KovGrid* grZpu;  // "Сотрудники"
     KovGrid* grZpu1; // "Состав услуг"
     KovGrid* grZpu2; // "Справочник услуг"
-    QSqlQueryModel* qryZpu;
     QSqlQueryModel* qryZpu1;
     QSqlQueryModel* qryZpu2;
     QPushButton* badd;
@@ -43,22 +29,17 @@ public:
     QPushButton* bdel;
     QPushButton* bper;
 
-    // The month the window works on (its first day).
-    QDate month() const;
-
-    // Leaving the month, and a subdivision chosen: the employees are read anew.
-    void dt1Exit();
-    // Opens the subdivision picker.
-    void bkpnClick();
-    void dsImpDataChange();
     void baddClick();
     void baddallClick();
     void bdelClick();
     void bper_Click();
 
+protected:
+    QString employeesSql() const override;
+    // The focused employee's services.
+    void reloadFocused() override;
+
 private:
-    void reloadEmployees();
-    void reloadServices();
     std::optional<int> focusedCode(const KovGrid* grid, const QSqlQueryModel* model) const;
 };
 

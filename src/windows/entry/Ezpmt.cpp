@@ -2,7 +2,6 @@
 
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
-#include "engine/entry/EntryMonth.h"
 #include "engine/entry/WorkedHours.h"
 #include "windows/entry/EntryPanel.h"
 #include "windows/forms/EditableTableModel.h"
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlQueryModel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,9 +26,7 @@ enum HoursColumn { CodeColumn, NameColumn, HoursColumn };
 } // namespace
 
 Tfmezpmt::Tfmezpmt(QWidget* parent)
-    : TfmAbstr(parent), filter(new EntryFilterBar(this)), dt1(filter->dt1), lekpn(filter->lekpn),
-      bkpn(filter->bkpn), employees(new EmployeeList(this)), grZpu(employees->grid()),
-      grZpu1(new KovGrid(this)), qryZpu(employees->model()),
+    : EntryWindow(parent), grZpu1(new KovGrid(this)),
       // The code column is read-only: hours are written under the code of their row and no other.
       qryZpu1(new EditableTableModel({{QStringLiteral("USL1"), QStringLiteral("Код услуги"), false},
                                       {QStringLiteral("NM"), QStringLiteral("Название"), false},
@@ -39,7 +35,6 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
       ezch(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Ввод отработанных часов"));
     setDesignedSize(1000, 620);
-    layoutMain()->addWidget(filter);
 
     grZpu1->setModel(qryZpu1);
     grZpu1->setEditableInPlace(true);
@@ -72,17 +67,9 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
     layoutMain()->addLayout(body, 1);
 
     dt1->setValue(WorkedHours::openingMonth());
-    connect(dt1, &MonthField::exited, this, &Tfmezpmt::dt1Exit);
-    connect(filter, &EntryFilterBar::subdivisionChosen, this, &Tfmezpmt::dt1Exit);
-    connect(employees, &EmployeeList::focusChanged, this, &Tfmezpmt::dsImpDataChange);
     connect(qryZpu1, &EditableTableModel::valueCommitted, this, &Tfmezpmt::qryZpu1AfterPost);
     connect(qryZpu1, &EditableTableModel::entryRefused, this,
             [this](int, int, const QVariant& entry) { entryRefused(entry); });
-    setHandler(CommonAction::Cancel, [this] { reject(); });
-}
-
-QDate Tfmezpmt::month() const {
-    return filter->month();
 }
 
 QString Tfmezpmt::totalText(double hours) {
@@ -96,12 +83,11 @@ void Tfmezpmt::load() {
     reloadEmployees();
 }
 
-void Tfmezpmt::reloadEmployees() {
-    employees->open(Connections::conn(), WorkedHours::EmployeesSql,
-                    EntryFilter::employeeParams(month(), filter->subdivision()));
+QString Tfmezpmt::employeesSql() const {
+    return WorkedHours::EmployeesSql;
 }
 
-void Tfmezpmt::reloadHours() {
+void Tfmezpmt::reloadFocused() {
     const std::optional<int> kp = employees->focusedKey();
     QSqlQuery query =
         QueryGrid::run(Connections::conn(), WorkedHours::HoursSql, WorkedHours::hoursParams(month(), kp));
@@ -110,26 +96,6 @@ void Tfmezpmt::reloadHours() {
     if (kp)
         total = WorkedHours(Connections::conn()).payrollTotal(*kp, month());
     ezch->setText(total ? totalText(*total) : QStringLiteral("0"));
-}
-
-void Tfmezpmt::dt1Exit() {
-    try {
-        reloadEmployees();
-    } catch (const KovError& e) {
-        Msg::error(e.text());
-    }
-}
-
-void Tfmezpmt::bkpnClick() {
-    filter->bkpnClick();
-}
-
-void Tfmezpmt::dsImpDataChange() {
-    try {
-        reloadHours();
-    } catch (const KovError& e) {
-        Msg::error(e.text());
-    }
 }
 
 void Tfmezpmt::afterEdit(std::function<void()> work) {
