@@ -116,17 +116,7 @@ std::vector<Table> writtenRows(const QSqlDatabase& db) {
         {"sprst", {{"kodst", T::Integer}, {"kosg", T::Integer}, {"nm1", T::Text}}, {}},
         {"spreiz", {{"keiz", T::Integer}, {"nm", T::Text}}, {}},
         {"sprtmc", {{"ktmc", T::Integer}, {"kod1c", T::Text}, {"nm", T::Text}, {"keiz", T::Integer}}, {}},
-        {"zatr1c",
-         {{"fd", T::Date},
-          {"kodr", T::Integer},
-          {"usl", T::Integer},
-          {"kosg", T::Integer},
-          {"kvd", T::Integer},
-          {"kodst", T::Integer},
-          {"kodmat", T::Integer},
-          {"vol", T::Double},
-          {"summa", T::Double}},
-         {}},
+        {"zatr1c", costLineColumns(), {}},
     };
     for (Table& t : tables) {
         QStringList names;

@@ -454,8 +454,10 @@ void TestCostWindows::journalOpeningPeriod() {
     QFETCH(int, rows);
     SessionFixture session;
     int usl = 0;
-    for (const QDate& month : months)
-        addLine(month, 1, ++usl, 211, 1, 0, 100.0 * usl);
+    for (const QDate& month : months) {
+        ++usl;
+        addLine(month, 1, usl, 211, 1, 0, 100.0 * usl);
+    }
     Tfmezatrzs w;
     QCOMPARE(w.dt1->value(), QDate(2018, 1, 1));
     QCOMPARE(w.dt2->value(), QDate(2018, 1, 31));

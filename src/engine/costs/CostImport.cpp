@@ -279,17 +279,7 @@ void CostApplier::finish(const std::function<void(double)>& progress) {
     newUnits_.finish();
     newMaterials_.finish();
 
-    BulkInsert lines(db_, QStringLiteral("zatr1c"),
-                     {{"fd", T::Date},
-                      {"kodr", T::Integer},
-                      {"usl", T::Integer},
-                      {"kosg", T::Integer},
-                      {"kvd", T::Integer},
-                      {"kodst", T::Integer},
-                      {"kodmat", T::Integer},
-                      {"vol", T::Double},
-                      {"summa", T::Double}},
-                     sink_);
+    BulkInsert lines(db_, QStringLiteral("zatr1c"), costLineColumns(), sink_);
     const double total = double(std::max<size_t>(lines_.size(), 1));
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
@@ -400,4 +390,13 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
     }
     advance(progress, 100);
     return summary;
+}
+
+const std::vector<BulkInsert::Column>& costLineColumns() {
+    using T = BulkInsert::Type;
+    static const std::vector<BulkInsert::Column> columns = {
+        {"fd", T::Date},        {"kodr", T::Integer}, {"usl", T::Integer},
+        {"kosg", T::Integer},   {"kvd", T::Integer},  {"kodst", T::Integer},
+        {"kodmat", T::Integer}, {"vol", T::Double},   {"summa", T::Double}};
+    return columns;
 }

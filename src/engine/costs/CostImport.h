@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/KovError.h"
+#include "engine/io/BulkInsert.h"
 #include "engine/io/Progress.h"
 
 #include <QDate>
@@ -28,5 +29,8 @@ struct CostImportSummary {
 // Reads the first sheet of the workbook at `path` and replaces the month's lines of its source kind in
 // one transaction on `db`; throws KovError (nothing changed) on any failure, naming the sheet row.
 CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* progress = nullptr);
+
+// The columns the import writes of an expense line (zatr1c), in the order it writes them.
+const std::vector<BulkInsert::Column>& costLineColumns();
 // The summary grid's statement (bound :fd1, :kodr), as the import window shows it.
 extern const QString CostSummarySql;

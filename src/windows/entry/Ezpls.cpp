@@ -209,12 +209,5 @@ void Tfmezpls::bper_Click() {
 }
 
 void ShowServiceComposition() {
-    auto* window = new Tfmezpls(QApplication::activeWindow());
-    try {
-        window->load();
-        window->exec();
-    } catch (const std::exception& e) {
-        Msg::error(Launchers::failureText(e));
-    }
-    delete window;
+    Launchers::showWindow<Tfmezpls>();
 }

@@ -135,12 +135,5 @@ void Tfmezpmt::entryRefused(const QVariant& entry) {
 }
 
 void ShowWorkedHours() {
-    auto* window = new Tfmezpmt(QApplication::activeWindow());
-    try {
-        window->load();
-        window->exec();
-    } catch (const std::exception& e) {
-        Msg::error(Launchers::failureText(e));
-    }
-    delete window;
+    Launchers::showWindow<Tfmezpmt>();
 }

@@ -53,18 +53,25 @@ void DateField::resizeEvent(QResizeEvent* event) {
     button_->setGeometry(width() - side - 2, 2, side, side);
 }
 
-void DateField::showCalendar() {
-    QMenu popup(this);
+std::optional<QDate> chooseFromCalendar(QWidget* field, const QDate& selected) {
+    QMenu popup(field);
     auto* calendar = new QCalendarWidget(&popup);
     calendar->setGridVisible(true);
-    calendar->setSelectedDate(value().isValid() ? value() : QDate::currentDate());
+    calendar->setSelectedDate(selected.isValid() ? selected : QDate::currentDate());
     auto* holder = new QWidgetAction(&popup);
     holder->setDefaultWidget(calendar);
     popup.addAction(holder);
-    connect(calendar, &QCalendarWidget::clicked, &popup, [&](const QDate& date) {
-        setValue(date);
+    std::optional<QDate> chosen;
+    QObject::connect(calendar, &QCalendarWidget::clicked, &popup, [&](const QDate& date) {
+        chosen = date;
         popup.close();
     });
-    popup.exec(mapToGlobal(QPoint(0, height())));
-    setFocus();
+    popup.exec(field->mapToGlobal(QPoint(0, field->height())));
+    field->setFocus();
+    return chosen;
+}
+
+void DateField::showCalendar() {
+    if (const auto date = chooseFromCalendar(this, value()))
+        setValue(*date);
 }

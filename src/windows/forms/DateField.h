@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <optional>
+
 class QCalendarWidget;
 class QToolButton;
 
@@ -31,3 +33,7 @@ private:
     void showCalendar();
     QToolButton* button_;
 };
+
+// Pops a calendar up under the field, opened on `selected` (today when invalid); the day clicked, or
+// nothing when the calendar was closed without a choice.
+std::optional<QDate> chooseFromCalendar(QWidget* field, const QDate& selected);

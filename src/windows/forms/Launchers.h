@@ -30,6 +30,19 @@ template <class Window> void showList(TListParams& params, Window*& windowVar) {
     delete window;
 }
 
+// A window that takes nothing and returns nothing (the data-entry windows): loaded, shown, freed. A
+// failure while loading or showing is shown in an error box.
+template <class Window> void showWindow() {
+    auto* window = new Window(QApplication::activeWindow());
+    try {
+        window->load();
+        window->exec();
+    } catch (const std::exception& e) {
+        Msg::error(failureText(e));
+    }
+    delete window;
+}
+
 // An edit window for the record with this key (0: a new record); true when the record was saved.
 template <class Window> bool showEdit(int key) {
     auto* window = new Window(QApplication::activeWindow());

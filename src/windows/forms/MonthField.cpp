@@ -1,12 +1,11 @@
 #include "windows/forms/MonthField.h"
 
-#include <QCalendarWidget>
+#include "windows/forms/DateField.h"
+
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QWidgetAction>
 
 namespace {
 QDate monthOf(int year, int month) {
@@ -147,17 +146,6 @@ void MonthField::resizeEvent(QResizeEvent* event) {
 
 void MonthField::showCalendar() {
     takeText();
-    QMenu popup(this);
-    auto* calendar = new QCalendarWidget(&popup);
-    calendar->setGridVisible(true);
-    calendar->setSelectedDate(value_.isValid() ? value_ : QDate::currentDate());
-    auto* holder = new QWidgetAction(&popup);
-    holder->setDefaultWidget(calendar);
-    popup.addAction(holder);
-    connect(calendar, &QCalendarWidget::clicked, &popup, [&](const QDate& date) {
-        setValue(date);
-        popup.close();
-    });
-    popup.exec(mapToGlobal(QPoint(0, height())));
-    setFocus();
+    if (const auto date = chooseFromCalendar(this, value_))
+        setValue(*date);
 }
