@@ -1,0 +1,50 @@
+#pragma once
+
+// The program's own answer to SIGTERM (a desktop session's logout, kill), SIGINT (Ctrl-C) and SIGHUP (a
+// closed terminal). Install it at the start of main(), before the first database connection: the
+// Firebird client installs its own handlers where none is installed yet, and its handler shuts the
+// embedded engine down under the running program.
+//
+// Cleanups registered with onShutdown() run inside the signal handler, so they must be async-signal-safe:
+// unlink(), tcsetattr(), close(), write() on data prepared beforehand; no Qt, no allocation, no locks.
+// For example, restoring the terminal's echo:
+//     static termios saved; // filled by tcgetattr() before echo is turned off
+//     ShutdownCleanupGuard restore([](void* t) { tcsetattr(0, TCSANOW, static_cast<termios*>(t)); }, &saved);
+// or removing a half-written file whose name is kept in a QByteArray that outlives the guard:
+//     ShutdownCleanupGuard removePart([](void* p) { unlink(static_cast<const char*>(p)); }, name.data());
+
+using ShutdownCleanup = void (*)(void* data);
+
+// Command-line programs: on a signal the registered cleanups run (newest first) and the process ends at
+// once with status 128 + the signal's number. Its connections go with it: the database (embedded engine
+// or server) keeps nothing that was not committed.
+void installShutdownSignals();
+
+// Programs with an event loop: the handler only writes the signal's number to a pipe and returns the
+// pipe's read end, which the program watches to end its event loop in order (rolling back, closing). A
+// second signal, or the program still running about a second after the first, ends the process at once
+// as installShutdownSignals() does.
+int installNotifyingShutdownSignals();
+
+// Registers a cleanup; returns its token for cancelShutdownCleanup(), or -1 when every place is taken.
+int onShutdown(ShutdownCleanup cleanup, void* data);
+void cancelShutdownCleanup(int token);
+// Runs the registered cleanups now, newest first (an event-loop program ending in order after a signal).
+void runShutdownCleanups();
+
+// The status a program ends with after `signal`.
+constexpr int shutdownExitStatus(int signal) {
+    return 128 + signal;
+}
+
+// Registers a cleanup for as long as it lives.
+class ShutdownCleanupGuard {
+public:
+    ShutdownCleanupGuard(ShutdownCleanup cleanup, void* data) : token_(onShutdown(cleanup, data)) {}
+    ~ShutdownCleanupGuard() { cancelShutdownCleanup(token_); }
+    ShutdownCleanupGuard(const ShutdownCleanupGuard&) = delete;
+    ShutdownCleanupGuard& operator=(const ShutdownCleanupGuard&) = delete;
+
+private:
+    int token_;
+};
