@@ -1,0 +1,253 @@
+// The initial payroll import: empties employees, services, positions, accruals, hours and assignments and
+// loads them again from the two payroll bases for a period of months.
+#include "engine/payroll/PayrollImportSupport.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+using T = BulkInsert::Type;
+
+constexpr int Steps = 10;
+
+// The services' mappings onto calculation services, kept across the reload: emptying sprusl would
+// otherwise take every service out of the next calculation.
+QHash<int, QVariant> serviceMappings(const QSqlDatabase& db) {
+    QSqlQuery q = runQuery(db, QStringLiteral("select usl, kodz from sprusl"));
+    QHash<int, QVariant> mappings;
+    while (q.next())
+        mappings.insert(q.value(0).toInt(), q.value(1));
+    return mappings;
+}
+
+void emptyTables(const QSqlDatabase& db) {
+    for (const QString& sql : {QStringLiteral("delete from zpusl"), QStringLiteral("delete from lsusl"),
+                               QStringLiteral("delete from mtusl"), QStringLiteral("delete from otzkpn"),
+                               QStringLiteral("delete from sprusl"), QStringLiteral("delete from sprkd")})
+        runQuery(db, sql);
+}
+
+class InitialImport {
+public:
+    InitialImport(QSqlDatabase db, ImportBases& bases, const MonthFilter& period, MessageSink& sink,
+                  Progress* progress, PayrollImportSummary& summary)
+        : db_(std::move(db)), bases_(bases), adapter_(bases.adapter()), period_(period), shown_(sink),
+          progress_(progress), summary_(summary) {}
+
+    void run() {
+        const QHash<int, QVariant> mappings = serviceMappings(db_);
+        emptyTables(db_);
+        stepDone(progress_, QString());
+        loadEmployees();
+        loadServices(mappings);
+        loadPositions();
+        knownEmployees_ = readKeys(db_, QStringLiteral("select kp from otzkpn where tn<>0"));
+        knownPositions_ = readKeys(db_, QStringLiteral("select kd from sprkd"));
+        loadAccruals();
+        loadAccrualsBySource();
+        loadHours();
+        loadSecondHours();
+        loadAssignments();
+        summary_.refusedRows = shown_.count();
+    }
+
+private:
+    void loadEmployees() {
+        BulkInsert rows(db_, QStringLiteral("otzkpn"), PayrollColumns::otzkpn(), ending_);
+        RecordProgress read(progress_, KdrkpnRecord::Table);
+        readToEnd<KdrkpnRecord>(adapter_, bases_.table(ImportTable::Kdrkpn), [&](const KdrkpnRecord& r) {
+            read.next();
+            rows.add(employeeRow(r));
+        });
+        rows.finish();
+        read.done();
+        summary_.employeesAdded = int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    void loadServices(const QHash<int, QVariant>& mappings) {
+        BulkInsert rows(db_, QStringLiteral("sprusl"),
+                        {{"usl", T::Integer},
+                         {"nm", T::Text},
+                         {"nmkl", T::Text},
+                         {"kodkl", T::Text},
+                         {"prb", T::Integer},
+                         {"kodz", T::Integer}},
+                        ending_);
+        const QString empty = QStringLiteral("");
+        RecordProgress read(progress_, ZpfinRecord::Table);
+        readToEnd<ZpfinRecord>(adapter_, bases_.table(ImportTable::Zpfin), [&](const ZpfinRecord& r) {
+            read.next();
+            if (r.code >= 12)
+                return;
+            rows.add({int(r.code), r.name, r.prb == 4 ? r.name : empty, empty, int(r.prb),
+                      mappings.value(r.code)});
+        });
+        for (const auto& [usl, prb] : {std::pair{100, 4}, std::pair{101, 4}, std::pair{102, 2}})
+            rows.add({usl, empty, empty, empty, prb, mappings.value(usl)});
+        rows.finish();
+        read.done();
+        summary_.servicesLoaded = int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    void loadPositions() {
+        BulkInsert rows(db_, QStringLiteral("sprkd"), PayrollColumns::sprkd(), ending_);
+        RecordProgress read(progress_, ZpkdRecord::Table);
+        readToEnd<ZpkdRecord>(adapter_, bases_.table(ImportTable::Zpkd), [&](const ZpkdRecord& r) {
+            read.next();
+            rows.add({int(r.kd), r.name});
+        });
+        rows.add({AssignmentBuilder::UnknownPosition, QStringLiteral("Не найдена")});
+        rows.finish();
+        read.done();
+        summary_.positionsAdded = int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    // Accrual codes above 98 are skipped; the month of a line is its date's.
+    void loadAccruals() {
+        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpusl(), ending_);
+        RecordProgress read(progress_, ZpzpRecord::Table);
+        readToEnd<ZpzpRecord>(adapter_, bases_.table(ImportTable::Zpzp), [&](const ZpzpRecord& r) {
+            read.next();
+            if (r.kod > 98)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (period_.contains(fd))
+                rows.add(accrualRow(r, fd));
+        });
+        rows.finish();
+        read.done();
+        summary_.accrualLines += int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    void loadAccrualsBySource() {
+        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), shown_);
+        RecordProgress read(progress_, ZpzpfiRecord::Table);
+        readToEnd<ZpzpfiRecord>(adapter_, bases_.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
+            read.next();
+            if (r.kod > 98)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (period_.contains(fd))
+                rows.add(accrualBySourceRow(r, fd));
+        });
+        rows.finish();
+        read.done();
+        summary_.accrualLines += int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    // Hours go into hours and, as the same whole hours, into hoursd, which the calculation reads.
+    void loadHours() {
+        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), byKey_);
+        RecordProgress read(progress_, ZpmtRecord::Table);
+        readToEnd<ZpmtRecord>(adapter_, bases_.table(ImportTable::Zpmt), [&](const ZpmtRecord& r) {
+            read.next();
+            if (r.kind != 4 || r.time == 0)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (!period_.contains(fd) || !knownEmployees_.contains(r.kp))
+                return;
+            const int hours = wholeHours(r.time);
+            const QString key = QString::number(r.kp);
+            rows.add({int(r.kp), fd, 100, hours, double(hours)}, 0, key);
+            rows.add({int(r.kp), fd, 101, hours, double(hours)}, 0, key);
+        });
+        rows.finish();
+        read.done();
+        summary_.hoursRows += int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    void loadSecondHours() {
+        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), shown_);
+        RecordProgress read(progress_, ZpmtpRecord::Table);
+        readToEnd<ZpmtpRecord>(adapter_, bases_.table(ImportTable::Zpmtp), [&](const ZpmtpRecord& r) {
+            read.next();
+            if (r.kind != 4 || r.time == 0)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (!period_.contains(fd) || !knownEmployees_.contains(r.kp))
+                return;
+            const int hours = wholeHours(r.time);
+            rows.add({int(r.kp), fd, 102, hours, double(hours)});
+        });
+        rows.finish();
+        read.done();
+        summary_.hoursRows += int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    // One assignment per employee, month and service of the accruals loaded.
+    void loadAssignments() {
+        if (progress_)
+            progress_->setStatus(QStringLiteral("Назначения услуг"));
+        // Read whole before the first insert, so the inserts cannot mix into the rows still to be read.
+        std::vector<std::tuple<int, QDate, int>> keys;
+        QSqlQuery q =
+            runQuery(db_, QStringLiteral("select kp,fd,usl,sum(summa) from zpusl group by kp,fd,usl"));
+        while (q.next())
+            keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
+        q.finish();
+
+        const AssignmentBuilder builder(bases_, knownPositions_);
+        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);
+        for (const auto& [kp, fd, usl] : keys) {
+            if (progress_)
+                progress_->checkCancelled();
+            const AssignmentBuilder::Assignment a = builder.build(kp, fd, usl);
+            rows.add({kp, fd, usl, a.k, a.kd});
+        }
+        rows.finish();
+        summary_.assignmentsAdded = int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    static const std::vector<BulkInsert::Column>& hoursColumns() {
+        static const std::vector<BulkInsert::Column> c = {{"kp", T::Integer},
+                                                          {"fd", T::Date},
+                                                          {"usl", T::Integer},
+                                                          {"hours", T::Integer},
+                                                          {"hoursd", T::Double}};
+        return c;
+    }
+
+    QSqlDatabase db_;
+    ImportBases& bases_;
+    PayrollBaseAdapter& adapter_;
+    MonthFilter period_;
+    CountingSink shown_;
+    EmployeeKeySink byKey_{shown_};
+    EndingSink ending_;
+    Progress* progress_;
+    PayrollImportSummary& summary_;
+    QSet<int> knownEmployees_;
+    QSet<int> knownPositions_;
+};
+} // namespace
+
+PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                         const PayrollSources& sources, const QDate& from, const QDate& to,
+                                         MessageSink& sink, Progress* progress) {
+    if (progress) {
+        progress->start(Steps);
+        progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
+    }
+    const MonthFilter period(from, to);
+    PayrollImportResult result =
+        runPayrollImport(db, adapter, sources, [&](ImportBases& bases, PayrollImportSummary& summary) {
+            InitialImport(db, bases, period, sink, progress, summary).run();
+        });
+    if (progress && result.succeeded()) {
+        while (progress->position() < progress->steps())
+            progress->step();
+        progress->setStatus(QStringLiteral("Данные загружены"));
+    }
+    return result;
+}

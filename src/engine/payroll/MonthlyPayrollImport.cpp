@@ -1,0 +1,266 @@
+// The monthly payroll import: one month of accruals, hours and assignments, with the employees and
+// positions that are new in the payroll files, keeping what users entered.
+//
+// Existence is decided from keys read once per step and kept up to date as rows are queued, not by one
+// query per record; the rows are written in batches. Where the outcome of one insert decides whether a
+// later record writes (a second hours record of an employee), the queued rows are written first.
+#include "engine/payroll/PayrollImportSupport.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSqlQuery>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+using T = BulkInsert::Type;
+
+constexpr int Steps = 9;
+
+class MonthlyImport {
+public:
+    MonthlyImport(QSqlDatabase db, ImportBases& bases, const QDate& month, MessageSink& sink,
+                  Progress* progress, PayrollImportSummary& summary)
+        : db_(std::move(db)), bases_(bases), adapter_(bases.adapter()),
+          first_(month.year(), month.month(), 1), previous_(first_.addMonths(-1)), month_(first_, first_),
+          shown_(sink), progress_(progress), summary_(summary) {}
+
+    void run() {
+        addEmployees();
+        addPositions();
+        knownEmployees_ = readKeys(db_, QStringLiteral("select kp from otzkpn where tn<>0"));
+        knownPositions_ = readKeys(db_, QStringLiteral("select kd from sprkd"));
+        runQuery(db_, QStringLiteral("delete from zpusl where fd=:fd"), {{"fd", first_}});
+        loadAccruals();
+        loadAccrualsBySource();
+        runQuery(db_, QStringLiteral("delete from mtusl where fd=:fd and usl=101"), {{"fd", first_}});
+        loadHours();
+        carryOverAssignments();
+        deriveAssignments();
+        summary_.refusedRows = shown_.count();
+    }
+
+private:
+    // Subdivisions and employees whose key has no row yet; existing rows stay as they are.
+    void addEmployees() {
+        QSet<int> present = readKeys(db_, QStringLiteral("select kp from otzkpn"));
+        BulkInsert rows(db_, QStringLiteral("otzkpn"), PayrollColumns::otzkpn(), ending_);
+        RecordProgress read(progress_, KdrkpnRecord::Table);
+        readToEnd<KdrkpnRecord>(adapter_, bases_.table(ImportTable::Kdrkpn), [&](const KdrkpnRecord& r) {
+            read.next();
+            if (present.contains(r.kp))
+                return;
+            present.insert(r.kp);
+            rows.add(employeeRow(r));
+        });
+        rows.finish();
+        read.done();
+        summary_.employeesAdded = int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    void addPositions() {
+        QSet<int> present = readKeys(db_, QStringLiteral("select kd from sprkd"));
+        BulkInsert rows(db_, QStringLiteral("sprkd"), PayrollColumns::sprkd(), ending_);
+        RecordProgress read(progress_, ZpkdRecord::Table);
+        readToEnd<ZpkdRecord>(adapter_, bases_.table(ImportTable::Zpkd), [&](const ZpkdRecord& r) {
+            read.next();
+            if (present.contains(r.kd))
+                return;
+            present.insert(r.kd);
+            rows.add({int(r.kd), r.name});
+        });
+        rows.finish();
+        read.done();
+        summary_.positionsAdded = int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    void loadAccruals() {
+        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpusl(), ending_);
+        RecordProgress read(progress_, ZpzpRecord::Table);
+        readToEnd<ZpzpRecord>(adapter_, bases_.table(ImportTable::Zpzp), [&](const ZpzpRecord& r) {
+            read.next();
+            if (r.kod > 98)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (month_.contains(fd))
+                rows.add(accrualRow(r, fd));
+        });
+        rows.finish();
+        read.done();
+        summary_.accrualLines += int(rows.rowCount());
+        stepDone(progress_, QString());
+    }
+
+    void loadAccrualsBySource() {
+        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), shown_);
+        RecordProgress read(progress_, ZpzpfiRecord::Table);
+        readToEnd<ZpzpfiRecord>(adapter_, bases_.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
+            read.next();
+            if (r.kod > 98)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (month_.contains(fd))
+                rows.add(accrualBySourceRow(r, fd));
+        });
+        rows.finish();
+        read.done();
+        summary_.accrualLines += int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    // The payroll total (service 101) of every hours record, and the same hours under service 100 for an
+    // employee who has no service-100 row on the first of the month: hours users entered stay.
+    void loadHours() {
+        struct Worked {
+            int kp;
+            QDate fd;
+            double hours;
+        };
+        std::vector<Worked> worked;
+        QHash<int, int> remaining; // per employee: records still to come
+        RecordProgress read(progress_, ZpmtRecord::Table);
+        readToEnd<ZpmtRecord>(adapter_, bases_.table(ImportTable::Zpmt), [&](const ZpmtRecord& r) {
+            read.next();
+            if (r.kind != 4 || r.time == 0)
+                return;
+            const QDate fd = r.fd.toDate();
+            if (!month_.contains(fd) || !knownEmployees_.contains(r.kp))
+                return;
+            worked.push_back({int(r.kp), fd, double(wholeHours(r.time))});
+            ++remaining[r.kp];
+        });
+        read.done();
+
+        QSet<int> withHours =
+            readKeys(db_, QStringLiteral("select kp from mtusl where fd=:fd and usl=100"), {{"fd", first_}});
+        BulkInsert rows(db_, QStringLiteral("mtusl"),
+                        {{"kp", T::Integer}, {"fd", T::Date}, {"usl", T::Integer}, {"hoursd", T::Double}},
+                        byKey_);
+        for (const Worked& w : worked) {
+            if (progress_)
+                progress_->checkCancelled();
+            const QString key = QString::number(w.kp);
+            rows.add({w.kp, w.fd, 101, w.hours}, 0, key);
+            const bool later = --remaining[w.kp] > 0;
+            if (withHours.contains(w.kp))
+                continue;
+            rows.add({w.kp, w.fd, 100, w.hours}, 0, key);
+            // Only a row on the first of the month is found by the later records of the employee, and only
+            // if the database took it.
+            if (w.fd != first_)
+                continue;
+            if (later) {
+                rows.finish();
+                const auto& failed = rows.failedRows();
+                if (!failed.empty() && failed.back() == rows.rowCount() - 1)
+                    continue;
+            }
+            withHours.insert(w.kp);
+        }
+        rows.finish();
+        summary_.hoursRows = int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    // The previous month's assignments that the month does not have yet.
+    void carryOverAssignments() {
+        if (progress_)
+            progress_->setStatus(QStringLiteral("Перенос назначений услуг"));
+        QSet<QPair<int, int>> present;
+        {
+            QSqlQuery q =
+                runQuery(db_, QStringLiteral("select kp,usl from lsusl where fd=:fd"), {{"fd", first_}});
+            while (q.next())
+                present.insert({q.value(0).toInt(), q.value(1).toInt()});
+        }
+        std::vector<std::tuple<int, int, QVariant, QVariant>> previous;
+        {
+            QSqlQuery q = runQuery(db_, QStringLiteral("select kp,usl,k,kd from lsusl where fd=:fd"),
+                                   {{"fd", previous_}});
+            while (q.next())
+                previous.emplace_back(q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3));
+        }
+        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);
+        for (const auto& [kp, usl, k, kd] : previous) {
+            if (progress_)
+                progress_->checkCancelled();
+            if (present.contains({kp, usl}))
+                continue;
+            present.insert({kp, usl});
+            const QVariant position = (kd.isNull() || kd.toInt() == 0) ? QVariant() : QVariant(kd.toInt());
+            rows.add({kp, first_, usl, k.isNull() ? 0 : k.toInt(), position});
+        }
+        rows.finish();
+        summary_.assignmentsAdded += int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    // Assignments from the month's accruals for the employees who have none in the month.
+    void deriveAssignments() {
+        if (progress_)
+            progress_->setStatus(QStringLiteral("Назначения услуг"));
+        std::vector<std::tuple<int, QDate, int>> keys;
+        {
+            QSqlQuery q =
+                runQuery(db_,
+                         QStringLiteral("select zpusl.kp,zpusl.fd,zpusl.usl,sum(zpusl.summa) from zpusl "
+                                        "where zpusl.fd=:fd and not exists (select * from lsusl "
+                                        "where lsusl.fd=zpusl.fd and lsusl.kp=zpusl.kp) "
+                                        "group by zpusl.kp,zpusl.fd,zpusl.usl"),
+                         {{"fd", first_}});
+            while (q.next())
+                keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
+        }
+        const AssignmentBuilder builder(bases_, knownPositions_);
+        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);
+        for (const auto& [kp, fd, usl] : keys) {
+            if (progress_)
+                progress_->checkCancelled();
+            const AssignmentBuilder::Assignment a = builder.build(kp, fd, usl);
+            rows.add({kp, fd, usl, a.k, a.kd});
+        }
+        rows.finish();
+        summary_.assignmentsAdded += int(rows.rowCount() - rows.failedRows().size());
+        stepDone(progress_, QString());
+    }
+
+    QSqlDatabase db_;
+    ImportBases& bases_;
+    PayrollBaseAdapter& adapter_;
+    QDate first_;    // F: the first day of the month
+    QDate previous_; // P: the first day of the month before (December of the year before for January)
+    MonthFilter month_;
+    CountingSink shown_;
+    EmployeeKeySink byKey_{shown_};
+    EndingSink ending_;
+    Progress* progress_;
+    PayrollImportSummary& summary_;
+    QSet<int> knownEmployees_;
+    QSet<int> knownPositions_;
+};
+} // namespace
+
+PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                       const PayrollSources& sources, const QDate& month,
+                                       const QDate& actualityDate, MessageSink& sink, Progress* progress) {
+    // A date never read (the window's zero date) is earlier than any month.
+    if (!month.isValid() || !actualityDate.isValid() || actualityDate < month)
+        return {actualityRefusal(), {}};
+    if (progress) {
+        progress->start(Steps);
+        progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
+    }
+    PayrollImportResult result =
+        runPayrollImport(db, adapter, sources, [&](ImportBases& bases, PayrollImportSummary& summary) {
+            MonthlyImport(db, bases, month, sink, progress, summary).run();
+        });
+    if (progress && result.succeeded()) {
+        while (progress->position() < progress->steps())
+            progress->step();
+        progress->setStatus(QStringLiteral("Данные загружены"));
+    }
+    return result;
+}

@@ -1,0 +1,187 @@
+#include "engine/payroll/PayrollImportSupport.h"
+
+#include <QSqlQuery>
+
+namespace {
+// The lock row of the payroll imports in implock (the cost import holds kind 1).
+constexpr int PayrollLockKind = 2;
+// How often an import that waited for another one starts again before giving up.
+constexpr int LockAttempts = 20;
+
+const QString Busy = QStringLiteral("Данные зарплаты сейчас загружаются с другого рабочего места. "
+                                    "Повторите загрузку, когда она закончится.");
+
+// False when another import holds the lock row (or committed it while this one waited): the caller starts
+// again in a new transaction.
+bool takeImportLock(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "update or insert into implock (kind, tm) values (:kind, current_timestamp) matching (kind)"));
+    q.bindValue(QStringLiteral(":kind"), PayrollLockKind);
+    if (q.exec())
+        return true;
+    const QSqlError error = q.lastError();
+    static const QStringList conflicts = {
+        QStringLiteral("-913"), // deadlock, update conflict with a concurrent update
+        QStringLiteral("-901"), // lock conflict
+        QStringLiteral("-803"), // the lock row inserted by a concurrent import
+    };
+    if (conflicts.contains(error.nativeErrorCode()))
+        return false;
+    throw DbError(dbErrorText(error));
+}
+} // namespace
+
+void EndingSink::rowFailed(const RowFailure& failure) {
+    throw DbError(failure.text);
+}
+
+void CountingSink::rowFailed(const RowFailure& failure) {
+    ++count_;
+    target_.rowFailed(failure);
+}
+
+RecordProgress::RecordProgress(Progress* progress, const char* table)
+    : progress_(progress), table_(QString::fromLatin1(table)) {
+    if (progress_)
+        report();
+}
+
+void RecordProgress::report() {
+    progress_->setStatus(QStringLiteral("Таблица %1: записей %2").arg(table_).arg(count_));
+}
+
+void RecordProgress::done() {
+    if (progress_)
+        report();
+}
+
+void stepDone(Progress* progress, const QString& next) {
+    if (!progress)
+        return;
+    progress->checkCancelled();
+    progress->step();
+    if (!next.isEmpty())
+        progress->setStatus(next);
+}
+
+QSet<int> readKeys(const QSqlDatabase& db, const QString& sql, std::initializer_list<Binding> values) {
+    QSqlQuery q = runQuery(db, sql, values);
+    QSet<int> keys;
+    while (q.next())
+        keys.insert(q.value(0).toInt());
+    return keys;
+}
+
+AssignmentBuilder::Assignment AssignmentBuilder::build(int kp, const QDate& fd, int usl) const {
+    Assignment a;
+    const auto key = static_cast<quint16>(kp);
+    if (usl < 12) {
+        if (const auto r = lookupZplsfi(bases_.adapter(), bases_.table(ImportTable::Zplsfi), key, fd,
+                                        static_cast<quint8>(usl))) {
+            a.k = 1;
+            a.kd = r->kd;
+        }
+    } else if (const auto r = lookupZpls(bases_.adapter(), bases_.table(ImportTable::Zpls), key, fd)) {
+        a.k = (r->kind == 0xCA || r->kind == 0xCB || r->kind == 0xCE) ? 1 : 2;
+        a.kd = r->kd;
+    }
+    if (!knownPositions_.contains(a.kd))
+        a.kd = UnknownPosition;
+    return a;
+}
+
+namespace PayrollColumns {
+using T = BulkInsert::Type;
+
+const std::vector<BulkInsert::Column>& otzkpn() {
+    static const std::vector<BulkInsert::Column> c = {{"kp", T::Integer},
+                                                      {"owner", T::Integer},
+                                                      {"tn", T::Integer},
+                                                      {"sname", T::Text},
+                                                      {"fname", T::Text}};
+    return c;
+}
+
+const std::vector<BulkInsert::Column>& sprkd() {
+    static const std::vector<BulkInsert::Column> c = {{"kd", T::Integer}, {"nm", T::Text}};
+    return c;
+}
+
+const std::vector<BulkInsert::Column>& zpusl() {
+    static const std::vector<BulkInsert::Column> c = {
+        {"kp", T::Integer},  {"fd", T::Date},     {"usl", T::Integer}, {"kod", T::Integer},
+        {"knu", T::Integer}, {"np", T::Integer},  {"sob", T::Integer}, {"fd1", T::Date},
+        {"kd", T::Integer},  {"summa", T::Double}};
+    return c;
+}
+
+const std::vector<BulkInsert::Column>& zpuslDays() {
+    static const std::vector<BulkInsert::Column> c = [] {
+        std::vector<BulkInsert::Column> columns = zpusl();
+        columns.push_back({"days", T::Integer});
+        return columns;
+    }();
+    return c;
+}
+
+const std::vector<BulkInsert::Column>& lsusl() {
+    static const std::vector<BulkInsert::Column> c = {
+        {"kp", T::Integer}, {"fd", T::Date}, {"usl", T::Integer}, {"k", T::Integer}, {"kd", T::Integer}};
+    return c;
+}
+} // namespace PayrollColumns
+
+QVariantList employeeRow(const KdrkpnRecord& r) {
+    return {int(r.kp), int(r.owner), r.tn, r.sname, r.fname};
+}
+
+QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd) {
+    return {int(r.kp),      fd,        100,    int(r.kod), int(r.knu), int(r.np), int(r.sob),
+            r.fd1.toDate(), int(r.kd), r.summa};
+}
+
+QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd) {
+    const bool service = r.source >= 1 && r.source <= 11;
+    return {int(r.kp),
+            fd,
+            service ? int(r.source) : 101,
+            int(r.kod),
+            int(r.knu),
+            int(r.np),
+            int(r.sob),
+            r.fd1.toDate(),
+            int(r.kd),
+            r.summa,
+            service ? 0 : int(r.source)};
+}
+
+PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                     const PayrollSources& sources,
+                                     const std::function<void(ImportBases&, PayrollImportSummary&)>& body) {
+    PayrollImportResult result;
+    ImportBases bases(adapter, sources.payroll, sources.reference);
+    if (!bases.isOpen()) {
+        result.failure = bases.failure();
+        return result;
+    }
+    // A caller's open transaction keeps its snapshot: there, an import that had to wait cannot start
+    // again, and is refused.
+    const int attempts = TransactionScope::isOpen(db) ? 1 : LockAttempts;
+    for (int attempt = 1;; ++attempt) {
+        TransactionScope transaction(db);
+        if (!takeImportLock(db)) {
+            transaction.rollback();
+            if (attempt == attempts)
+                throw KovError(Busy);
+            continue;
+        }
+        PayrollImportSummary summary;
+        body(bases, summary);
+        transaction.commit();
+        result.summary = summary;
+        break;
+    }
+    bases.close();
+    return result;
+}

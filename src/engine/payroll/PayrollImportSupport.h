@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/core/Db.h"
+#include "engine/io/BulkInsert.h"
+#include "engine/io/MessageSink.h"
+#include "engine/io/Progress.h"
+#include "engine/payroll/Dopfunc.h"
+#include "engine/payroll/PayrollImport.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// What the initial and the monthly payroll import share: the month filter, the sinks that decide what a
+// refused row means in each step, the assignment of one employee's month and service, and the frame that
+// runs an import in one transaction.
+
+// The months from..to, both included; the days play no part.
+class MonthFilter {
+public:
+    MonthFilter(const QDate& from, const QDate& to) : first_(index(from)), last_(index(to)) {}
+    bool contains(const QDate& date) const {
+        const int i = index(date);
+        return i >= first_ && i <= last_;
+    }
+
+private:
+    static int index(const QDate& d) { return d.year() * 12 + d.month() - 1; }
+    int first_;
+    int last_;
+};
+
+// Worked time in hundredths of an hour as whole hours, the fraction discarded (16550 -> 165, -250 -> -2).
+inline int wholeHours(qint32 hundredths) {
+    return hundredths / 100;
+}
+
+// Steps whose rows are not guarded: a refused row ends the import with the database's text.
+class EndingSink final : public MessageSink {
+public:
+    void rowFailed(const RowFailure& failure) override;
+};
+
+// Steps that show a refused row and go on: the row goes to the import's sink and is counted.
+class CountingSink final : public MessageSink {
+public:
+    explicit CountingSink(MessageSink& target) : target_(target) {}
+    void rowFailed(const RowFailure& failure) override;
+    void diagnostic(const QString& text) override { target_.diagnostic(text); }
+    int count() const { return count_; }
+
+private:
+    MessageSink& target_;
+    int count_ = 0;
+};
+
+// The hours steps show only the employee key of a refused row: the rows are added with the key `kp` in
+// decimal, and that is the text passed on.
+class EmployeeKeySink final : public MessageSink {
+public:
+    explicit EmployeeKeySink(MessageSink& target) : target_(target) {}
+    void rowFailed(const RowFailure& failure) override {
+        target_.rowFailed(RowFailure(failure.key, failure.row));
+    }
+
+private:
+    MessageSink& target_;
+};
+
+// Reading a base table record by record: the progress hears the table and the count now and then, and a
+// cancellation asked for stops the import between two records.
+class RecordProgress {
+public:
+    RecordProgress(Progress* progress, const char* table);
+    void next() {
+        ++count_;
+        if (progress_) {
+            progress_->checkCancelled();
+            if ((count_ & 1023) == 0)
+                report();
+        }
+    }
+    void done();
+
+private:
+    void report();
+    Progress* progress_;
+    QString table_;
+    qint64 count_ = 0;
+};
+
+// One import step done: the progress moves on and says what comes next.
+void stepDone(Progress* progress, const QString& next);
+
+// The keys of a query's first column, read once.
+QSet<int> readKeys(const QSqlDatabase& db, const QString& sql, std::initializer_list<Binding> values = {});
+
+// The assignment of an employee's month and service: k and the position code, from "zplsfi" for a payroll
+// service below 12 and from "zpls" for the others; k 1 and position 0 when the record is missing, and
+// position 999 for a code that is not a known position.
+class AssignmentBuilder {
+public:
+    static constexpr int UnknownPosition = 999;
+
+    AssignmentBuilder(const ImportBases& bases, const QSet<int>& knownPositions)
+        : bases_(bases), knownPositions_(knownPositions) {}
+
+    struct Assignment {
+        int k = 1;
+        int kd = 0;
+    };
+    Assignment build(int kp, const QDate& fd, int usl) const;
+
+private:
+    const ImportBases& bases_;
+    const QSet<int>& knownPositions_;
+};
+
+// Columns of the rows the imports write.
+namespace PayrollColumns {
+const std::vector<BulkInsert::Column>& otzkpn();
+const std::vector<BulkInsert::Column>& sprkd();
+const std::vector<BulkInsert::Column>& zpusl();     // without days (service 100)
+const std::vector<BulkInsert::Column>& zpuslDays(); // with days
+const std::vector<BulkInsert::Column>& lsusl();
+} // namespace PayrollColumns
+
+// The "kdrkpn" / "zpkd" / accrual records as rows of their tables.
+QVariantList employeeRow(const KdrkpnRecord& r);
+QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd);
+// An accrual by source: service S for a source byte 1..11, otherwise service 101 with the byte as days.
+QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd);
+
+// Opens the bases and runs `body` in one transaction on `db`, committing when it returns. The payroll
+// imports of several workstations run one after another: the first statement takes the imports' lock row,
+// and an import that waited for another starts again in a new transaction, which sees what the other
+// committed. A failure rolls everything back and is thrown; the bases are closed on every way out. When the
+// bases do not open, the result carries the message and nothing is written.
+PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                     const PayrollSources& sources,
+                                     const std::function<void(ImportBases&, PayrollImportSummary&)>& body);
