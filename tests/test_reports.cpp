@@ -137,14 +137,155 @@ void smallCalculation(ResultRows& rows) {
     rows.journal(1, QDate(2019, 1, 1), March2019);
 }
 
+// A generated calculation number 7 of a large institution's shape, made from a fixed seed so that its
+// reports never change unless the reports do: 29 services (one, 30, with no results), about 300 common and
+// 200 direct cost lines on some 60 articles (a few lines on articles missing from sprst), shares and
+// amounts in kopecks so that their sums carry the float noise a real calculation has, rows of service
+// codes outside the list, 150 non-core and 100 core employees with repeated names, a few core employees
+// missing from otzkpn, and positions in the month of the period end.
+constexpr int LargeNpp = 7;
+const QDate LargePeriodEnd(2019, 3, 1);
+
+class Seeded {
+public:
+    explicit Seeded(quint32 seed) : state_(seed) {}
+    quint32 next(quint32 bound) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return (state_ >> 8) % bound;
+    }
+    double kopecks(quint32 maxRoubles) { return double(next(maxRoubles * 100)) / 100.0; }
+    double hours() { return double(next(4000)) / 4.0 + double(next(100)) / 100.0; }
+
+private:
+    quint32 state_;
+};
+
+void largeCalculation(ResultRows& rows) {
+    Seeded rnd(20190301u);
+    for (int usl = 1; usl <= 30; ++usl)
+        rows.service(usl, QStringLiteral("Услуга номер %1 с длинным наименованием").arg(usl));
+    const int kosgs[] = {211, 212, 213, 221, 222, 223, 225, 226, 290, 310, 340};
+    QList<QPair<int, int>> articles;
+    for (int kosg : kosgs)
+        for (int kodst = 1; kodst <= 6; ++kodst) {
+            articles << qMakePair(kosg, kodst);
+            rows.article(kosg, kodst, QStringLiteral("Статья %1.%2").arg(kosg).arg(kodst));
+        }
+    // Lines on articles missing from sprst.
+    const QList<QPair<int, int>> missing{{226, 40}, {340, 41}, {211, 42}};
+
+    auto lineKeys = [&](int count, quint32 salt) {
+        QSet<QString> seen;
+        QList<std::tuple<int, int, int>> keys;
+        Seeded local(salt);
+        while (keys.size() < count) {
+            const bool noArticle = local.next(40) == 0;
+            const auto article = noArticle ? missing[int(local.next(quint32(missing.size())))]
+                                           : articles[int(local.next(quint32(articles.size())))];
+            const int kodmat = int(local.next(5)) * 1000 + int(local.next(3));
+            const QString key = QStringLiteral("%1/%2/%3").arg(article.first).arg(article.second).arg(kodmat);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            keys << std::make_tuple(article.first, article.second, kodmat);
+        }
+        return keys;
+    };
+
+    for (const auto& [kosg, kodst, kodmat] : lineKeys(300, 11u)) {
+        QList<QPair<int, double>> shares;
+        double amount = 0;
+        for (int usl = 1; usl <= 29; ++usl)
+            if (rnd.next(3) != 0) {
+                const double share = rnd.kopecks(90000);
+                shares << qMakePair(usl, share);
+                amount += share;
+            }
+        if (rnd.next(10) == 0)
+            shares << qMakePair(0, rnd.kopecks(500)); // a service outside the list
+        rows.common(LargeNpp, kosg, kodst, kodmat, amount, shares);
+    }
+    for (const auto& [kosg, kodst, kodmat] : lineKeys(200, 23u)) {
+        QList<QPair<int, double>> amounts;
+        const int services = 1 + int(rnd.next(3));
+        QSet<int> used;
+        for (int k = 0; k < services; ++k) {
+            const int usl = rnd.next(12) == 0 ? 0 : 1 + int(rnd.next(29));
+            if (!used.contains(usl)) {
+                used.insert(usl);
+                amounts << qMakePair(usl, rnd.kopecks(250000));
+            }
+        }
+        rows.direct(LargeNpp, kosg, kodst, kodmat, amounts);
+    }
+
+    const QStringList surnames{
+        QStringLiteral("Иванова"),  QStringLiteral("Петров"),   QStringLiteral("Сидорова"),
+        QStringLiteral("Кузнецов"), QStringLiteral("Смирнова"), QStringLiteral("Попов"),
+        QStringLiteral("Волкова"),  QStringLiteral("Зайцев"),   QStringLiteral("Орлова"),
+        QStringLiteral("Ёлкин"),    QStringLiteral("Аксенова"), QStringLiteral("Юдин")};
+    for (int kd = 1; kd <= 12; ++kd)
+        rows.positionName(kd, QStringLiteral("Должность %1").arg(kd));
+    for (int i = 0; i < 250; ++i) {
+        const int kp = 5000 + i * 7 % 250;
+        // Every fifth name repeats another employee's, so that equal names sort by their keys.
+        const QString name = QStringLiteral("%1 %2.%3.")
+                                 .arg(surnames[int(rnd.next(quint32(surnames.size())))])
+                                 .arg(QChar(0x0410 + int(rnd.next(i % 5 == 0 ? 1 : 28))))
+                                 .arg(QChar(0x0410 + int(rnd.next(i % 5 == 0 ? 1 : 28))));
+        const bool inStaffList = !(i >= 240 && i % 3 == 0);
+        if (inStaffList)
+            rows.employee(kp, 100 + i, name);
+        if (rnd.next(4) != 0)
+            rows.position(kp, LargePeriodEnd, 1 + int(rnd.next(5)), 1 + int(rnd.next(13)));
+        if (i < 150) {
+            QList<QPair<int, double>> hours;
+            double unassigned = 0;
+            for (int usl = 1; usl <= 29; ++usl)
+                if (rnd.next(5) == 0) {
+                    const double h = rnd.hours();
+                    hours << qMakePair(usl, h);
+                    unassigned += h;
+                }
+            if (rnd.next(8) == 0)
+                unassigned += 1.5; // hours that did not all find a service
+            if (rnd.next(10) == 0)
+                hours << qMakePair(0, 8.0);
+            rows.nonCore(LargeNpp, kp, unassigned, hours);
+        } else {
+            QList<QPair<int, double>> hours;
+            for (int usl = 1; usl <= 29; ++usl)
+                if (rnd.next(6) == 0)
+                    hours << qMakePair(usl, rnd.hours());
+            if (hours.isEmpty() || rnd.next(10) == 0)
+                hours << qMakePair(0, 4.0);
+            rows.core(LargeNpp, kp, hours);
+        }
+    }
+    rows.journal(LargeNpp, QDate(2019, 1, 1), LargePeriodEnd);
+}
+
+// The values blocks of a snapshot: what every cell holds, without the layout and the formats.
+QString valuesOnly(const QString& snapshot) {
+    QStringList kept;
+    bool inValues = false;
+    for (const QString& line : snapshot.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            inValues = line.endsWith(QLatin1String("] values"));
+        if (inValues && !line.isEmpty())
+            kept << line;
+    }
+    return kept.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 ReportResult writeReport(const QString& kind, const QSqlDatabase& db, int npp, const QString& path,
                          QDate periodEnd = March2019) {
     return kind == QLatin1String("costs") ? writeCostReport(db, npp, path)
                                           : writeHoursReport(db, npp, periodEnd, path);
 }
 
-void compareWithReference(const QString& path, const QString& referenceName) {
-    const QString actual = workbookSnapshot(path);
+void compareWithReference(const QString& path, const QString& referenceName, bool values = false) {
+    const QString actual = values ? valuesOnly(workbookSnapshot(path)) : workbookSnapshot(path);
     const QString referencePath = SourceReferences + referenceName;
     if (qEnvironmentVariableIsSet("KOV_UPDATE_REPORT_REFERENCES")) {
         QFile out(referencePath);
@@ -184,6 +325,8 @@ private slots:
     void cleanupTestCase();
     void smallCalculationMatchesReference_data();
     void smallCalculationMatchesReference();
+    void largeCalculationKeepsEveryValue_data();
+    void largeCalculationKeepsEveryValue();
     void layoutOfTheSheets_data();
     void layoutOfTheSheets();
     void withoutCommonCosts();
@@ -258,6 +401,32 @@ void TestReports::smallCalculationMatchesReference_data() {
 void TestReports::smallCalculationMatchesReference() {
     QFETCH(QString, kind);
     compareWithReference(smallWorkbook(kind), QStringLiteral("small-%1.txt").arg(kind));
+}
+
+void TestReports::largeCalculationKeepsEveryValue_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("costs") << "costs";
+    QTest::newRow("hours") << "hours";
+}
+
+// Every value of both reports of a calculation with hundreds of lines, against the reference taken
+// before the reports were rewritten to read each result table once.
+void TestReports::largeCalculationKeepsEveryValue() {
+    QFETCH(QString, kind);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user(QStringLiteral("large"));
+    {
+        TransactionScope tx(db);
+        ResultRows rows(db);
+        largeCalculation(rows);
+        tx.commit();
+    }
+    const QString file = path(QStringLiteral("large-%1.xlsx").arg(kind));
+    const ReportResult result = writeReport(kind, db, LargeNpp, file, LargePeriodEnd);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    WorkbookReader reader(file);
+    QVERIFY(reader.sheet(0).lastRow() > 150);
+    compareWithReference(file, QStringLiteral("large-%1.txt").arg(kind), true);
 }
 
 void TestReports::layoutOfTheSheets_data() {
