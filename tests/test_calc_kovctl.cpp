@@ -2,10 +2,18 @@
 // refuses bad arguments.
 #include "engine/core/Db.h"
 #include "support/CalcTables.h"
+#include "support/InstitutionGenerator.h"
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 const QDate Jan(2024, 1, 1);
@@ -66,6 +74,8 @@ class TestCalcKovctl : public QObject {
     Q_OBJECT
 private slots:
     void runsAndPrintsServices();
+    void refusedRowsEndWithTheirOwnStatus();
+    void fullDiskEndsTheRunAndKeepsTheResults();
     void refusesBadArguments_data();
     void refusesBadArguments();
 };
@@ -123,33 +133,184 @@ void TestCalcKovctl::runsAndPrintsServices() {
     QCOMPARE(scalar(db, QStringLiteral("select fd2 from rsjrn where npp=3")).toDate(), Jan);
 }
 
+void TestCalcKovctl::refusedRowsEndWithTheirOwnStatus() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    fillInstitution(tdb.user(QStringLiteral("fill")));
+    closeConnection(QStringLiteral("fill"));
+    {
+        QSqlDatabase admin = tdb.admin(QStringLiteral("refuse"));
+        execOrFail(admin, QStringLiteral("create exception no_service 'Услуга закрыта'"));
+        execOrFail(admin, QStringLiteral("grant usage on exception no_service to USR_KOV"));
+        execOrFail(admin, QStringLiteral("create trigger t_rschu for rschu before insert as begin "
+                                         "if (new.usl = 2) then exception no_service; end"));
+    }
+    closeConnection(QStringLiteral("refuse"));
+
+    const KovctlResult r = runKovctl(tdb.config().database,
+                                     {"calc", "--npp", "3", "--from", "2024-01-01", "--to", "2024-02-01"});
+    QVERIFY2(r.exitCode == 3, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Услуга закрыта")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Строк, не записанных в результаты: 1")), qPrintable(r.err));
+    QCOMPARE(r.out.value(0), QStringLiteral("Расчет 3 за период с 01.01.2024 по 01.02.2024"));
+    // The rest of the run is saved.
+    QSqlDatabase db = tdb.user(QStringLiteral("check"));
+    QCOMPARE(CalcTables::rows(db, QStringLiteral("rschu"), 3, QStringLiteral("usl"), QStringLiteral("usl")),
+             (QStringList{"0", "1", "3", "4"}));
+}
+
+namespace {
+// A tmpfs mounted for one test, unmounted when it goes.
+class SmallDisk {
+public:
+    explicit SmallDisk(int megabytes) {
+        mounted_ = dir_.isValid() &&
+                   QProcess::execute(QStringLiteral("mount"),
+                                     {"-t", "tmpfs", "-o", QStringLiteral("size=%1m").arg(megabytes), "tmpfs",
+                                      dir_.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {"-l", dir_.path()});
+    }
+    bool mounted() const { return mounted_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+    // Writes a file until the disk refuses more.
+    void fill() {
+        QFile filler(filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    void makeRoom() { QFile::remove(filePath(QStringLiteral("filler"))); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+QStringList allResults(const QSqlDatabase& db) {
+    QStringList all;
+    QSqlQuery q = runQuery(db, QStringLiteral("select npp,fd1,fd2 from rsjrn order by npp"));
+    while (q.next())
+        all << QStringLiteral("rsjrn %1 %2 %3")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    for (const QString& table : CalcTables::resultTables())
+        all << table << CalcTables::rows(db, table, 1);
+    return all;
+}
+} // namespace
+
+// A database on a disk that fills up during the run: not a refused row, but the end of the run. Nothing of
+// it is saved, the results of the number stay as they were, and the failure is one line.
+void TestCalcKovctl::fullDiskEndsTheRunAndKeepsTheResults() {
+    if (geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root");
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("the server's database is not on a disk this test can fill");
+    InstitutionShape shape;
+    shape.expenseLines = 4000;
+    shape.commonKeys = 2000; // common lines are kept per key and service: some 29,000 rows
+    GeneratedInstitution generated;
+    generated = generateInstitution(tdb.user(QStringLiteral("fill")), 8, shape);
+    closeConnection(QStringLiteral("fill"));
+
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        QSKIP("cannot mount a tmpfs here");
+    const QString database = disk.filePath(QStringLiteral("kov.fdb"));
+    QVERIFY(QFile::copy(tdb.config().database, database));
+    ConnectionConfig onDisk = tdb.config();
+    onDisk.database = database;
+
+    // First a month alone, then the whole year with many more rows.
+    const QString first = generated.firstMonth.toString(Qt::ISODate);
+    const KovctlResult month = runKovctl(database, {"calc", "--npp", "1", "--from", first, "--to", first});
+    QVERIFY2(month.exitCode == 0, qPrintable(month.err));
+    QStringList before;
+    {
+        QSqlDatabase db =
+            openConnection(onDisk, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("before"));
+        before = allResults(db);
+        QVERIFY(!CalcTables::rows(db, QStringLiteral("rszatrr"), 1).isEmpty());
+    }
+    closeConnection(QStringLiteral("before"));
+
+    disk.fill();
+    const KovctlResult full = runKovctl(
+        database, {"calc", "--npp", "1", "--from", first, "--to", generated.lastMonth.toString(Qt::ISODate)});
+    disk.makeRoom();
+    QVERIFY2(full.exitCode == 1, qPrintable(full.err + full.out.join(QLatin1Char('\n'))));
+    QCOMPARE(full.out, QStringList{});
+    const QString line = full.err.trimmed();
+    QVERIFY2(!line.isEmpty() && !line.contains(QLatin1Char('\n')), qPrintable(full.err));
+    QVERIFY2(line.contains(QStringLiteral("No space left on device"), Qt::CaseInsensitive), qPrintable(line));
+
+    QSqlDatabase db =
+        openConnection(onDisk, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("after"));
+    QCOMPARE(allResults(db), before);
+    db = QSqlDatabase();
+    closeConnection(QStringLiteral("after"));
+}
+
 void TestCalcKovctl::refusesBadArguments_data() {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no number") << QStringList{"calc", "--from", "2024-01-01", "--to", "2024-02-01"}
+    const QStringList npp{"calc", "--npp", "1"};
+    const QStringList period{"--from", "2024-01-01", "--to", "2024-02-01"};
+    QTest::newRow("no number") << QStringList{"calc"} + period << 2
                                << QStringLiteral("Укажите номер расчета");
-    QTest::newRow("number 0") << QStringList{"calc",       "--npp", "0",         "--from",
-                                             "2024-01-01", "--to",  "2024-02-01"}
+    QTest::newRow("number 0") << QStringList{"calc", "--npp", "0"} + period << 2
                               << QStringLiteral("Укажите номер расчета");
-    QTest::newRow("no period") << QStringList{"calc", "--npp", "1"}
-                               << QStringLiteral("Укажите период расчета");
-    QTest::newRow("bad date") << QStringList{"calc",       "--npp", "1",         "--from",
-                                             "2024-13-01", "--to",  "2024-02-01"}
+    QTest::newRow("number past the largest") << QStringList{"calc", "--npp", "2147483648"} + period << 2
+                                             << QStringLiteral("Неверное число «2147483648»");
+    QTest::newRow("number with text")
+        << QStringList{"calc", "--npp", "1x"} + period << 2 << QStringLiteral("Неверное число «1x»");
+    QTest::newRow("no period") << npp << 2 << QStringLiteral("Укажите период расчета");
+    QTest::newRow("no end") << npp + QStringList{"--from", "2024-01-01"} << 2
+                            << QStringLiteral("Укажите период расчета");
+    QTest::newRow("bad date") << npp + QStringList{"--from", "2024-13-01", "--to", "2024-02-01"} << 2
                               << QStringLiteral("Неверная дата 2024-13-01");
-    QTest::newRow("end before start")
-        << QStringList{"calc", "--npp", "1", "--from", "2024-03-01", "--to", "2024-02-01"}
-        << QStringLiteral("Начало периода расчета позже его окончания");
+    QTest::newRow("date with text after it")
+        << npp + QStringList{"--from", "2026-09-01junk", "--to", "2026-09-01"} << 2
+        << QStringLiteral("Неверная дата 2026-09-01junk в параметре --from");
+    QTest::newRow("date with a time")
+        << npp + QStringList{"--from", "2026-09-01", "--to", "2026-09-01T23:00"} << 2
+        << QStringLiteral("Неверная дата 2026-09-01T23:00 в параметре --to");
+    QTest::newRow("date without leading zeros")
+        << npp + QStringList{"--from", "2026-9-1", "--to", "2026-09-01"} << 2
+        << QStringLiteral("Неверная дата 2026-9-1");
+    QTest::newRow("option missing its value") << npp + QStringList{"--from", "--to", "2024-02-01"} << 2
+                                              << QStringLiteral("Не указано значение параметра --from");
+    QTest::newRow("last option missing its value") << npp + QStringList{"--from", "2024-01-01", "--to"} << 2
+                                                   << QStringLiteral("Не указано значение параметра --to");
+    QTest::newRow("unknown option") << npp + period + QStringList{"--dry-run"} << 2
+                                    << QStringLiteral("Неизвестный параметр --dry-run");
+    QTest::newRow("option given twice") << npp + period + QStringList{"--npp", "2"} << 2
+                                        << QStringLiteral("Параметр --npp указан больше одного раза");
+    QTest::newRow("stray argument") << npp + period + QStringList{"now"} << 2
+                                    << QStringLiteral("Лишний аргумент «now»");
+    QTest::newRow("end before start") << npp + QStringList{"--from", "2024-03-01", "--to", "2024-02-01"} << 1
+                                      << QStringLiteral("Начало периода расчета позже его окончания");
 }
 
 void TestCalcKovctl::refusesBadArguments() {
     QFETCH(QStringList, args);
+    QFETCH(int, status);
     QFETCH(QString, message);
     TestDatabase tdb;
     if (tdb.onServer())
         QSKIP("kovctl takes the server's accounts from the files beside it");
     const KovctlResult r = runKovctl(tdb.config().database, args);
-    QVERIFY(r.exitCode > 0);
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.exitCode, status);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QVERIFY2(!r.err.trimmed().contains(QLatin1Char('\n')), qPrintable(r.err)); // one line
     QCOMPARE(r.out, QStringList{});
     QSqlDatabase db = tdb.user(QStringLiteral("check"));
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn")).toInt(), 0);

@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -62,6 +63,8 @@ private slots:
     void cancelStopsTheRunBeforeItCommits_data();
     void cancelStopsTheRunBeforeItCommits();
     void nextNumber();
+    void noNumberAfterTheLargest_data();
+    void noNumberAfterTheLargest();
     void deleteRemovesJournalRowAndResults();
     void failedDeleteKeepsEverything();
 
@@ -89,6 +92,7 @@ void TestCalcRun::init() {
         execOrFail(admin, QStringLiteral("drop trigger ") + name);
     triggers_.clear();
     execOrFail(admin, QStringLiteral("grant select on zatr1c to USR_KOV"));
+    execOrFail(admin, QStringLiteral("grant insert on rszatrr to USR_KOV"));
     reconnect();
     CalcTables::clearAll(db_);
 }
@@ -162,9 +166,13 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting() {
 }
 
 void TestCalcRun::failureRollsBackTheWholeRun_data() {
-    QTest::addColumn<QString>("injection"); // a trigger, or "revoke" to take away reading the expenses
+    QTest::addColumn<QString>("injection"); // a trigger, or a right taken away
     QTest::addColumn<QString>("text");      // part of the failure's text
-    QTest::newRow("expense lines cannot be read") << QStringLiteral("revoke") << QStringLiteral("ZATR1C");
+    QTest::newRow("expense lines cannot be read")
+        << QStringLiteral("revoke select on zatr1c from USR_KOV") << QStringLiteral("ZATR1C");
+    // Not a refusal of a row's data: the run ends instead of skipping every row as refused.
+    QTest::newRow("results cannot be inserted")
+        << QStringLiteral("revoke insert on rszatrr from USR_KOV") << QStringLiteral("RSZATRR");
     QTest::newRow("old direct costs cannot be cleared")
         << QStringLiteral("create trigger t_clear for rszatrz before delete as begin exception injected; end")
         << QStringLiteral("Отказ, внесённый тестом");
@@ -183,8 +191,8 @@ void TestCalcRun::failureRollsBackTheWholeRun() {
     const QStringList journalBefore = journal(db_);
     QVERIFY(!CalcTables::rows(db_, QStringLiteral("rszatrz"), 1).isEmpty());
 
-    if (injection == QLatin1String("revoke")) {
-        execOrFail(tdb_->admin(), QStringLiteral("revoke select on zatr1c from USR_KOV"));
+    if (injection.startsWith(QLatin1String("revoke"))) {
+        execOrFail(tdb_->admin(), injection);
         reconnect();
     } else {
         addTrigger(injection);
@@ -360,6 +368,45 @@ void TestCalcRun::nextNumber() {
     for (int npp : {1, 2, 5})
         runQuery(db_, QStringLiteral("insert into rsjrn (npp) values(:n)"), {{"n", npp}});
     QCOMPARE(CalcJournal::nextNumber(db_), 6);
+}
+
+void TestCalcRun::noNumberAfterTheLargest_data() {
+    QTest::addColumn<int>("npp");
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<int>("written"); // the number the run is written under; 0: refused
+    const int largest = std::numeric_limits<int>::max();
+    QTest::newRow("the number the window offers (0: none left)") << 0 << true << 0;
+    QTest::newRow("the largest asked for again as new") << largest << true << 0;
+    QTest::newRow("a free number asked for") << 7 << true << 7;
+    QTest::newRow("the largest run again") << largest << false << largest;
+}
+
+// The journal's number is an integer: after 2147483647 a new number would wrap round to -2147483648.
+void TestCalcRun::noNumberAfterTheLargest() {
+    QFETCH(int, npp);
+    QFETCH(bool, isNew);
+    QFETCH(int, written);
+    addCase();
+    const int largest = std::numeric_limits<int>::max();
+    runQuery(db_, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(:n,:d,:d)"),
+             {{"n", largest}, {"d", Mar}});
+    QCOMPARE(CalcJournal::nextNumber(db_), 0);
+
+    CollectingSink sink;
+    try {
+        const CalcOutcome outcome = runCalculation(db_, {npp, Jan, Feb, isNew}, sink);
+        QCOMPARE(outcome.npp, written);
+    } catch (const KovError& e) {
+        QCOMPARE(written, 0);
+        QCOMPARE(e.text(), CalcJournal::NoNumberLeft);
+        QCOMPARE(journal(db_), QStringList{"2147483647 2024-03-01 2024-03-01"});
+        for (const QString& table : CalcTables::resultTables())
+            QCOMPARE(scalar(db_, QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
+        QVERIFY(!transactionOpen(db_));
+        return;
+    }
+    QVERIFY(!CalcTables::rows(db_, QStringLiteral("rskpuz"), written).isEmpty());
+    QVERIFY(!journal(db_).filter(QStringLiteral("%1 2024-01-01 2024-02-01").arg(written)).isEmpty());
 }
 
 void TestCalcRun::deleteRemovesJournalRowAndResults() {

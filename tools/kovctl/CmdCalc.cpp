@@ -1,6 +1,7 @@
 // kovctl calc: a calculation run without windows. The hours and percentages per service go to standard
 // output; rows the database refused (with where they were) and the hours that did not add up go to standard
-// error.
+// error. Refused rows end it with ExitStatus::RefusedRows; any other failure rolls the run back whole and
+// is one line on standard error.
 #include "KovctlContext.h"
 
 #include "engine/calc/CalcJournal.h"
@@ -17,16 +18,6 @@ public:
     }
     void diagnostic(const QString& text) override { err(text); }
 };
-
-QDate dateOption(const KovctlContext& ctx, const char* name) {
-    const QString text = ctx.option(QLatin1String(name));
-    if (text.isEmpty())
-        throw KovError(QStringLiteral("Укажите период расчета: --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД"));
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid())
-        throw KovError(QStringLiteral("Неверная дата %1 (нужно ГГГГ-ММ-ДД)").arg(text));
-    return date;
-}
 
 QString hoursText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
@@ -51,12 +42,24 @@ void printServices(const QSqlDatabase& db, int npp) {
 } // namespace
 
 int cmdCalc(const KovctlContext& ctx) {
-    bool ok = false;
-    const int npp = ctx.option(QStringLiteral("--npp")).toInt(&ok);
-    if (!ok || npp <= 0)
-        throw KovError(QStringLiteral("Укажите номер расчета: --npp N (целое больше 0)"));
-    const QDate fd1 = dateOption(ctx, "--from");
-    const QDate fd2 = dateOption(ctx, "--to");
+    CommandLine cl(
+        QStringLiteral("calc"), QStringLiteral("--npp N --from YYYY-MM-DD --to YYYY-MM-DD"),
+        QStringLiteral("Runs calculation N for the period and prints the hours and percentages per "
+                       "service; a number not in the journal starts a new calculation."));
+    cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number, above 0"));
+    cl.addOption(QStringLiteral("from"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("first month"));
+    cl.addOption(QStringLiteral("to"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("last month"));
+    cl.parse(ctx.args);
+    const std::optional<int> number = cl.integer(QStringLiteral("npp"));
+    if (!number || *number <= 0)
+        throw UsageError(QStringLiteral("Укажите номер расчета: --npp N (целое больше 0)"));
+    const int npp = *number;
+    const std::optional<QDate> from = cl.date(QStringLiteral("from"));
+    const std::optional<QDate> to = cl.date(QStringLiteral("to"));
+    if (!from || !to)
+        throw UsageError(QStringLiteral("Укажите период расчета: --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД"));
+    const QDate fd1 = *from;
+    const QDate fd2 = *to;
 
     QSqlDatabase db = ctx.openUser();
     // A number already in the journal is run again; another one starts a new calculation.
@@ -73,9 +76,9 @@ int cmdCalc(const KovctlContext& ctx) {
             .arg(fd1.toString(QStringLiteral("dd.MM.yyyy")), fd2.toString(QStringLiteral("dd.MM.yyyy"))));
     printServices(db, outcome.npp);
 
-    if (!outcome.diagnostics.message().isEmpty())
-        err(outcome.diagnostics.message());
+    for (const QString& line : outcome.diagnostics.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        err(line);
     if (outcome.failedRows > 0)
         err(QStringLiteral("Строк, не записанных в результаты: %1").arg(outcome.failedRows));
-    return 0;
+    return outcome.failedRows > 0 ? ExitStatus::RefusedRows : ExitStatus::Ok;
 }

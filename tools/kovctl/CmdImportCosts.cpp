@@ -5,10 +5,20 @@
 
 #include "engine/costs/CostImport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 int cmdImportCosts(const KovctlContext& ctx) {
-    if (ctx.args.size() != 1)
-        throw KovError(QStringLiteral("Укажите книгу затрат: import-costs ФАЙЛ"));
-    const QString path = ctx.args.at(0);
+    CommandLine cl(QStringLiteral("import-costs"), QStringLiteral("FILE"),
+                   QStringLiteral("Loads a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx, "
+                                  "ОБ_MM_YYYY.xlsx or НА_MM_YYYY.xlsx)."));
+    cl.parse(ctx.args, 0, 1);
+    if (cl.positional().isEmpty())
+        throw UsageError(QStringLiteral("Укажите книгу затрат: import-costs ФАЙЛ"));
+    const QString path = cl.positional().at(0);
+    if (QFileInfo(path).isDir())
+        throw KovError(
+            QStringLiteral("%1 — это папка, а не книга затрат").arg(QDir::toNativeSeparators(path)));
     QSqlDatabase db = ctx.openUser();
     const CostImportSummary s = importCosts(db, path);
 

@@ -9,11 +9,14 @@
 #include <QFileInfo>
 
 int cmdPayrollPack(const KovctlContext& ctx) {
-    if (ctx.args.size() != 2)
-        throw KovError(QStringLiteral("payroll-pack needs the description and the file to write\n"
-                                      "usage: kovctl payroll-pack SPEC.json OUT.bas"));
-    const QString specPath = ctx.args[0];
-    const QString outPath = ctx.args[1];
+    CommandLine cl(QStringLiteral("payroll-pack"), QStringLiteral("SPEC.json OUT.bas"),
+                   QStringLiteral("Builds a payroll base file from its JSON description (no database)."));
+    cl.parse(ctx.args, 2, 2);
+    const QString specPath = cl.positional().at(0);
+    const QString outPath = cl.positional().at(1);
+    for (const QString& path : {specPath, outPath})
+        if (QFileInfo(path).isDir())
+            throw KovError(QStringLiteral("%1 — это папка, а не файл").arg(QDir::toNativeSeparators(path)));
 
     QFile spec(specPath);
     if (!spec.open(QIODevice::ReadOnly))

@@ -10,42 +10,41 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-const char* ReportUsage = "report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx";
-
-[[noreturn]] void usage(const QString& what) {
-    throw KovError(what + QStringLiteral("\nusage: kovctl [--db DATABASE] ") + QLatin1String(ReportUsage));
-}
-} // namespace
-
 int cmdReport(const KovctlContext& ctx) {
-    const QString kind = ctx.args.value(0);
+    CommandLine cl(QStringLiteral("report"),
+                   QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx"),
+                   QStringLiteral("Writes the costs or the hours report of calculation N to a workbook."));
+    cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number"));
+    cl.addOption(QStringLiteral("period-end"), QStringLiteral("YYYY-MM-DD"),
+                 QStringLiteral("hours report: the period's end (the calculation's own by default)"));
+    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx"), QStringLiteral("the workbook to write"));
+    cl.parse(ctx.args, 0, 1);
+    const QString kind = cl.positional().value(0);
     if (kind != QLatin1String("costs") && kind != QLatin1String("hours"))
-        usage(QStringLiteral("report: name the report, costs or hours"));
-    bool ok = false;
-    const int npp = ctx.option(QStringLiteral("--npp")).toInt(&ok);
-    if (!ok)
-        usage(QStringLiteral("report: --npp needs the calculation number"));
-    const QString out = ctx.option(QStringLiteral("--out"));
+        throw UsageError(QStringLiteral("report: name the report, costs or hours"));
+    const std::optional<int> npp = parseInteger(cl.value(QStringLiteral("npp")));
+    if (!npp)
+        throw UsageError(QStringLiteral("report: --npp needs the calculation number"));
+    const QString out = cl.value(QStringLiteral("out"));
     if (out.isEmpty())
-        usage(QStringLiteral("report: --out needs the file to write"));
+        throw UsageError(QStringLiteral("report: --out needs the file to write"));
     QDate periodEnd;
-    if (ctx.flag(QStringLiteral("--period-end"))) {
-        periodEnd = QDate::fromString(ctx.option(QStringLiteral("--period-end")), Qt::ISODate);
+    if (cl.isSet(QStringLiteral("period-end"))) {
+        periodEnd = parseIsoDate(cl.value(QStringLiteral("period-end")));
         if (!periodEnd.isValid())
-            usage(QStringLiteral("report: --period-end needs a date YYYY-MM-DD"));
+            throw UsageError(QStringLiteral("report: --period-end needs a date YYYY-MM-DD"));
     }
 
     QSqlDatabase db = ctx.openUser();
     ReportResult result;
     if (kind == QLatin1String("costs")) {
-        result = writeCostReport(db, npp, out);
+        result = writeCostReport(db, *npp, out);
     } else {
         // The calculation window passes its period end; here the calculation's own is the default.
         if (!periodEnd.isValid())
             periodEnd =
-                scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", npp}}).toDate();
-        result = writeHoursReport(db, npp, periodEnd, out);
+                scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", *npp}}).toDate();
+        result = writeHoursReport(db, *npp, periodEnd, out);
     }
     if (result.fileWritten)
         ::out(QStringLiteral("written %1").arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath())));

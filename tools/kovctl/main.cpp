@@ -3,14 +3,20 @@
 #include "KovctlContext.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/ShutdownSignals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
-int cmdImportCosts(const KovctlContext& ctx); // CmdImportCosts.cpp
-int cmdPayrollPack(const KovctlContext& ctx); // CmdPayrollPack.cpp
+int cmdImportCosts(const KovctlContext& ctx);   // CmdImportCosts.cpp
+int cmdPayrollPack(const KovctlContext& ctx);   // CmdPayrollPack.cpp
+int cmdImportPayroll(const KovctlContext& ctx); // CmdImportPayroll.cpp
+int cmdCheck(const KovctlContext& ctx);         // CmdCheck.cpp
+int cmdCompare(const KovctlContext& ctx);       // CmdCompare.cpp
 
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
@@ -18,17 +24,27 @@ const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
 DATABASE is a file path (embedded engine), host:path or host/port:path (Firebird server); without it the
 database of FDConnectionDefs.ini beside kovctl is used.
 
-commands:
+commands (kovctl COMMAND --help for one of them):
   init-db [--demo]                  create a new database (and fill the demo institution)
   user add NAME --status N          add a user; the password is read from standard input
   user passwd NAME                  set a user's password, read from standard input
+  user status NAME --status N       change a user's status
+  user delete NAME                  delete a user
   user list                         list the users
   calc --npp N --from YYYY-MM-DD --to YYYY-MM-DD
                                     run calculation N for the period and print hours and percentages
   report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx
                                     write a report workbook of calculation N
+  check --from YYYY-MM-DD --to YYYY-MM-DD
+                                    list what a run over the period would leave out (writes nothing)
+  compare A B [--out FILE.xlsx]     compare calculations A and B per service (and write a workbook)
   import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
   payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
+  import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
+                                    load payroll data from a payroll base and a reference base
+
+exit status: 0 done; 1 failed, nothing changed; 2 bad command line, nothing done; 3 calc saved, but the
+database refused some rows (listed on standard error); 128+N ended by signal N.
 )";
 
 const std::map<QString, KovctlCommand>& commands() {
@@ -39,48 +55,92 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("report"), cmdReport},
         {QStringLiteral("import-costs"), cmdImportCosts},
         {QStringLiteral("payroll-pack"), cmdPayrollPack},
+        {QStringLiteral("import-payroll"), cmdImportPayroll},
+        {QStringLiteral("check"), cmdCheck},
+        {QStringLiteral("compare"), cmdCompare},
     };
     return table;
+}
+
+// The options before the command: --db DATABASE, --help.
+QString globalOptions(const QStringList& globals) {
+    if (globals.contains(QLatin1String("--help")) || globals.contains(QLatin1String("-h"))) {
+        out(QString::fromUtf8(Usage).trimmed());
+        throw HelpShown{};
+    }
+    CommandLine cl(QString(), QStringLiteral("COMMAND ..."), QString());
+    cl.addOption(QStringLiteral("db"), QStringLiteral("DATABASE"), QString());
+    cl.parse(globals);
+    if (cl.isSet(QStringLiteral("db")) && cl.value(QStringLiteral("db")).isEmpty())
+        throw UsageError(QStringLiteral("Не указано значение параметра --db DATABASE"));
+    return cl.value(QStringLiteral("db"));
+}
+
+// Where the command's name is: after the options before it, of which only --db takes a value.
+qsizetype commandIndex(const QStringList& args) {
+    qsizetype i = 0;
+    while (i < args.size() && args[i].startsWith(QLatin1Char('-')) && args[i] != QLatin1String("--"))
+        i += args[i] == QLatin1String("--db") ? 2 : 1;
+    return std::min(i, args.size());
+}
+
+// A connection definition file that is a folder is named as such, not left to the settings reader.
+void checkDefinitionFiles(const QString& folder) {
+    for (const char* name : {"FDConnectionDefs.ini", "FDDrivers.ini"}) {
+        const QFileInfo file(QDir(folder).filePath(QLatin1String(name)));
+        if (file.isDir())
+            throw KovError(QStringLiteral("%1 — это папка, а не файл описания подключения")
+                               .arg(QDir::toNativeSeparators(file.filePath())));
+    }
+}
+
+int run(const QStringList& args) {
+    const qsizetype at = commandIndex(args);
+    const QString dbOverride = globalOptions(args.mid(0, at));
+    if (at < args.size() && args[at] == QLatin1String("--"))
+        throw UsageError(QStringLiteral("Не указана команда (справка: kovctl --help)"));
+    const QString command = args.value(at);
+    if (command.isEmpty())
+        throw UsageError(QStringLiteral("Не указана команда (справка: kovctl --help)"));
+    const auto found = commands().find(command);
+    if (found == commands().end())
+        throw UsageError(QStringLiteral("Неизвестная команда %1 (справка: kovctl --help)").arg(command));
+
+    KovctlContext ctx;
+    ctx.command = command;
+    ctx.args = args.mid(at + 1);
+    const QString folder = QCoreApplication::applicationDirPath();
+    const bool haveFiles = QFileInfo::exists(folder + QStringLiteral("/FDConnectionDefs.ini"));
+    // payroll-pack works on files alone and needs no connection definition, nor does a command's help.
+    const QStringList own = ctx.args.mid(0, ctx.args.indexOf(QStringLiteral("--")));
+    const bool needsDb = command != QLatin1String("payroll-pack") &&
+                         !own.contains(QStringLiteral("--help")) && !own.contains(QStringLiteral("-h"));
+    if (needsDb && (haveFiles || dbOverride.isEmpty())) {
+        checkDefinitionFiles(folder);
+        ctx.config = ConnectionConfig::load(folder);
+    }
+    if (!dbOverride.isEmpty())
+        ctx.config.overrideDatabase(dbOverride);
+    return found->second(ctx);
 }
 } // namespace
 
 int main(int argc, char** argv) {
+    installShutdownSignals(); // before the first connection, so the Firebird client installs none
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-
-    QString dbOverride;
-    if (args.value(0) == QLatin1String("--db")) {
-        dbOverride = args.value(1);
-        args = args.mid(2);
-        if (dbOverride.isEmpty()) {
-            err(QStringLiteral("--db requires a database name"));
-            return 2;
-        }
-    }
-    const QString command = args.value(0);
-    const auto found = commands().find(command);
-    if (found == commands().end()) {
-        err(QString::fromUtf8(Usage));
-        return 2;
-    }
-
+    installQuietMessageHandler();
     try {
-        KovctlContext ctx;
-        const QString folder = QCoreApplication::applicationDirPath();
-        const bool haveFiles = QFileInfo::exists(folder + QStringLiteral("/FDConnectionDefs.ini"));
-        // payroll-pack works on files alone and needs no connection definition.
-        const bool needsDb = command != QLatin1String("payroll-pack");
-        if (needsDb && (haveFiles || dbOverride.isEmpty()))
-            ctx.config = ConnectionConfig::load(folder);
-        if (!dbOverride.isEmpty())
-            ctx.config.overrideDatabase(dbOverride);
-        ctx.args = args.mid(1);
-        return found->second(ctx);
+        return run(app.arguments().mid(1));
+    } catch (const HelpShown&) {
+        return ExitStatus::Ok;
+    } catch (const UsageError& e) {
+        err(e.text());
+        return ExitStatus::Usage;
     } catch (const KovError& e) {
         err(e.text());
-        return 1;
+        return ExitStatus::Failure;
     } catch (const std::exception& e) {
         err(QString::fromLocal8Bit(e.what()));
-        return 1;
+        return ExitStatus::Failure;
     }
 }

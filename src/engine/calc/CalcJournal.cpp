@@ -4,6 +4,7 @@
 #include "engine/core/Db.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Firebird's SQLCODE for a duplicate key.
@@ -15,6 +16,13 @@ constexpr int MaxNumberAttempts = 50;
 int largestNumber(const QSqlDatabase& db) {
     return scalar(db, QStringLiteral("select max(npp) from rsjrn")).toInt();
 }
+
+// The number after `npp`; the journal's key is an integer, so there is none after the largest.
+int numberAfter(int npp) {
+    if (npp == std::numeric_limits<int>::max())
+        throw KovError(CalcJournal::NoNumberLeft);
+    return npp + 1;
+}
 } // namespace
 
 namespace CalcJournal {
@@ -24,7 +32,8 @@ bool contains(const QSqlDatabase& db, int npp) {
 }
 
 int nextNumber(const QSqlDatabase& db) {
-    return largestNumber(db) + 1;
+    const int largest = largestNumber(db);
+    return largest == std::numeric_limits<int>::max() ? 0 : largest + 1;
 }
 
 void remove(QSqlDatabase db, int npp) {
@@ -43,9 +52,10 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
         return request.npp;
     }
 
-    int npp = std::max(request.npp, 1);
+    // No number asked for (the journal's numbers ran out when the window offered one): the next one.
+    int npp = request.npp > 0 ? request.npp : numberAfter(std::max(largestNumber(db), 0));
     if (contains(db, npp))
-        npp = largestNumber(db) + 1;
+        npp = numberAfter(largestNumber(db));
     QSqlQuery insert = prepareQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (?,?,?)"));
     for (int attempt = 1;; ++attempt) {
         insert.bindValue(0, npp);
@@ -57,7 +67,7 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
         // refuses it, so try the next one.
         if (insert.lastError().nativeErrorCode() != DuplicateKey || attempt == MaxNumberAttempts)
             throw DbError(dbErrorText(insert.lastError()));
-        ++npp;
+        npp = numberAfter(npp);
     }
 }
 

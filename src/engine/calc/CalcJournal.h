@@ -3,6 +3,7 @@
 #include "engine/calc/CalcTypes.h"
 
 #include <QSqlDatabase>
+#include <QString>
 
 // The journal of calculations (rsjrn) and the result rows kept under each number.
 namespace CalcJournal {
@@ -10,7 +11,13 @@ namespace CalcJournal {
 // Whether calculation `npp` is in the journal.
 bool contains(const QSqlDatabase& db, int npp);
 
-// The number a new calculation is offered: the largest in the journal + 1, 1 for an empty journal.
+// Why a new calculation is refused when the journal holds the largest number there is (2147483647).
+inline const QString NoNumberLeft = QStringLiteral(
+    "Новый расчет не записан: в журнале уже есть расчет с наибольшим возможным номером "
+    "2147483647, следующего номера нет. Удалите его или запустите расчет под свободным номером");
+
+// The number a new calculation is offered: the largest in the journal + 1, 1 for an empty journal, 0 when
+// the journal holds the largest number there is (a run of number 0 is then refused with NoNumberLeft).
 int nextNumber(const QSqlDatabase& db);
 
 // Deletes calculation `npp` and all its result rows in one transaction; throws DbError (nothing is
@@ -19,7 +26,9 @@ void remove(QSqlDatabase db, int npp);
 
 // Inside a run's transaction. Writes the journal row of the request and returns the number used: an
 // existing calculation gets its period updated (its row is written again if it went meanwhile); a new
-// one takes the requested number, or the next free one when the journal holds it by now.
+// one takes the requested number (the next one when it is 0), or the next free one when the journal holds
+// it by now. Throws KovError(NoNumberLeft), writing nothing, when that next number would be past
+// 2147483647.
 int writeRow(const QSqlDatabase& db, const CalcRequest& request);
 
 // Inside a run's transaction: deletes the result rows of `npp` from the six result tables.
