@@ -89,6 +89,12 @@ WorkbookProbe::WorkbookProbe(const QString& path) : reader_(path) {
     std::vector<Font> fonts;
     std::vector<QString> fills;
     std::vector<unsigned> borders;
+    // The built-in number formats a writer refers to by number, then the workbook's own.
+    QMap<int, QString> numberFormats{{0, QStringLiteral("General")},
+                                     {1, QStringLiteral("0")},
+                                     {2, QStringLiteral("0.00")},
+                                     {3, QStringLiteral("#,##0")},
+                                     {4, QStringLiteral("#,##0.00")}};
 
     QXmlStreamReader xml(reader_.part(QStringLiteral("xl/styles.xml")));
     QString section;
@@ -101,6 +107,9 @@ WorkbookProbe::WorkbookProbe(const QString& path) : reader_(path) {
             name == QLatin1String("borders") || name == QLatin1String("cellXfs") ||
             name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")) {
             section = name.toString();
+        } else if (name == QLatin1String("numFmt")) {
+            numberFormats.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                 xml.attributes().value(QLatin1String("formatCode")).toString());
         } else if (section == QLatin1String("fonts") && name == QLatin1String("font")) {
             Font f;
             while (xml.readNextStartElement()) {
@@ -149,6 +158,8 @@ WorkbookProbe::WorkbookProbe(const QString& path) : reader_(path) {
             s.fontSize = f.size;
             s.fill = fills.at(a.value(QLatin1String("fillId")).toUInt());
             s.sides = borders.at(a.value(QLatin1String("borderId")).toUInt());
+            const int numFmtId = a.value(QLatin1String("numFmtId")).toInt();
+            s.numberFormat = numberFormats.value(numFmtId, QStringLiteral("(built-in %1)").arg(numFmtId));
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("alignment")) {
                     const auto al = xml.attributes();

@@ -16,16 +16,55 @@
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Db.h"
 
+#include "engine/calc/ReportData.h"
+#include "engine/io/Progress.h"
+#include "engine/io/WorkbookModel.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+// The second account of the tests that run as two accounts (nobody).
+constexpr uid_t OtherAccount = 65534;
+// Arguments that make this program, run as the second account, do one thing and end.
+constexpr const char* ChildWritesReport = "--child-writes-report";
+constexpr const char* ChildReadsFile = "--child-reads-file";
+const QFile::Permissions AnyoneElse = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+// Sets an environment variable for as long as it lives.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentOverride() {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
+
 const QString SourceReferences = QStringLiteral(KOV_SOURCE_DIR "/tests/data/reports/");
 const QDate March2019(2019, 3, 1);
 
@@ -74,14 +113,24 @@ public:
             hoursRow("rskpuz", npp, kp, usl, h);
     }
     void journal(int npp, QDate fd1, QDate fd2) {
-        run("insert into rsjrn (npp, fd1, fd2) values (:a, :b, :c)", {{"a", npp}, {"b", fd1}, {"c", fd2}});
+        run("update or insert into rsjrn (npp, fd1, fd2) values (:a, :b, :c) matching (npp)",
+            {{"a", npp}, {"b", fd1}, {"c", fd2}});
     }
 
 private:
     void run(const char* sql, std::initializer_list<Binding> values) {
         runQuery(db_, QString::fromLatin1(sql), values);
     }
+    // A calculation's results are reported only for a number of the journal: every number written here
+    // gets its journal row (without a period) unless it has one.
+    void inJournal(int npp) {
+        if (journaled_.contains(npp))
+            return;
+        journaled_.insert(npp);
+        run("update or insert into rsjrn (npp) values (:a) matching (npp)", {{"a", npp}});
+    }
     void costRow(const char* table, int npp, int usl, int kosg, int kodst, int kodmat, double summa) {
+        inJournal(npp);
         runQuery(db_,
                  QStringLiteral("insert into %1 (npp, usl, kosg, kodst, kodmat, summa, vol) "
                                 "values (:n, :u, :k, :s, :m, :v, 0)")
@@ -89,6 +138,7 @@ private:
                  {{"n", npp}, {"u", usl}, {"k", kosg}, {"s", kodst}, {"m", kodmat}, {"v", summa}});
     }
     void hoursRow(const char* table, int npp, int kp, int usl, double hours) {
+        inJournal(npp);
         runQuery(db_,
                  QStringLiteral("insert into %1 (npp, kp, usl, dol, hours) values (:n, :k, :u, 0, :h)")
                      .arg(QLatin1String(table)),
@@ -96,6 +146,7 @@ private:
     }
 
     QSqlDatabase db_;
+    QSet<int> journaled_;
 };
 
 // The small calculation number 1 (January to March 2019) the reference tables show: three services,
@@ -296,7 +347,8 @@ void compareWithReference(const QString& path, const QString& referenceName, boo
     }
     QFile in(referencePath);
     QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(referencePath + QStringLiteral(" is missing")));
-    const QStringList differences = snapshotDifferences(QString::fromUtf8(in.readAll()), actual);
+    const QString expected = QString::fromUtf8(in.readAll());
+    const QStringList differences = snapshotDifferences(values ? valuesOnly(expected) : expected, actual);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
@@ -335,6 +387,12 @@ private slots:
     void manyServices_data();
     void manyServices();
     void numberNeverRun();
+    void calculationMissingIsRefused_data();
+    void calculationMissingIsRefused();
+    void reportReadsOneSnapshot_data();
+    void reportReadsOneSnapshot();
+    void numberFormatsAndPage_data();
+    void numberFormatsAndPage();
     void colouredTotal_data();
     void colouredTotal();
     void positionInThePeriodEndMonth_data();
@@ -344,6 +402,14 @@ private slots:
     void failureKeepsWhatWasBuilt();
     void fileThatCannotBeWritten();
     void newReportFileNames();
+    void privateReportWrittenAndClosedToOthers_data();
+    void privateReportWrittenAndClosedToOthers();
+    void secondAccountBuildsItsOwnReports();
+    void oldReportsRemoved();
+    void targetThatIsNoFileIsRefused_data();
+    void targetThatIsNoFileIsRefused();
+    void fileTakesTheUsersUmask_data();
+    void fileTakesTheUsersUmask();
     void kovctlWritesTheReports_data();
     void kovctlWritesTheReports();
     void kovctlRefusesBadArguments_data();
@@ -627,6 +693,7 @@ void TestReports::manyServices() {
 
 void TestReports::numberNeverRun() {
     const QSqlDatabase& db = sharedDb_; // its services, and no result of number 99
+    ResultRows(sharedDb_).journal(99, QDate(2019, 1, 1), March2019);
     for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
         const QString file = path(QStringLiteral("never-%1.xlsx").arg(kind));
         QVERIFY(writeReport(kind, db, 99, file).completed);
@@ -644,6 +711,134 @@ void TestReports::numberNeverRun() {
             QCOMPARE(sheet.lastRow(), header + 2);
         }
     }
+}
+
+void TestReports::calculationMissingIsRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("npp");
+    QTest::newRow("costs of 999") << "costs" << 999;
+    QTest::newRow("hours of 999") << "hours" << 999;
+    QTest::newRow("costs of -1") << "costs" << -1;
+    QTest::newRow("hours of -1") << "hours" << -1;
+}
+
+// A number the journal does not hold is refused with the window's text, and nothing is written, by the
+// engine and by kovctl alike.
+void TestReports::calculationMissingIsRefused() {
+    QFETCH(QString, kind);
+    QFETCH(int, npp);
+    const QString file = path(QStringLiteral("missing-%1.xlsx").arg(kind));
+    const ReportResult result = writeReport(kind, sharedDb_, npp, file);
+    QVERIFY(result.calculationMissing);
+    QVERIFY(!result.completed);
+    QVERIFY(!result.fileWritten);
+    QCOMPARE(result.failure, missingCalculationText(npp));
+    QVERIFY(!QFile::exists(file));
+
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    {
+        ResultRows rows(tdb.user(QStringLiteral("fill")));
+        smallCalculation(rows);
+    }
+    closeConnection(QStringLiteral("fill"));
+    const KovctlResult r =
+        runKovctl(tdb.config().database, {"report", kind, "--npp", QString::number(npp), "--out", file});
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(missingCalculationText(npp)), qPrintable(r.err));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestReports::reportReadsOneSnapshot_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("costs") << "costs";
+    QTest::newRow("hours") << "hours";
+}
+
+// The same calculation re-run by another connection while the report reads: the report shows the results
+// as they were when it began, whole, never a mix of both.
+void TestReports::reportReadsOneSnapshot() {
+    QFETCH(QString, kind);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user(QStringLiteral("report"));
+    {
+        ResultRows rows(db);
+        smallCalculation(rows);
+    }
+    QSqlDatabase other = tdb.user(QStringLiteral("rerun"));
+    bool rerun = false;
+    Progress progress([&](const Progress& p) {
+        // Once the report has begun, before it reads the lines: a new run replaces every result.
+        if (rerun || p.position() != 1)
+            return;
+        rerun = true;
+        TransactionScope tx(other);
+        for (const char* table : {"rszatrr", "rszatrz", "rskpur", "rskpuz"}) {
+            const QString name = QString::fromLatin1(table);
+            const QString column =
+                name.startsWith(QLatin1String("rsz")) ? QStringLiteral("summa") : QStringLiteral("hours");
+            runQuery(other, QStringLiteral("update %1 set %2=%2*2 where npp=1").arg(name, column));
+        }
+        runQuery(other, QStringLiteral("delete from rszatrr where npp=1 and kosg=223"));
+        runQuery(other, QStringLiteral("delete from rskpuz where npp=1 and kp=13"));
+        tx.commit();
+    });
+    const QString file = path(QStringLiteral("snapshot-%1.xlsx").arg(kind));
+    const ReportResult result = kind == QLatin1String("costs")
+                                    ? writeCostReport(db, 1, file, progress)
+                                    : writeHoursReport(db, 1, March2019, file, progress);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    QVERIFY(rerun);
+    compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind), true);
+    // The re-run did happen: a report begun now shows it.
+    const QString after = path(QStringLiteral("after-%1.xlsx").arg(kind));
+    QVERIFY(writeReport(kind, db, 1, after).completed);
+    QVERIFY(!snapshotDifferences(valuesOnly(workbookSnapshot(file)), valuesOnly(workbookSnapshot(after)))
+                 .isEmpty());
+}
+
+void TestReports::numberFormatsAndPage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("format");
+    const QString money = QStringLiteral("#,##0.00"); // shown as "# ##0,00" where Russian is the language
+    const QString hours = QStringLiteral("0.00");
+    const QString general = QStringLiteral("General");
+    QTest::newRow("costs: a share") << "costs" << 0 << 4 << 3 << money;
+    QTest::newRow("costs: a line's total") << "costs" << 0 << 4 << 6 << money;
+    QTest::newRow("costs: a line's own amount") << "costs" << 0 << 5 << 7 << money;
+    QTest::newRow("costs: the totals") << "costs" << 0 << 7 << 7 << money;
+    QTest::newRow("costs: a direct amount") << "costs" << 1 << 4 << 4 << money;
+    QTest::newRow("costs: the budget code is text") << "costs" << 0 << 4 << 1 << general;
+    QTest::newRow("costs: the headings") << "costs" << 0 << 3 << 3 << general;
+    QTest::newRow("hours: distributed hours") << "hours" << 0 << 3 << 4 << hours;
+    QTest::newRow("hours: unassigned hours") << "hours" << 0 << 4 << 8 << hours;
+    QTest::newRow("hours: the totals") << "hours" << 0 << 6 << 7 << hours;
+    QTest::newRow("hours: core sheet") << "hours" << 1 << 3 << 4 << hours;
+    QTest::newRow("hours: personnel number is text") << "hours" << 0 << 3 << 2 << general;
+}
+
+// Money and hours get their number formats while the cells keep the stored numbers; every sheet prints
+// landscape with all its columns on one page across.
+void TestReports::numberFormatsAndPage() {
+    QFETCH(QString, kind);
+    QFETCH(int, sheet);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, format);
+    WorkbookProbe probe(smallWorkbook(kind));
+    QCOMPARE(probe.style(sheet, row, column).numberFormat, format);
+    if (format != QLatin1String("General"))
+        QCOMPARE(probe.sheet(sheet).value(row, column).typeId(), QMetaType::Double);
+
+    const QByteArray xml = probe.reader().part(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet + 1));
+    QVERIFY2(xml.contains("orientation=\"landscape\""), xml.left(2000).constData());
+    QVERIFY(xml.contains("<pageSetUpPr fitToPage=\"1\"/>"));
+    QVERIFY(xml.contains("fitToWidth=\"1\"") || !xml.contains("fitToWidth=")); // 1 is the default
+    QVERIFY(xml.contains("fitToHeight=\"0\""));
 }
 
 void TestReports::colouredTotal_data() {
@@ -785,15 +980,15 @@ void TestReports::fileThatCannotBeWritten() {
 }
 
 void TestReports::newReportFileNames() {
-    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", dir_.path().toLocal8Bit());
+    const EnvironmentOverride cache("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache")));
     const QString base = QStringLiteral("Затраты по услугам 7");
     const QString first = newReportFilePath(base);
-    QCOMPARE(QFileInfo(first).absolutePath(), dir_.filePath(QStringLiteral("kov-reports")));
+    const QString folder = dir_.filePath(QStringLiteral("cache/kov/reports"));
+    QCOMPARE(QFileInfo(first).absolutePath(), folder);
     QVERIFY2(QFileInfo(first).fileName().startsWith(base + QLatin1Char(' ')), qPrintable(first));
     QVERIFY(first.endsWith(QLatin1String(".xlsx")));
     QVERIFY(!QFile::exists(first));
+    QCOMPARE(QFileInfo(folder).permissions() & AnyoneElse, QFile::Permissions());
     // A report written in the same second does not take the first one's file.
     QFile taken(first);
     QVERIFY(taken.open(QIODevice::WriteOnly));
@@ -801,10 +996,195 @@ void TestReports::newReportFileNames() {
     const QString second = newReportFilePath(base);
     QVERIFY(second != first);
     QVERIFY(!QFile::exists(second));
-    if (hadTmp)
-        qputenv("TMPDIR", savedTmp);
+    // A folder left open to others (made by an older version, or by hand) is closed again.
+    QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
+    newReportFilePath(base);
+    QCOMPARE(QFileInfo(folder).permissions() & AnyoneElse, QFile::Permissions());
+}
+
+void TestReports::privateReportWrittenAndClosedToOthers_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("costs") << "costs";
+    QTest::newRow("hours") << "hours";
+}
+
+// The calculation window's way: a new name in the private folder, written for the owner alone.
+void TestReports::privateReportWrittenAndClosedToOthers() {
+    QFETCH(QString, kind);
+    const EnvironmentOverride cache("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache-private")));
+    const QString file = newReportFilePath(kind);
+    Progress progress;
+    const ReportResult result =
+        kind == QLatin1String("costs")
+            ? writeCostReport(sharedDb_, 1, file, progress, FileAccess::OwnerOnly)
+            : writeHoursReport(sharedDb_, 1, March2019, file, progress, FileAccess::OwnerOnly);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    QCOMPARE(QFileInfo(file).permissions() & AnyoneElse, QFile::Permissions());
+    QCOMPARE(QFileInfo(QFileInfo(file).absolutePath()).permissions() & AnyoneElse, QFile::Permissions());
+    compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
+}
+
+// Two accounts of one workstation build reports one after the other; neither reads the other's.
+void TestReports::secondAccountBuildsItsOwnReports() {
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the second account");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("setpriv is not installed");
+    // A tree the second account can walk: a shared temporary folder as /tmp is, and a home of its own.
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/kov-accounts-XXXXXX"));
+    QVERIFY(base.isValid());
+    QVERIFY(QFile::setPermissions(base.path(), QFile::Permissions(0x7755)));
+    const QString sharedTmp = base.filePath(QStringLiteral("tmp"));
+    const QString home = base.filePath(QStringLiteral("home-other"));
+    QVERIFY(QDir().mkpath(sharedTmp) && QDir().mkpath(home));
+    QCOMPARE(::chmod(QFile::encodeName(sharedTmp).constData(), 01777), 0);
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), OtherAccount, OtherAccount), 0);
+
+    // The first account's report.
+    QString firstReport;
+    {
+        const EnvironmentOverride tmp("TMPDIR", sharedTmp);
+        const EnvironmentOverride cache("XDG_CACHE_HOME", base.filePath(QStringLiteral("first-cache")));
+        firstReport = newReportFilePath(QStringLiteral("Затраты по услугам 1"));
+        Progress progress;
+        const ReportResult first =
+            writeCostReport(sharedDb_, 1, firstReport, progress, FileAccess::OwnerOnly);
+        QVERIFY2(first.completed, qPrintable(first.failure));
+    }
+
+    auto runAsOther = [&](const QStringList& args) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("TMPDIR"), sharedTmp);
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(sharedTmp);
+        child.start(setpriv,
+                    QStringList{QStringLiteral("--reuid=%1").arg(OtherAccount),
+                                QStringLiteral("--regid=%1").arg(OtherAccount),
+                                QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()} +
+                        args);
+        child.waitForFinished(60000);
+        return std::make_pair(child.exitCode(), QString::fromUtf8(child.readAllStandardOutput() +
+                                                                  child.readAllStandardError()));
+    };
+    const auto [written, writeOutput] = runAsOther({QString::fromLatin1(ChildWritesReport)});
+    QVERIFY2(written == 0, qPrintable(writeOutput));
+    const QString secondReport = writeOutput.trimmed();
+    QVERIFY2(QFileInfo(secondReport).absolutePath().startsWith(home), qPrintable(secondReport));
+    QVERIFY(QFileInfo(secondReport).isFile());
+    const auto [read, readOutput] = runAsOther({QString::fromLatin1(ChildReadsFile), firstReport});
+    QVERIFY2(read != 0, qPrintable(QStringLiteral("the second account read ") + firstReport));
+}
+
+void TestReports::oldReportsRemoved() {
+    QTemporaryDir folder;
+    auto file = [&folder](const QString& name, int daysOld) {
+        const QString path = folder.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write("x");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
+    };
+    file(QStringLiteral("old.xlsx"), ReportKeepDays + 1);
+    file(QStringLiteral("old.xlsx.abc.part"), ReportKeepDays + 2);
+    file(QStringLiteral("recent.xlsx"), ReportKeepDays - 1);
+    file(QStringLiteral("old notes.txt"), ReportKeepDays + 5); // not a report: left alone
+    QCOMPARE(removeOldReports(folder.path()), 2);
+    QStringList left = QDir(folder.path()).entryList(QDir::Files);
+    left.sort();
+    QCOMPARE(left, QStringList({QStringLiteral("old notes.txt"), QStringLiteral("recent.xlsx")}));
+}
+
+void TestReports::targetThatIsNoFileIsRefused_data() {
+    QTest::addColumn<QString>("kind"); // what stands at the path
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder") << "folder"
+                            << "папка";
+    QTest::newRow("symbolic link to a file") << "link"
+                                             << "символическая ссылка";
+    QTest::newRow("dangling symbolic link") << "dangling"
+                                            << "символическая ссылка";
+    QTest::newRow("named pipe") << "fifo"
+                                << "не обычный файл";
+    QTest::newRow("device /dev/full") << "/dev/full"
+                                      << "не обычный файл";
+}
+
+void TestReports::targetThatIsNoFileIsRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString keep = folder.filePath(QStringLiteral("keep.txt"));
+    QFile keepFile(keep);
+    QVERIFY(keepFile.open(QIODevice::WriteOnly));
+    keepFile.write("the user's own file");
+    keepFile.close();
+
+    QString target = folder.filePath(QStringLiteral("target.xlsx"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(target));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(keep, target));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("nothing")), target));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     else
-        qunsetenv("TMPDIR");
+        target = kind;
+    const QFileInfo before(target);
+
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    {
+        ResultRows rows(tdb.user(QStringLiteral("fill")));
+        smallCalculation(rows);
+    }
+    closeConnection(QStringLiteral("fill"));
+    const KovctlResult r =
+        runKovctl(tdb.config().database, {"report", "costs", "--npp", "1", "--out", target});
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // What was there is still there, as it was; no part file is left beside it.
+    const QFileInfo after(target);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (kind == QLatin1String("link")) {
+        QVERIFY(keepFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keepFile.readAll(), QByteArray("the user's own file"));
+    }
+    if (kind != QLatin1String("/dev/full"))
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+}
+
+void TestReports::fileTakesTheUsersUmask_data() {
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("027") << 027 << 0640;
+    QTest::newRow("077") << 077 << 0600;
+    QTest::newRow("002") << 002 << 0664;
+}
+
+void TestReports::fileTakesTheUsersUmask() {
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    const QString file = path(QStringLiteral("umask-%1.xlsx").arg(umask, 3, 8, QLatin1Char('0')));
+    const mode_t saved = ::umask(mode_t(umask));
+    const ReportResult result = writeCostReport(sharedDb_, 1, file);
+    ::umask(saved);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
 }
 
 void TestReports::kovctlWritesTheReports_data() {
@@ -850,10 +1230,43 @@ void TestReports::kovctlRefusesBadArguments() {
     QFETCH(QString, message);
     const KovctlResult r = runKovctl(dir_.filePath(QStringLiteral("none.fdb")),
                                      QStringList{"report"} + arguments, {}, dir_.path());
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 2); // a bad command line
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.xlsx"))));
 }
 
-QTEST_GUILESS_MAIN(TestReports)
+// Run as the second account by secondAccountBuildsItsOwnReports: write a report the window's way and
+// print its path, or try to read a file.
+int childMain(const QString& what, const QString& file) {
+    if (what == QLatin1String(ChildReadsFile)) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? 0 : 3;
+    }
+    try {
+        const QString path = newReportFilePath(QStringLiteral("Затраты по услугам 1"));
+        Progress progress;
+        const ReportResult result = writeReportFile(
+            path,
+            [](Workbook& book) {
+                book.addSheet(QStringLiteral("Расчет")).setText(1, 1, QStringLiteral("x"));
+            },
+            progress, FileAccess::OwnerOnly);
+        QTextStream(stdout) << (result.completed ? path : result.failure) << Qt::endl;
+        return result.completed ? 0 : 1;
+    } catch (const KovError& e) {
+        QTextStream(stdout) << e.text() << Qt::endl;
+        return 2;
+    }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 2 &&
+        (args[1] == QLatin1String(ChildWritesReport) || args[1] == QLatin1String(ChildReadsFile)))
+        return childMain(args[1], args.value(2));
+    TestReports test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_reports.moc"

@@ -1,5 +1,6 @@
 #include "engine/calc/CostReport.h"
 
+#include "engine/calc/ReportData.h"
 #include "engine/calc/ServiceColumns.h"
 #include "engine/core/Db.h"
 #include "engine/io/WorkbookModel.h"
@@ -19,6 +20,8 @@ void prepareSheet(WorkbookSheet& sheet, const ServiceColumns& services) {
     sheet.setColumnWidth(1, 1, 10);
     sheet.setColumnWidth(2, 2, 40);
     sheet.setColumnWidth(3, LastWideColumn, 15);
+    sheet.setLandscape();
+    sheet.setFitToPagesWide(1);
     sheet.setRowHeight(HeaderRow, 80);
     const CellRange header{HeaderRow, 3, HeaderRow, LastHeaderColumn};
     sheet.setWrap(header);
@@ -27,34 +30,28 @@ void prepareSheet(WorkbookSheet& sheet, const ServiceColumns& services) {
                      {QStringLiteral("Итого")});
 }
 
-// One sheet's lines. `lines` gives KOSG, KODST, KODMAT and NM1 of each line, and with `ownAmount` its
-// SUMMA; `detailSql` the line's amounts per service.
-void fillLines(const QSqlDatabase& db, int npp, WorkbookSheet& sheet, const ServiceColumns& services,
-               const QString& linesSql, const QString& detailSql, bool ownAmount, const QString& title) {
+// One sheet's lines, the blank row, the totals, the borders and the title.
+void fillLines(WorkbookSheet& sheet, const ServiceColumns& services, const std::vector<CostLine>& lines,
+               const QString& title) {
     ServiceLine totals(services.count());
+    // The amounts of the services, the line's total and its own amount: money.
+    auto moneyFormat = [&](int row) {
+        sheet.setNumberFormat({row, Grid.firstServiceColumn, row, Grid.totalColumn(services) + 1},
+                              NumberFormat::Grouped);
+    };
     int row = FirstLineRow;
-    QSqlQuery lines = runQuery(db, linesSql, {{"npp", npp}});
-    QSqlQuery detail = prepareQuery(db, detailSql);
-    while (lines.next()) {
-        detail.bindValue(QStringLiteral(":npp"), npp);
-        detail.bindValue(QStringLiteral(":kosg"), lines.value(QStringLiteral("KOSG")));
-        detail.bindValue(QStringLiteral(":kodst"), lines.value(QStringLiteral("KODST")));
-        detail.bindValue(QStringLiteral(":kodmat"), lines.value(QStringLiteral("KODMAT")));
-        execQuery(detail);
-        ServiceLine line = collectLine(services, detail, QStringLiteral("SUMMA"));
-        if (ownAmount)
-            line.setExtra(lines.value(QStringLiteral("SUMMA")).toDouble());
-        totals.add(line);
-
-        const QVariant kosg = lines.value(QStringLiteral("KOSG"));
-        sheet.setText(row, 1, kosg.isNull() ? QString() : QString::number(kosg.toInt()));
-        sheet.setText(row, 2, lines.value(QStringLiteral("NM1")).toString());
-        Grid.writeValues(sheet, row, line);
+    for (const CostLine& line : lines) {
+        totals.add(line.values);
+        sheet.setText(row, 1, line.kosg.isNull() ? QString() : QString::number(line.kosg.toInt()));
+        sheet.setText(row, 2, line.article);
+        Grid.writeValues(sheet, row, line.values);
+        moneyFormat(row);
         ++row;
     }
 
     const int totalsRow = row + 1;
     Grid.writeTotals(sheet, totalsRow, totals);
+    moneyFormat(totalsRow);
     sheet.setBorders({1, 1, totalsRow, LastBorderColumn}, AllBorders);
     const CellRange columnA{1, 1, totalsRow, 1};
     sheet.setBold(columnA);
@@ -64,33 +61,40 @@ void fillLines(const QSqlDatabase& db, int npp, WorkbookSheet& sheet, const Serv
 }
 } // namespace
 
-void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book) {
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress) {
+    progress.start(CostReportSteps);
+    progress.setStatus(QStringLiteral("Чтение расчета..."));
+    ReportSnapshot snapshot(db, npp);
+    const ServiceColumns services = ServiceColumns::load(db);
     WorkbookSheet& common = book.addSheet(QStringLiteral("Расчет"));
     WorkbookSheet& direct = book.addSheet(QStringLiteral("Распределенные"));
-    const ServiceColumns services = ServiceColumns::load(db);
     prepareSheet(common, services);
     prepareSheet(direct, services);
 
-    fillLines(
-        db, npp, common, services,
-        QStringLiteral("select n.kosg, n.kodst, n.kodmat, n.summa, z.nm1 from rszatrr n "
-                       "left join sprst z on z.kodst=n.kodst and z.kosg=n.kosg "
-                       "where n.npp=:npp and n.usl=100 order by z.kosg, z.kodst, n.kosg, n.kodst, n.kodmat"),
-        QStringLiteral("select z.usl, z.summa from rszatrr z where z.npp=:npp and z.kosg=:kosg "
-                       "and z.kodst=:kodst and z.kodmat=:kodmat and z.usl<100 order by z.usl"),
-        true, QStringLiteral("Расчет затрат по услугам"));
+    progress.step();
+    progress.setStatus(QStringLiteral("Общие затраты..."));
+    fillLines(common, services, readCommonCostLines(db, npp, services),
+              QStringLiteral("Расчет затрат по услугам"));
+    progress.step();
+    progress.setStatus(QStringLiteral("Прямые затраты..."));
+    fillLines(direct, services, readDirectCostLines(db, npp, services),
+              QStringLiteral("Распределенные в 1С затраты"));
+    snapshot.finish();
+    progress.step();
+}
 
-    // A direct line whose article is not in sprst has no KOSG and KODST here: its amounts are not found
-    // and its row shows zeros.
-    fillLines(db, npp, direct, services,
-              QStringLiteral("select z.kosg, z.kodst, n.kodmat, z.nm1 from rszatrz n "
-                             "left join sprst z on z.kodst=n.kodst and z.kosg=n.kosg where n.npp=:npp "
-                             "group by z.kosg, z.kodst, n.kodmat, z.nm1 order by z.kosg, z.kodst, n.kodmat"),
-              QStringLiteral("select z.usl, z.summa from rszatrz z where z.npp=:npp and z.kosg=:kosg "
-                             "and z.kodst=:kodst and z.kodmat=:kodmat and z.usl<100 order by z.usl"),
-              false, QStringLiteral("Распределенные в 1С затраты"));
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book) {
+    Progress progress;
+    buildCostReport(db, npp, book, progress);
+}
+
+ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
+                             FileAccess access) {
+    return writeReportFile(
+        path, [&](Workbook& book) { buildCostReport(db, npp, book, progress); }, progress, access);
 }
 
 ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path) {
-    return writeReportFile(path, [&](Workbook& book) { buildCostReport(db, npp, book); });
+    Progress progress;
+    return writeCostReport(std::move(db), npp, path, progress);
 }

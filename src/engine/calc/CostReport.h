@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/calc/ReportFile.h"
+#include "engine/io/Progress.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,10 +10,18 @@ class Workbook;
 
 // The cost distribution report of calculation `npp`: sheet "Расчет" with every common cost line and its
 // shares per service, sheet "Распределенные" with every direct cost line and its amounts per service.
-// Reads only stored results, so a number never run gives the headers and zero totals.
+// Reads only stored results, in one snapshot: a number of the journal never run gives the headers and
+// zero totals; a number missing from the journal is refused (CalculationMissing) before any sheet.
+// Amounts show as money ("# ##0.00"), the page is landscape with all columns on one page across.
+
+// The steps of the building progress (then one more for writing the file).
+constexpr int CostReportSteps = 3;
 
 // Fills `book`; a database failure is thrown and leaves in `book` what was built before it.
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress);
 void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book);
 
 // Builds the report and writes it to `path` (see ReportResult).
+ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
+                             FileAccess access = FileAccess::UserDefault);
 ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path);

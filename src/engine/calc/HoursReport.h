@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/calc/ReportFile.h"
+#include "engine/io/Progress.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -12,8 +13,17 @@ class Workbook;
 // the non-core staff, sheet "Основные" with the loaded hours of the core staff. The position shown
 // for an employee is his position in the month of `periodEnd` (none when the date is invalid).
 
+// Read in one snapshot; a number missing from the journal is refused (CalculationMissing) before any
+// sheet. Hours show with two decimals ("0.00"), the page is landscape with all columns on one page across.
+
+// The steps of the building progress (then one more for writing the file).
+constexpr int HoursReportSteps = 3;
+
 // Fills `book`; a database failure is thrown and leaves in `book` what was built before it.
+void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook& book, Progress& progress);
 void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook& book);
 
 // Builds the report and writes it to `path` (see ReportResult).
+ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path,
+                              Progress& progress, FileAccess access = FileAccess::UserDefault);
 ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path);

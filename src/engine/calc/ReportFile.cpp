@@ -1,19 +1,29 @@
 #include "engine/calc/ReportFile.h"
 
+#include "engine/calc/ReportData.h"
 #include "engine/core/Db.h"
+#include "engine/io/Progress.h"
 #include "engine/io/WorkbookModel.h"
-#include "engine/io/WorkbookWriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
-ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build) {
+#include <sys/stat.h>
+#include <unistd.h>
+
+ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build,
+                             Progress& progress, FileAccess access) {
     ReportResult result;
     Workbook book;
     QString buildFailure;
     try {
         build(book);
+    } catch (const CalculationMissing& e) {
+        result.calculationMissing = true;
+        result.failure = e.text();
+        return result;
     } catch (const KovError& e) {
         buildFailure = e.text();
     } catch (const std::exception& e) {
@@ -22,7 +32,9 @@ ReportResult writeReportFile(const QString& path, const std::function<void(Workb
 
     try {
         if (!book.sheets().empty()) {
-            writeWorkbook(book, path);
+            progress.setStatus(QStringLiteral("Запись книги..."));
+            writeWorkbook(book, path, access);
+            progress.step();
             result.fileWritten = true;
         }
     } catch (const KovError& e) {
@@ -35,13 +47,56 @@ ReportResult writeReportFile(const QString& path, const std::function<void(Workb
     return result;
 }
 
+ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build) {
+    Progress progress;
+    return writeReportFile(path, build, progress);
+}
+
+QString reportFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        throw KovError(
+            QStringLiteral("Не найдена папка пользователя для отчетов (не задана домашняя папка)"));
+    const QString folder = QDir(base).filePath(QStringLiteral("kov/reports"));
+    auto refuse = [&folder](const QString& why) {
+        return KovError(
+            QStringLiteral("Папка отчетов %1 недоступна: %2").arg(QDir::toNativeSeparators(folder), why));
+    };
+    if (!QDir().mkpath(folder))
+        throw refuse(QStringLiteral("не удалось ее создать"));
+    // Reports hold names, personnel numbers, hours and money: the folder is the user's alone.
+    struct stat st;
+    const QByteArray name = QFile::encodeName(folder);
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw refuse(QStringLiteral("это не папка"));
+    if (st.st_uid != ::geteuid())
+        throw refuse(QStringLiteral("папка принадлежит другой учетной записи"));
+    if ((st.st_mode & 0777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        throw refuse(QStringLiteral("не удалось закрыть ее от других учетных записей"));
+    return folder;
+}
+
+int removeOldReports(const QString& folder, int days) {
+    const QDateTime before = QDateTime::currentDateTime().addDays(-days);
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {QStringLiteral("*.xlsx"), QStringLiteral("*.part")}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& file : files)
+        if (file.lastModified() < before && QFile::remove(file.filePath()))
+            ++removed;
+    return removed;
+}
+
 QString newReportFilePath(const QString& baseName) {
-    QDir dir(QDir::tempPath());
-    const QString folder = QStringLiteral("kov-reports");
-    if (!dir.mkpath(folder))
-        throw KovError(QStringLiteral("Не удалось создать папку %1")
-                           .arg(QDir::toNativeSeparators(dir.filePath(folder))));
-    dir.cd(folder);
+    const QString folder = reportFolder();
+    static bool cleaned = false;
+    if (!cleaned) {
+        cleaned = true;
+        removeOldReports(folder);
+    }
+    const QDir dir(folder);
     const QString stem = baseName + QLatin1Char(' ') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss"));
     QString path = dir.filePath(stem + QStringLiteral(".xlsx"));

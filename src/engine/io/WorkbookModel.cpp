@@ -105,6 +105,10 @@ void WorkbookSheet::setFill(const CellRange& range, int colorIndex) {
     formatRange(range, [colorIndex](CellStyle& s, int, int) { s.fillColorIndex = colorIndex; });
 }
 
+void WorkbookSheet::setNumberFormat(const CellRange& range, NumberFormat format) {
+    formatRange(range, [format](CellStyle& s, int, int) { s.numberFormat = format; });
+}
+
 void WorkbookSheet::merge(const CellRange& range) {
     checkRange(range);
     merges_.push_back(range);

@@ -16,6 +16,9 @@
 
 enum class HAlign { General, Left, Center };
 enum class VAlign { Bottom, Center };
+// How a number shows: as typed, with two decimals ("0.00"), or with two decimals and thousands grouped
+// ("#,##0.00", which a Russian spreadsheet shows as "# ##0.00").
+enum class NumberFormat { General, TwoDecimals, Grouped };
 
 // The four lines a cell can carry; a range's six border kinds map onto them (see setBorders).
 enum CellSide : unsigned { SideLeft = 1, SideTop = 2, SideBottom = 4, SideRight = 8 };
@@ -28,6 +31,7 @@ struct CellStyle {
     bool wrap = false;
     unsigned sides = 0;     // CellSide flags, thin continuous lines
     int fillColorIndex = 0; // 0: no fill; else an index of the standard colour palette
+    NumberFormat numberFormat = NumberFormat::General;
 
     auto operator<=>(const CellStyle&) const = default;
     bool isDefault() const { return *this == CellStyle{}; }
@@ -79,7 +83,14 @@ public:
     // RangeBorder flags: the edges draw on the range's outer cells, the inside kinds between its cells.
     void setBorders(const CellRange& range, unsigned borders);
     void setFill(const CellRange& range, int colorIndex);
+    void setNumberFormat(const CellRange& range, NumberFormat format);
     void merge(const CellRange& range);
+
+    // Printing: landscape pages, and the columns fitted to this many pages across (0: not fitted).
+    void setLandscape() { landscape_ = true; }
+    void setFitToPagesWide(int pages) { fitToPagesWide_ = pages; }
+    bool landscape() const { return landscape_; }
+    int fitToPagesWide() const { return fitToPagesWide_; }
 
     // Whole-row format: the row's existing cells and every cell written in it later.
     void formatRow(int row, const std::function<void(CellStyle&)>& change);
@@ -106,6 +117,8 @@ private:
     std::map<int, double> rowHeights_;
     std::map<int, CellStyle> rowStyles_;
     std::vector<CellRange> merges_;
+    bool landscape_ = false;
+    int fitToPagesWide_ = 0;
 };
 
 class Workbook {

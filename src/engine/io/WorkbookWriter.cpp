@@ -1,16 +1,24 @@
 #include "engine/io/WorkbookWriter.h"
 
 #include "engine/core/KovError.h"
+#include "engine/core/ShutdownSignals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The first entries of the standard 56-colour palette, by their 1-based index.
@@ -70,6 +78,10 @@ public:
         if (!ws_)
             fail(QStringLiteral("лист не добавлен"));
 
+        if (sheet_.landscape())
+            worksheet_set_landscape(ws_);
+        if (sheet_.fitToPagesWide() > 0)
+            worksheet_fit_to_pages(ws_, uint16_t(sheet_.fitToPagesWide()), 0);
         for (const auto& [column, width] : sheet_.columnWidths())
             check(worksheet_set_column(ws_, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr));
         writeRows();
@@ -142,6 +154,10 @@ private:
             format_set_pattern(f, LXW_PATTERN_SOLID);
             format_set_bg_color(f, paletteRgb(style.fillColorIndex));
         }
+        if (style.numberFormat == NumberFormat::TwoDecimals)
+            format_set_num_format(f, "0.00");
+        else if (style.numberFormat == NumberFormat::Grouped)
+            format_set_num_format(f, "#,##0.00");
         formats_.emplace(style, f);
         return f;
     }
@@ -168,7 +184,75 @@ unsigned paletteRgb(int colorIndex) {
     return Palette[colorIndex - 1];
 }
 
-void writeWorkbook(const Workbook& book, const QString& path) {
+namespace {
+// A new file beside the target, created empty (exclusively, so no one else's file is taken over) with
+// the permissions `access` gives; the process's shutdown cleanups remove it if a signal ends the program
+// before it is renamed.
+class PartFile {
+public:
+    PartFile(const QString& target, FileAccess access) {
+        const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666; // the umask takes its part
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name_ = QFile::encodeName(target) + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
+            const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                ::close(fd);
+                created_ = true;
+                guard_.emplace([](void* name) { ::unlink(static_cast<const char*>(name)); }, name_.data());
+                return;
+            }
+            if (errno != EEXIST) {
+                error_ = QString::fromLocal8Bit(std::strerror(errno));
+                return;
+            }
+        }
+        error_ = QStringLiteral("не удалось выбрать имя временного файла");
+    }
+    ~PartFile() {
+        guard_.reset();
+        if (created_)
+            ::unlink(name_.constData());
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool created() const { return created_; }
+    const QString& error() const { return error_; }
+    QString fileName() const { return QFile::decodeName(name_); }
+    // Moves the part over the target; false with errno set when the system refuses.
+    bool renameTo(const QString& target) {
+        if (::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        guard_.reset();
+        created_ = false;
+        return true;
+    }
+
+private:
+    QByteArray name_;
+    bool created_ = false;
+    QString error_;
+    std::optional<ShutdownCleanupGuard> guard_;
+};
+
+// Why an existing path must not be replaced by a workbook: anything but a regular file (a folder, a
+// device such as /dev/full, a pipe, a symbolic link, which would be replaced rather than followed).
+QString notAFile(const QString& target) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(target).constData(), &st) != 0)
+        return QString(); // nothing there yet
+    if (S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("по этому пути находится папка, а не файл");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("по этому пути находится символическая ссылка, а не обычный файл");
+    return QStringLiteral("по этому пути находится не обычный файл (устройство, канал или сокет)");
+}
+} // namespace
+
+void writeWorkbook(const Workbook& book, const QString& path, FileAccess access) {
     const QString target = QFileInfo(path).absoluteFilePath();
     auto failure = [&target](const QString& what) {
         return KovError(
@@ -176,13 +260,14 @@ void writeWorkbook(const Workbook& book, const QString& path) {
     };
     if (book.sheets().empty())
         throw failure(QStringLiteral("в книге нет ни одного листа"));
+    if (const QString refusal = notAFile(target); !refusal.isEmpty())
+        throw failure(refusal);
 
     // Written beside the target under a temporary name and renamed when complete, so a failure never
     // leaves half a workbook where the user expects one.
-    QTemporaryFile part(target + QStringLiteral(".XXXXXX.part"));
-    if (!part.open())
-        throw failure(part.errorString());
-    part.close();
+    PartFile part(target, access);
+    if (!part.created())
+        throw failure(part.error());
 
     try {
         LibraryWorkbook lib(part.fileName());
@@ -198,11 +283,9 @@ void writeWorkbook(const Workbook& book, const QString& path) {
         throw failure(e.text());
     }
 
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw failure(QStringLiteral("файл занят или защищен от записи"));
-    if (!part.rename(target))
-        throw failure(part.errorString());
-    part.setAutoRemove(false);
-    // The spreadsheet application opens it for the user, who saves it elsewhere: plain file permissions.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Something may have taken the path meanwhile.
+    if (const QString refusal = notAFile(target); !refusal.isEmpty())
+        throw failure(refusal);
+    if (!part.renameTo(target))
+        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
 }

@@ -4,9 +4,15 @@
 
 #include <QString>
 
-// Writes the workbook as an .xlsx file at `path`, replacing a file that is there. The file appears only
-// when it is complete. Throws KovError naming the file and what failed.
-void writeWorkbook(const Workbook& book, const QString& path);
+// Who may read a written workbook: as the user's umask lets (a file the user names), or its owner alone
+// (a report kept in the user's private report folder).
+enum class FileAccess { UserDefault, OwnerOnly };
+
+// Writes the workbook as an .xlsx file at `path`, replacing a regular file that is there; anything else
+// at the path (a folder, a device, a pipe, a symbolic link) is refused. The file appears only when it is
+// complete: it is written as a temporary ".part" file beside it, removed on failure and when a signal
+// ends the program (ShutdownSignals.h). Throws KovError naming the file and what failed.
+void writeWorkbook(const Workbook& book, const QString& path, FileAccess access = FileAccess::UserDefault);
 
 // RGB of an index of the standard colour palette (1 black ... 8 turquoise); throws KovError for an
 // index the writer does not know.
