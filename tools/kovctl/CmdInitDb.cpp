@@ -1,6 +1,7 @@
 #include "KovctlContext.h"
 
 #include "engine/core/DatabaseCreator.h"
+#include "engine/payroll/DemoPayrollBases.h"
 
 int cmdInitDb(const KovctlContext& ctx) {
     CommandLine cl(QStringLiteral("init-db"), QStringLiteral("[--demo]"),
@@ -13,6 +14,7 @@ int cmdInitDb(const KovctlContext& ctx) {
     if (cl.isSet(QStringLiteral("demo"))) {
         DatabaseCreator::loadDemo(ctx.openAdmin());
         out(QStringLiteral("Загружены демонстрационные данные"));
+        DemoPayroll::write(ctx.openAdmin(), DemoPayroll::folderFor(ctx.config));
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "windows/entry/Ezpls.h"
 #include "windows/entry/Ezpmt.h"
 #include "windows/forms/Skins.h"
+#include "windows/payroll/Uimpzp.h"
+#include "windows/payroll/Uimpzpm.h"
 #include "windows/refbooks/Uspr01s.h"
 #include "windows/refbooks/Uspr02s.h"
 #include "windows/refbooks/Uspr03s.h"
@@ -56,8 +58,12 @@ void TfmMain::buildMenu() {
     addItem(books, QStringLiteral("Услуги"), &TfmMain::dxBarButton35Click);
 
     QMenu* import = menuBar_->addMenu(QStringLiteral("Импорт информации"));
-    addItem(import, QStringLiteral("Первоначальный импорт данных по зарплате "))->setEnabled(false);
-    addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц"))->setEnabled(false);
+    // The initial import empties what users entered: it stays out of use here (kovctl runs it).
+    QAction* initial = addItem(import, QStringLiteral("Первоначальный импорт данных по зарплате "));
+    connect(initial, &QAction::triggered, this, [] { ShowPayrollInitialImport(); });
+    initial->setEnabled(false);
+    connect(addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц")), &QAction::triggered, this,
+            [] { ShowPayrollMonthImport(); });
     import->addSeparator();
     connect(addItem(import, QStringLiteral("Загрузка затрат")), &QAction::triggered, this,
             [] { ShowCostImport(); });

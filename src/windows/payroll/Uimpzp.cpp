@@ -1,0 +1,73 @@
+#include "windows/payroll/Uimpzp.h"
+
+#include "engine/core/Connections.h"
+#include "windows/forms/DateField.h"
+#include "windows/forms/Launchers.h"
+#include "windows/service/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+TfmImpdol::TfmImpdol(QWidget* parent)
+    : PayrollImportWindow(PayrollImportKind::Initial, parent), dt2(new DateField(this)) {
+    setWindowTitle(QStringLiteral("Импорт должностей"));
+    dt2->setObjectName(QStringLiteral("dt2"));
+    dt2->setFixedWidth(120);
+    dt2->setValue(QDate(2018, 1, 1));
+
+    auto* from = new QLabel(QStringLiteral("За период с"), this);
+    from->setBuddy(dt1);
+    auto* to = new QLabel(QStringLiteral("по"), this);
+    to->setBuddy(dt2);
+    dateRow()->addWidget(from);
+    dateRow()->addWidget(dt1);
+    dateRow()->addSpacing(6);
+    dateRow()->addWidget(to);
+    dateRow()->addWidget(dt2);
+    dateRow()->addStretch(1);
+    dateRow()->addWidget(bnImpUch);
+}
+
+void TfmImpdol::load() {
+    readSettings();
+    const QDate actuality = readActuality();
+    if (!actuality.isValid())
+        return;
+    dt1->setValue(QDate(actuality.year(), 1, 1));
+    dt2->setValue(actuality);
+}
+
+bool TfmImpdol::mayImport() {
+    if (!dt1->value().isValid() || !dt2->value().isValid()) {
+        Msg::error(QStringLiteral("Укажите период!"));
+        return false;
+    }
+    return true;
+}
+
+PayrollImportResult TfmImpdol::runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
+                                         MessageSink& sink, Progress& progress) {
+    return importPayrollInitial(Connections::conn(), adapter, sources, dt1->value(), dt2->value(), sink,
+                                &progress);
+}
+
+QString TfmImpdol::summarySql() const {
+    return InitialSummarySql;
+}
+
+QVariantMap TfmImpdol::summaryParams() const {
+    // The dates as entered, days included: the summary may leave out rows the period's months imported.
+    return {{QStringLiteral("fd1"), dt1->value()}, {QStringLiteral("fd2"), dt2->value()}};
+}
+
+void ShowPayrollInitialImport() {
+    auto* window = new TfmImpdol(QApplication::activeWindow());
+    try {
+        window->load();
+        window->exec();
+    } catch (const std::exception& e) {
+        Msg::plain(Launchers::failureText(e));
+    }
+    delete window;
+}
