@@ -75,14 +75,23 @@ const CommandLine::Option* CommandLine::find(const QString& name) const {
 }
 
 // QCommandLineParser takes the argument after "--name" as its value whatever it is, so "--out
-// --period-end 2026-09-30" would write a file named "--period-end".
+// --period-end 2026-09-30" would write a file named "--period-end". A flag given a value is said here in
+// the same words as the rest.
 void CommandLine::checkValuesPresent(const QStringList& args) const {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--"))
             return;
-        if (!arg.startsWith(QLatin1String("--")) || arg.contains(QLatin1Char('=')))
+        if (!arg.startsWith(QLatin1String("--")))
             continue;
+        if (arg.contains(QLatin1Char('='))) {
+            const QString name = arg.mid(2).section(QLatin1Char('='), 0, 0);
+            const Option* option = find(name);
+            if (option && option->valueName.isEmpty())
+                throw UsageError(QStringLiteral("Параметр --%1 не принимает значения").arg(name) +
+                                 helpHint(command_));
+            continue;
+        }
         const Option* option = find(arg.mid(2));
         if (!option || option->valueName.isEmpty())
             continue;
