@@ -9,46 +9,19 @@
 #include "engine/payroll/PayrollFileAdapter.h"
 #include "engine/payroll/PayrollImport.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
-constexpr int Refused = 3;
-constexpr int Usage = 2;
-
-const char* UsageText =
-    "usage: kovctl import-payroll --initial --from YYYY-MM-DD --to YYYY-MM-DD PAYROLL REFERENCE\n"
-    "       kovctl import-payroll --month YYYY-MM-DD PAYROLL REFERENCE\n"
-    "options: --mode-zp N, --mode-nsi N (open modes of the two bases, 0 by default)";
-
-int usage(const QString& why) {
-    err(why);
-    err(QString::fromUtf8(UsageText));
-    return Usage;
-}
-
 // Refused rows, as the windows would show them, one a line.
 class StderrSink : public MessageSink {
 public:
     void rowFailed(const RowFailure& failure) override { err(failure.text); }
     void diagnostic(const QString& text) override { err(text); }
 };
-
-bool parseDate(const QString& text, QDate* date) {
-    *date = QDate::fromString(text, Qt::ISODate);
-    return date->isValid();
-}
-
-bool parseMode(const QCommandLineParser& parser, const QString& name, int* mode) {
-    if (!parser.isSet(name))
-        return true;
-    bool ok = false;
-    *mode = parser.value(name).toInt(&ok);
-    return ok;
-}
 
 void printSummary(const PayrollImportSummary& s, bool initial) {
     out(QStringLiteral("Подразделений и сотрудников добавлено\t%1").arg(s.employeesAdded));
@@ -63,41 +36,39 @@ void printSummary(const PayrollImportSummary& s, bool initial) {
 } // namespace
 
 int cmdImportPayroll(const KovctlContext& ctx) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({
-        {QStringLiteral("initial"), QStringLiteral("initial import")},
-        {QStringLiteral("from"), QStringLiteral("first month"), QStringLiteral("date")},
-        {QStringLiteral("to"), QStringLiteral("last month"), QStringLiteral("date")},
-        {QStringLiteral("month"), QStringLiteral("month of the monthly import"), QStringLiteral("date")},
-        {QStringLiteral("mode-zp"), QStringLiteral("open mode of the payroll base"), QStringLiteral("n")},
-        {QStringLiteral("mode-nsi"), QStringLiteral("open mode of the reference base"), QStringLiteral("n")},
-        {QStringLiteral("help"), QStringLiteral("this text")},
-    });
-    if (!parser.parse(QStringList{QStringLiteral("import-payroll")} + ctx.args))
-        return usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out(QString::fromUtf8(UsageText));
-        return 0;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 2)
-        return usage(QStringLiteral("Укажите базу зарплаты и базу НСИ"));
-    const bool initial = parser.isSet(QStringLiteral("initial"));
-    QDate from, to, month;
-    if (initial) {
-        if (parser.isSet(QStringLiteral("month")) ||
-            !parseDate(parser.value(QStringLiteral("from")), &from) ||
-            !parseDate(parser.value(QStringLiteral("to")), &to))
-            return usage(QStringLiteral("Первоначальный импорт: укажите --from и --to в виде ГГГГ-ММ-ДД"));
-    } else if (parser.isSet(QStringLiteral("from")) || parser.isSet(QStringLiteral("to")) ||
-               !parseDate(parser.value(QStringLiteral("month")), &month)) {
-        return usage(QStringLiteral("Импорт за месяц: укажите --month в виде ГГГГ-ММ-ДД"));
-    }
+    CommandLine cl(
+        QStringLiteral("import-payroll"),
+        QStringLiteral(
+            "(--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE"),
+        QStringLiteral("Loads payroll data from a payroll base and a reference base: --initial empties "
+                       "and reloads everything for the months from..to, --month brings one month in "
+                       "and keeps what users entered."));
+    cl.addFlag(QStringLiteral("initial"), QStringLiteral("the initial import"));
+    cl.addOption(QStringLiteral("from"), QStringLiteral("YYYY-MM-DD"),
+                 QStringLiteral("first month (initial)"));
+    cl.addOption(QStringLiteral("to"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("last month (initial)"));
+    cl.addOption(QStringLiteral("month"), QStringLiteral("YYYY-MM-DD"),
+                 QStringLiteral("the month to import"));
+    cl.addOption(QStringLiteral("mode-zp"), QStringLiteral("N"),
+                 QStringLiteral("open mode of the payroll base"));
+    cl.addOption(QStringLiteral("mode-nsi"), QStringLiteral("N"),
+                 QStringLiteral("open mode of the reference base"));
+    cl.parse(ctx.args, 0, 2);
+    if (cl.positional().size() != 2)
+        throw UsageError(
+            QStringLiteral("Укажите базу зарплаты и базу НСИ: import-payroll ... PAYROLL REFERENCE"));
+    const bool initial = cl.isSet(QStringLiteral("initial"));
+    const std::optional<QDate> from = cl.date(QStringLiteral("from"));
+    const std::optional<QDate> to = cl.date(QStringLiteral("to"));
+    const std::optional<QDate> month = cl.date(QStringLiteral("month"));
+    if (initial && (!from || !to || month))
+        throw UsageError(QStringLiteral("Первоначальный импорт: укажите --from и --to, без --month"));
+    if (!initial && (!month || from || to))
+        throw UsageError(QStringLiteral("Импорт за месяц: укажите --month (или --initial с --from и --to)"));
+    const QStringList files = cl.positional();
     PayrollSources sources;
-    if (!parseMode(parser, QStringLiteral("mode-zp"), &sources.payroll.mode) ||
-        !parseMode(parser, QStringLiteral("mode-nsi"), &sources.reference.mode))
-        return usage(QStringLiteral("Режим открытия базы должен быть целым числом"));
+    sources.payroll.mode = cl.integer(QStringLiteral("mode-zp")).value_or(0);
+    sources.reference.mode = cl.integer(QStringLiteral("mode-nsi")).value_or(0);
     // Paths typed in a shell count from the current folder; a backslash separates folders as in kov.ini.
     sources.payroll.path = resolvePayrollPath(files[0], QDir::currentPath());
     sources.reference.path = resolvePayrollPath(files[1], QDir::currentPath());
@@ -108,7 +79,7 @@ int cmdImportPayroll(const KovctlContext& ctx) {
         const ActualityDate read = readActualityDate(adapter, sources.payroll.path, sources.payroll.mode);
         if (!read.read()) {
             err(read.failure);
-            return 1;
+            return ExitStatus::Failure;
         }
         actuality = read.date;
     }
@@ -126,8 +97,8 @@ int cmdImportPayroll(const KovctlContext& ctx) {
     });
     PayrollImportResult result;
     try {
-        result = initial ? importPayrollInitial(db, adapter, sources, from, to, sink, &progress)
-                         : importPayrollMonth(db, adapter, sources, month, actuality, sink, &progress);
+        result = initial ? importPayrollInitial(db, adapter, sources, *from, *to, sink, &progress)
+                         : importPayrollMonth(db, adapter, sources, *month, actuality, sink, &progress);
     } catch (...) {
         if (terminal)
             std::fprintf(stderr, "\n");
@@ -137,8 +108,8 @@ int cmdImportPayroll(const KovctlContext& ctx) {
         std::fprintf(stderr, "\n");
     if (!result.succeeded()) {
         err(result.failure);
-        return 1;
+        return ExitStatus::Failure;
     }
     printSummary(result.summary, initial);
-    return result.summary.refusedRows > 0 ? Refused : 0;
+    return result.summary.refusedRows > 0 ? ExitStatus::RefusedRows : ExitStatus::Ok;
 }
