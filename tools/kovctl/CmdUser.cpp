@@ -18,10 +18,12 @@ struct UserAction {
 const UserAction Actions[] = {
     {"add", "NAME --status N", "Adds a user; the password is read from standard input.", true, true},
     {"passwd", "NAME", "Sets a user's password, read from standard input.", true, false},
+    {"status", "NAME --status N", "Changes a user's status.", true, true},
+    {"delete", "NAME", "Deletes a user.", true, false},
     {"list", "", "Lists the users: name, status and how the password is kept.", false, false},
 };
 
-const QString ActionList = QStringLiteral("add, passwd, list");
+const QString ActionList = QStringLiteral("add, passwd, status, delete, list");
 } // namespace
 
 int cmdUser(const KovctlContext& ctx) {
@@ -79,6 +81,18 @@ int cmdUser(const KovctlContext& ctx) {
         const QString password = readPassword("Новый пароль: ");
         UserAccounts::setPassword(ctx.openAdmin(), name, password);
         out(QStringLiteral("Пароль пользователя %1 изменён").arg(name.trimmed().toUpper()));
+        return 0;
+    }
+    // The command line has no signed-in user; the rule that keeps a user of status 0 holds all the same.
+    if (action == QLatin1String("status")) {
+        const int sts = status();
+        UserAccounts::setStatus(ctx.openAdmin(), name, sts);
+        out(QStringLiteral("Статус пользователя %1: %2").arg(name.trimmed().toUpper()).arg(sts));
+        return 0;
+    }
+    if (action == QLatin1String("delete")) {
+        UserAccounts::remove(ctx.openAdmin(), name);
+        out(QStringLiteral("Пользователь %1 удален").arg(name.trimmed().toUpper()));
         return 0;
     }
     return 0; // every action of the table is handled above

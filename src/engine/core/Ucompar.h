@@ -6,6 +6,7 @@
 struct TSessionParams {
     QString SkinName;
     qint32 UserStatus = 0;
+    QString UserName; // the signed-in login name, upper case
     QString IniFileName;
     QString IniSection;
 };

@@ -99,6 +99,7 @@ void TfmEnter::acEnterExecute() {
         return;
     }
     c_p->UserStatus = outcome->status;
+    c_p->UserName = edLogin->text();
     try {
         IniFile::write(c_p->IniFileName, c_p->IniSection, QStringLiteral("LastUser"), edLogin->text());
     } catch (const KovError& e) {

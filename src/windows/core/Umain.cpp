@@ -1,5 +1,7 @@
 #include "windows/core/Umain.h"
 
+#include "windows/admin/AccessControl.h"
+#include "windows/admin/ReportSettings.h"
 #include "windows/calc/Rsproc1s.h"
 #include "windows/core/MainPicture.h"
 #include "windows/core/Udm.h"
@@ -72,8 +74,11 @@ void TfmMain::buildMenu() {
 
     miAdmin = menuBar_->addMenu(QStringLiteral("Администратор"));
     miAdmin->setObjectName(QStringLiteral("miAdmin"));
-    addItem(miAdmin, QStringLiteral("Управление доступом"))->setObjectName(QStringLiteral("miAccess"));
-    addItem(miAdmin, QStringLiteral("Настройки отчетности"));
+    QAction* access = addItem(miAdmin, QStringLiteral("Управление доступом"));
+    access->setObjectName(QStringLiteral("miAccess"));
+    connect(access, &QAction::triggered, this, [] { ShowAccessControl(); });
+    connect(addItem(miAdmin, QStringLiteral("Настройки отчетности")), &QAction::triggered, this,
+            [] { ShowReportSettings(); });
 
     QAction* exit = menuBar_->addAction(QStringLiteral("Выход"));
     connect(exit, &QAction::triggered, this, &TfmMain::dxBarButton5Click);
