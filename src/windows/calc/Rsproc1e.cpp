@@ -6,6 +6,8 @@
 #include "engine/calc/HoursReport.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
+#include "windows/calc/CalcCharts.h"
+#include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1s.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,6 +53,7 @@ QWidget* titled(const QString& title, QWidget* grid, QWidget* footer) {
 Tfmrs1e::Tfmrs1e(QWidget* parent)
     : TfmAbstrSprEd(parent), edDt1(new DateField(this)), edDt2(new DateField(this)),
       bnStart(new QPushButton(QStringLiteral("Формирование долей для распределения затрат"), this)),
+      bnCheck(new QPushButton(QStringLiteral("Проверить"), this)),
       bp(new QPushButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
       bnStart2(new QPushButton(QStringLiteral("Отчет о  распределения затрат по услугам"), this)),
       grid1(new KovGrid(this)), grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)),
@@ -71,6 +75,7 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     band->addLayout(captioned(QStringLiteral("по"), edDt2));
     band->addStretch(1);
     band->addWidget(bnStart, 0, Qt::AlignBottom);
+    band->addWidget(bnCheck, 0, Qt::AlignBottom);
     band->addStretch(1);
     band->addWidget(bp, 0, Qt::AlignBottom);
     layoutMain()->addLayout(band);
@@ -94,7 +99,11 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
 
     auto* main = new QSplitter(Qt::Vertical);
     main->addWidget(upperBox);
-    main->addWidget(titled(QString(), grid3, nullptr));
+    charts = new CalcChartPane(this);
+    auto* lower = new QTabWidget;
+    lower->addTab(titled(QString(), grid3, nullptr), QStringLiteral("Затраты"));
+    lower->addTab(charts, QStringLiteral("Диаграмма"));
+    main->addWidget(lower);
     main->setStretchFactor(0, 3);
     main->setStretchFactor(1, 2);
     auto* mainBox = new QVBoxLayout;
@@ -116,7 +125,9 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     connect(bnStart2, &QPushButton::clicked, this, &Tfmrs1e::bnStart2Click);
     connect(bp, &QPushButton::clicked, this, &Tfmrs1e::bpClick);
     connect(edDt1, &DateField::exited, this, &Tfmrs1e::edDt1Exit);
-    for (QPushButton* b : {bnStart, bnStart2, bp})
+    connect(bnCheck, &QPushButton::clicked, this,
+            [this] { ShowPreRunCheck(edDt1->value(), edDt2->value()); });
+    for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp})
         b->setAutoDefault(false);
 
     setHandler(CommonAction::Save, [] {}); // nothing to save: results are written by the run
@@ -162,6 +173,7 @@ void Tfmrs1e::initialize(int mode) {
         isNew_ = true;
     }
     showNumber();
+    charts->load(Connections::conn(), CalcNpp);
 }
 
 void Tfmrs1e::edDt1Exit() {
@@ -201,6 +213,7 @@ void Tfmrs1e::bnStartClick() {
     showNumber();
     if (fmrs1s)
         fmrs1s->openDetails(CalcNpp);
+    charts->load(Connections::conn(), CalcNpp);
     if (outcome.numberChanged)
         Msg::information(QStringLiteral("Номер %1 занят другим расчетом; расчет сохранен под номером %2.")
                              .arg(request.npp)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CalcChartPane;
 class DateField;
 class GridFooter;
 class KovGrid;
@@ -28,11 +29,13 @@ public:
     DateField* edDt1;
     DateField* edDt2;
     QPushButton* bnStart;
+    QPushButton* bnCheck;  // what the run would leave out
     QPushButton* bp;       // hours report
     QPushButton* bnStart2; // cost report
     KovGrid* grid1;        // hours by employee and service
     KovGrid* grid2;        // hours and percentages by service
     KovGrid* grid3;        // distributed costs
+    CalcChartPane* charts; // costs and hours shares per service, in a tab beside grid3
     GridFooter* footer1;
     GridFooter* footer2;
     QStatusBar* sb;

@@ -4,6 +4,7 @@
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
+#include "windows/calc/CompareWindow.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
@@ -65,6 +66,16 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     toolBar()->insertSeparator(print);
     setHandler(CommonAction::Print, [] {});
 
+    // Two calculations side by side: the two rows chosen (Ctrl+click), or the current one and the one
+    // before it, to be changed in the comparison window.
+    grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QAction* compare = toolBar()->addAction(QStringLiteral("Сравнить"));
+    connect(compare, &QAction::triggered, this, [this] {
+        const std::pair<int, int> numbers = comparedNumbers();
+        if (numbers.first > 0)
+            ShowCompareWindow(numbers.first, numbers.second);
+    });
+
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(qryRkp);
     sorted->setSortRole(Qt::EditRole);
@@ -107,6 +118,25 @@ QDate Tfmrs1s::currentFd1() const {
 
 QDate Tfmrs1s::currentFd2() const {
     return currentValue(QStringLiteral("FD2")).toDate();
+}
+
+std::pair<int, int> Tfmrs1s::comparedNumbers() const {
+    QList<int> chosen;
+    for (const QModelIndex& index : grid()->selectionModel()->selectedRows(0))
+        chosen << index.data(Qt::EditRole).toInt();
+    std::sort(chosen.begin(), chosen.end());
+    if (chosen.size() == 2)
+        return {chosen[0], chosen[1]};
+    if (isEmpty())
+        return {0, 0};
+    const int current = currentNpp();
+    int before = current;
+    for (int r = 0; r < rowCount(); ++r) {
+        const int npp = grid()->model()->index(r, 0).data(Qt::EditRole).toInt();
+        if (npp < current && (before == current || npp > before))
+            before = npp;
+    }
+    return {before, current};
 }
 
 // Add and Edit open the calculation window instead of an edit launcher.

@@ -20,6 +20,9 @@ public:
     int currentNpp() const;
     QDate currentFd1() const;
     QDate currentFd2() const;
+    // The calculations "Сравнить" compares: the two rows chosen, else the one before the current and the
+    // current one; {0, 0} on an empty journal.
+    std::pair<int, int> comparedNumbers() const;
 
     QSqlQueryModel* qryRkp;
     QSqlQueryModel* qryNz;

@@ -1,0 +1,156 @@
+#include "windows/calc/CompareWindow.h"
+
+#include "engine/calc/PreRunCheck.h"
+#include "engine/calc/ReportFile.h"
+#include "engine/core/Connections.h"
+#include "engine/core/Db.h"
+#include "windows/calc/CalcCharts.h"
+#include "windows/forms/Launchers.h"
+#include "windows/service/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList FigureCaptions{QStringLiteral("Часы"), QStringLiteral("Процент"), QStringLiteral("Прямые"),
+                                 QStringLiteral("Общие"), QStringLiteral("Всего")};
+
+QList<QStandardItem*> figureItems(const ServiceFigures& f) {
+    QList<QStandardItem*> items;
+    for (double v : {f.hours, f.proc, f.direct, f.common, f.total()}) {
+        auto* item = new QStandardItem(PreRunCheck::number(v));
+        item->setData(v, Qt::UserRole);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    return items;
+}
+} // namespace
+
+CompareWindow::CompareWindow(QWidget* parent)
+    : TfmAbstr(parent), cbFirst(new QComboBox(this)), cbSecond(new QComboBox(this)),
+      bnCompare(new QPushButton(QStringLiteral("Сравнить"), this)),
+      bnExport(new QPushButton(QStringLiteral("Выгрузить в книгу"), this)), tabs(new QTabWidget(this)),
+      table(new QTableView(this)), model(new QStandardItemModel(this)), chart(new ComparisonChart(this)) {
+    setWindowTitle(QStringLiteral("Сравнение расчетов"));
+    setDesignedSize(1100, 620);
+
+    auto* band = new QHBoxLayout;
+    band->setContentsMargins(10, 6, 10, 6);
+    band->addWidget(new QLabel(QStringLiteral("Расчет №"), this));
+    band->addWidget(cbFirst);
+    band->addWidget(new QLabel(QStringLiteral("с расчетом №"), this));
+    band->addWidget(cbSecond);
+    band->addWidget(bnCompare);
+    band->addStretch(1);
+    band->addWidget(bnExport);
+    layoutMain()->addLayout(band);
+
+    table->setModel(model);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tabs->addTab(table, QStringLiteral("Таблица"));
+    tabs->addTab(chart, QStringLiteral("Диаграмма"));
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(10, 0, 10, 10);
+    box->addWidget(tabs, 1);
+    layoutMain()->addLayout(box, 1);
+
+    for (QPushButton* b : {bnCompare, bnExport})
+        b->setAutoDefault(false);
+    connect(bnCompare, &QPushButton::clicked, this, &CompareWindow::compare);
+    connect(bnExport, &QPushButton::clicked, this, &CompareWindow::exportWorkbook);
+    setHandler(CommonAction::Cancel, [this] { reject(); });
+    openReport = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+}
+
+void CompareWindow::load(int a, int b) {
+    QSqlQuery q = runQuery(Connections::conn(), QStringLiteral("select npp from rsjrn order by npp"));
+    cbFirst->clear();
+    cbSecond->clear();
+    while (q.next()) {
+        const QString npp = q.value(0).toString();
+        cbFirst->addItem(npp, q.value(0).toInt());
+        cbSecond->addItem(npp, q.value(0).toInt());
+    }
+    cbFirst->setCurrentIndex(cbFirst->findData(a));
+    cbSecond->setCurrentIndex(cbSecond->findData(b));
+    compareNumbers(a, b);
+}
+
+void CompareWindow::compare() {
+    compareNumbers(cbFirst->currentData().toInt(), cbSecond->currentData().toInt());
+}
+
+void CompareWindow::compareNumbers(int a, int b) {
+    try {
+        const CalcComparison c = compareCalculations(Connections::conn(), a, b);
+        fill(c);
+        shown = c;
+    } catch (const KovError& e) {
+        model->clear();
+        shown.reset();
+        Msg::error(e.text());
+    }
+    bnExport->setEnabled(shown.has_value());
+}
+
+void CompareWindow::fill(const CalcComparison& c) {
+    model->clear();
+    QStringList headers{QStringLiteral("Услуга"), QStringLiteral("Наименование")};
+    for (const QString& block : {QStringLiteral("№ %1").arg(c.a.npp), QStringLiteral("№ %1").arg(c.b.npp),
+                                 QStringLiteral("Разница")})
+        for (const QString& caption : FigureCaptions)
+            headers << block + QLatin1Char(' ') + caption;
+    model->setHorizontalHeaderLabels(headers);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    auto addRow = [this](const QString& code, const QString& name, const ServiceFigures& a,
+                         const ServiceFigures& b) {
+        QList<QStandardItem*> row{new QStandardItem(code), new QStandardItem(name)};
+        row << figureItems(a) << figureItems(b) << figureItems(figuresDifference(a, b));
+        model->appendRow(row);
+    };
+    for (const ComparedService& s : c.services)
+        addRow(QString::number(s.usl), s.name.trimmed(), s.a, s.b);
+    addRow(QStringLiteral("Итого"), QString(), c.totalA(), c.totalB());
+    chart->showComparison(c);
+}
+
+void CompareWindow::exportWorkbook() {
+    if (!shown)
+        return;
+    const QString path =
+        newReportFilePath(QStringLiteral("Сравнение расчетов %1 и %2").arg(shown->a.npp).arg(shown->b.npp));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ReportResult result = writeComparisonWorkbook(*shown, path);
+    QApplication::restoreOverrideCursor();
+    if (!result.fileWritten) {
+        Msg::error(QStringLiteral("Книга не записана:\n%1").arg(result.failure));
+        return;
+    }
+    if (!openReport(path))
+        Msg::information(QStringLiteral("Сравнение сохранено в файле\n%1").arg(path));
+}
+
+void ShowCompareWindow(int a, int b) {
+    auto* window = new CompareWindow(QApplication::activeWindow());
+    try {
+        window->load(a, b);
+        window->exec();
+    } catch (const std::exception& e) {
+        Msg::plain(Launchers::failureText(e));
+    }
+    delete window;
+}
