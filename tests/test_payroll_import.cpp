@@ -160,6 +160,7 @@ private slots:
     void monthlyImportTwiceKeepsUserEntries();
     void monthlyImportAddsOnlyNewEmployeesAndPositions();
     void monthlyHoursOfOneEmployeeTwice();
+    void monthlyHoursAfterARefusedRow();
     void januaryCarriesDecember();
     void actualityDate_data();
     void actualityDate();
@@ -566,6 +567,27 @@ void TestPayrollImport::monthlyHoursOfOneEmployeeTwice() {
                                            "13|2019-06-20|100|NULL|4", "13|2019-06-20|101|NULL|4"}));
     QCOMPARE(sink.failures, QStringList{"12"});
     QCOMPARE(r.summary.refusedRows, 1);
+}
+
+// A service-100 row the database refused is not there for the employee's next record, which writes it.
+void TestPayrollImport::monthlyHoursAfterARefusedRow() {
+    PayrollFiles f;
+    const PackedDate june = packed(2019, 6, 1);
+    f.kdrkpn = {{12, 0, 7, QStringLiteral("А"), QStringLiteral("А")}};
+    f.zpmt = {{12, june, 4, 1000}, {12, june, 4, 2000}};
+    const PayrollSources s = f.write(dir_.path());
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase admin = tdb.admin();
+    injectException(admin);
+    execOrFail(admin, QStringLiteral("create trigger t_mtusl for mtusl before insert as begin "
+                                     "if (new.usl = 100 and new.hoursd = 10) then exception refused; end"));
+    CollectingSink sink;
+    const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
+    QVERIFY(r.succeeded());
+    QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|20", "12|2019-06-01|101|NULL|10"}));
+    QCOMPARE(sink.failures, (QStringList{"12", "12"}));
+    QCOMPARE(r.summary.refusedRows, 2);
 }
 
 void TestPayrollImport::januaryCarriesDecember() {
