@@ -51,6 +51,7 @@ PackedDate pk(int y, int m, int d = 1) {
 // service), position 5; accruals, hours and assignments of May and June 2019.
 struct Institution {
     std::optional<QDate> actuality = QDate(2019, 6, 1); // none: "spuu" has no record "U"
+    bool brokenActuality = false;                       // the record's date word is 0, no date
     bool withSpuu = true;
     bool withZpkd = true;
     std::vector<KdrkpnRecord> kdrkpn{
@@ -72,7 +73,9 @@ struct Institution {
         std::vector<PayrollTableData> payroll;
         if (withSpuu) {
             std::vector<SpuuRecord> spuu;
-            if (actuality)
+            if (brokenActuality)
+                spuu.push_back({SpuuRecord::ActualityKey, PackedDate{0}});
+            else if (actuality)
                 spuu.push_back({SpuuRecord::ActualityKey, PackedDate::pack(*actuality)});
             payroll.push_back(payrollTable(spuu));
         }
@@ -192,6 +195,7 @@ private slots:
     void monthlyWindowOpens_data();
     void monthlyWindowOpens();
     void unreadableSettingsFileKeepsWindowClosed();
+    void undecodableActualityDate();
 
     void initialImportThroughButton();
     void monthlyImportThroughButton();
@@ -406,6 +410,38 @@ void TestPayrollWindows::unreadableSettingsFileKeepsWindowClosed() {
         QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Plain);
         QVERIFY(!shown.shown.first().text.isEmpty());
     }
+}
+
+void TestPayrollWindows::undecodableActualityDate() {
+    SessionFixture session;
+    ScriptedMessages shown;
+    QTemporaryDir dir;
+    Institution inst;
+    inst.brokenActuality = true;
+    inst.write(dir.path());
+    writeFile(session.iniFile(), optionsFor(dir.path()));
+
+    // The initial window is being prepared: told in a plain box, and the window is not shown.
+    QVERIFY(!throughLauncher<TfmImpdol>(&ShowPayrollInitialImport, [](TfmImpdol&) {}));
+    QCOMPARE(shown.shown.size(), 1);
+    QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Plain);
+    QVERIFY(!shown.shown.first().text.isEmpty());
+
+    // The monthly window is already shown when it reads the date: told in an error box, and the window
+    // stays with its initial month and no actuality date, so an import is refused.
+    shown.clear();
+    bool stillOpen = false;
+    QVERIFY(throughLauncher<TfmImpdolm>(&ShowPayrollMonthImport, [&](TfmImpdolm& w) {
+        w.tmTimer();
+        stillOpen = w.isVisible();
+        QCOMPARE(w.dt1->value(), QDate(2018, 1, 1));
+        QCOMPARE(w.actualityDate(), QDate(1899, 12, 30));
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).size(), 1);
+        w.bnImpUch->click();
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).last(), Refused);
+    }));
+    QVERIFY(stillOpen);
+    QCOMPARE(shown.shown.size(), 2);
 }
 
 void TestPayrollWindows::initialImportThroughButton() {

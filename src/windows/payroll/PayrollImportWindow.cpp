@@ -98,6 +98,7 @@ PayrollImportWindow::PayrollImportWindow(PayrollImportKind kind, QWidget* parent
     sb->addWidget(sbText);
     sb->addWidget(pb, 1);
     sb->setSizeGripEnabled(false);
+    sb->setContentsMargins(10, 0, 10, 4);
     layoutMain()->addWidget(sb);
 
     bnImpUch->setAutoDefault(false);
