@@ -1,0 +1,875 @@
+// The calculation's safety net: the check before a run against what the run then leaves out, the
+// comparison of two calculations (engine, workbook, window, kovctl) and the charts of the results with
+// the skin they follow.
+#include "support/CalcTables.h"
+#include "support/InstitutionGenerator.h"
+#include "support/KovctlProcess.h"
+#include "support/ScriptedMessages.h"
+#include "support/SessionFixture.h"
+
+#include "engine/calc/CalcComparison.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/calc/PreRunCheck.h"
+#include "engine/core/Db.h"
+#include "engine/core/Ucompar.h"
+#include "engine/io/WorkbookModel.h"
+#include "engine/io/WorkbookReader.h"
+#include "windows/calc/CalcCharts.h"
+#include "windows/calc/CompareWindow.h"
+#include "windows/calc/PreRunCheckDialog.h"
+#include "windows/calc/Rsproc1e.h"
+#include "windows/calc/Rsproc1s.h"
+#include "windows/forms/Skins.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using PreRunCheck::Kind;
+
+namespace {
+const QDate Jan(2024, 1, 1);
+const QDate Feb(2024, 2, 1);
+
+// Silences the rows a run reports; generated and hand-made data are loaded whole.
+class QuietSink : public MessageSink {
+public:
+    void rowFailed(const RowFailure& failure) override { failures << failure.text; }
+    QStringList failures;
+};
+
+void runCalc(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2) {
+    QuietSink sink;
+    const CalcOutcome outcome = runCalculation(db, {npp, fd1, fd2, true}, sink);
+    QCOMPARE(outcome.npp, npp);
+    QCOMPARE(sink.failures, QStringList{});
+}
+
+double sum(const QSqlDatabase& db, const QString& sql, std::initializer_list<Binding> values) {
+    return scalar(db, sql, values).toDouble();
+}
+
+// Values compared to the thousandth: sums of the same hundredths in another order differ in the last
+// binary digits only.
+qint64 thousandths(double value) {
+    return qRound64(value * 1000);
+}
+
+// Per code, in cents, of the check's lines of the given kinds.
+std::map<int, qint64> linesByCode(const PreRunCheck::Result& r, std::initializer_list<Kind> kinds,
+                                  bool hours) {
+    std::map<int, qint64> m;
+    for (const PreRunCheck::Line& l : r.lines)
+        if (std::find(kinds.begin(), kinds.end(), l.kind) != kinds.end())
+            m[l.code] += thousandths(hours ? l.hours : l.amount);
+    return m;
+}
+
+qint64 total(const PreRunCheck::Result& r, std::initializer_list<Kind> kinds, bool hours) {
+    qint64 t = 0;
+    for (const auto& [code, value] : linesByCode(r, kinds, hours))
+        t += value;
+    return t;
+}
+
+// Rows of a query as code -> value in cents, values of half a cent or less left out.
+std::map<int, qint64> byCode(const QSqlDatabase& db, const QString& sql,
+                             std::initializer_list<Binding> values) {
+    std::map<int, qint64> m;
+    QSqlQuery q = runQuery(db, sql, values);
+    while (q.next())
+        if (const qint64 c = thousandths(q.value(1).toDouble()); c != 0)
+            m[q.value(0).toInt()] = c;
+    return m;
+}
+
+// The reference books every hand-made case starts from: calculation services 1..3 (and 31), payroll
+// services 11..13 on them, code 100 on none, cost service 1 direct on service 1 and 50 common.
+void baseBooks(const QSqlDatabase& db) {
+    for (int usl : {1, 2, 3, 31})
+        runQuery(db, QStringLiteral("insert into spruslz (usl,nmkl) values(:u,:n)"),
+                 {{"u", usl}, {"n", QStringLiteral("Услуга %1").arg(usl)}});
+    for (int code = 11; code <= 13; ++code)
+        CalcTables::payrollService(db, code, code - 10);
+    CalcTables::payrollService(db, 100, 100);
+    CalcTables::costService(db, 1, 1);
+    CalcTables::costService(db, 50, 100);
+    CalcTables::employee(db, 1, QStringLiteral("Иванов И.И."));
+    CalcTables::employee(db, 2, QStringLiteral("Петров П.П."));
+}
+
+// The cases of the check, each on top of a core employee (kp 1, 10 h on service 1), a non-core one
+// (kp 2, 5 h spread over service 1) and 1,000 of direct costs on service 1, where nothing is left out.
+void fillCase(const QSqlDatabase& db, const QString& name) {
+    baseBooks(db);
+    CalcTables::hours(db, 1, Jan, 11, 10);
+    CalcTables::hours(db, 2, Jan, 100, 5);
+    CalcTables::composition(db, 2, Jan, 11);
+    CalcTables::expense(db, Jan, 1, 211, 1, 0, 0.0, 1000);
+
+    if (name == QLatin1String("payroll service without kodz")) {
+        CalcTables::payrollService(db, 14, QVariant());
+        CalcTables::hours(db, 1, Feb, 14, 8);
+    } else if (name == QLatin1String("payroll service on none (100)")) {
+        CalcTables::payrollService(db, 15, 100);
+        CalcTables::hours(db, 1, Feb, 15, 8);
+    } else if (name == QLatin1String("payroll service not in the book")) {
+        CalcTables::hours(db, 1, Feb, 16, 8);
+    } else if (name == QLatin1String("small hours")) {
+        CalcTables::hours(db, 1, Feb, 11, 0.01);
+    } else if (name == QLatin1String("service without non-core staff")) {
+        CalcTables::hours(db, 1, Feb, 12, 6);
+    } else if (name == QLatin1String("core staff with unassigned hours")) {
+        CalcTables::hours(db, 1, Feb, 100, 3);
+    } else if (name == QLatin1String("composition of code 4 only")) {
+        CalcTables::payrollService(db, 4, 1);
+        CalcTables::hours(db, 3, Jan, 100, 7);
+        CalcTables::composition(db, 3, Jan, 4);
+    } else if (name == QLatin1String("no composition")) {
+        CalcTables::hours(db, 3, Jan, 100, 7);
+    } else if (name == QLatin1String("composition on no service")) {
+        CalcTables::payrollService(db, 14, QVariant());
+        CalcTables::hours(db, 3, Jan, 100, 7);
+        CalcTables::composition(db, 3, Jan, 14);
+    } else if (name == QLatin1String("services without loaded hours")) {
+        CalcTables::hours(db, 3, Jan, 100, 8);
+        CalcTables::composition(db, 3, Jan, 12);
+        CalcTables::composition(db, 3, Jan, 13);
+    } else if (name == QLatin1String("service of 0.1 hours")) {
+        CalcTables::hours(db, 4, Jan, 12, 0.1);
+        CalcTables::composition(db, 2, Jan, 12);
+    } else if (name == QLatin1String("other kind of activity")) {
+        CalcTables::expense(db, Jan, 1, 211, 2, 0, 0.0, 100, 2);
+    } else if (name == QLatin1String("cost service without kodzp")) {
+        CalcTables::costService(db, 60, 0);
+        CalcTables::expense(db, Jan, 60, 211, 3, 0, 0.0, 250);
+    } else if (name == QLatin1String("cost service not in the book")) {
+        CalcTables::expense(db, Feb, 77, 211, 3, 0, 0.0, 40.5);
+    } else if (name == QLatin1String("negative common line")) {
+        CalcTables::expense(db, Jan, 50, 226, 4, 0, 0.0, -60);
+    } else if (name == QLatin1String("common costs without percentages")) {
+        // No hours at all, so no service has a percentage.
+        runQuery(db, QStringLiteral("delete from mtusl"));
+        runQuery(db, QStringLiteral("delete from lsusl"));
+        CalcTables::expense(db, Jan, 50, 226, 4, 0, 0.0, 500);
+    } else if (name == QLatin1String("service code above 29")) {
+        CalcTables::payrollService(db, 17, 31);
+        CalcTables::hours(db, 1, Feb, 17, 12);
+        CalcTables::composition(db, 2, Jan, 17);
+    }
+}
+} // namespace
+
+class TestCheckCompare : public QObject {
+    Q_OBJECT
+private slots:
+    void checkMatchesRunOnGeneratedData_data();
+    void checkMatchesRunOnGeneratedData();
+    void checkLines_data();
+    void checkLines();
+    void checkWritesNothing();
+    void checkRefusesPeriod_data();
+    void checkRefusesPeriod();
+
+    void compareWithItself();
+    void compareTwoCalculations();
+    void compareRefusesMissingNumber_data();
+    void compareRefusesMissingNumber();
+    void comparisonWorkbook();
+    void kovctlCheckAndCompare();
+
+    void chartSeriesFollowResults();
+    void chartsFollowSkin_data();
+    void chartsFollowSkin();
+    void compareWindow();
+    void checkDialogListsLines();
+    void journalChoosesNumbers();
+};
+
+void TestCheckCompare::checkMatchesRunOnGeneratedData_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<int>("months");
+    QTest::newRow("special cases, seed 1") << 1u << true << 12;
+    QTest::newRow("special cases, seed 7") << 7u << true << 6;
+    QTest::newRow("plain institution") << 3u << false << 12;
+    QTest::newRow("special cases, one month") << 11u << true << 1;
+}
+
+void TestCheckCompare::checkMatchesRunOnGeneratedData() {
+    QFETCH(quint32, seed);
+    QFETCH(bool, special);
+    QFETCH(int, months);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    InstitutionShape shape;
+    shape.specialCases = special;
+    shape.months = months;
+    const GeneratedInstitution g = generateInstitution(db, seed, shape);
+
+    const PreRunCheck::Result r = PreRunCheck::check(db, g.fd1, g.fd2);
+    runCalc(db, 1, g.fd1, g.fd2);
+    const std::initializer_list<Binding> period{{"fd1", g.fd1}, {"fd2", g.fd2}};
+    const std::initializer_list<Binding> npp{{"npp", 1}};
+
+    // Hours: loaded minus those behind the percentages.
+    const double loadedHours =
+        sum(db, QStringLiteral("select sum(hoursd) from mtusl where fd>=:fd1 and fd<=:fd2"), period);
+    const double countedHours =
+        sum(db,
+            QStringLiteral("select sum(coalesce(hours,0)+coalesce(hoursz,0)) from rschur "
+                           "where npp=:npp and usl<100 and proc is not null"),
+            npp);
+    QCOMPARE(thousandths(r.loadedHours), thousandths(loadedHours));
+    QCOMPARE(thousandths(r.hoursLeftOut()), thousandths(loadedHours - countedHours));
+
+    // Money: loaded minus direct costs and distributed common costs.
+    const double loadedAmount =
+        sum(db, QStringLiteral("select sum(summa) from zatr1c where fd>=:fd1 and fd<=:fd2"), period);
+    const double direct =
+        sum(db, QStringLiteral("select sum(summa) from rszatrz where npp=:npp and usl<100"), npp);
+    const double shares =
+        sum(db, QStringLiteral("select sum(summa) from rszatrr where npp=:npp and usl<100"), npp);
+    const double common =
+        sum(db, QStringLiteral("select sum(summa) from rszatrr where npp=:npp and usl=100"), npp);
+    QCOMPARE(thousandths(r.loadedAmount), thousandths(loadedAmount));
+    QCOMPARE(thousandths(r.amountLeftOut()), thousandths(loadedAmount - direct - shares));
+    QCOMPARE(total(r, {Kind::CommonLeftOut}, false), thousandths(common - shares));
+    QCOMPARE(total(r, {Kind::OtherActivity, Kind::UnmappedCost}, false),
+             thousandths(loadedAmount - direct - common));
+
+    // Each employee's unassigned hours less what the run gave his services.
+    const std::map<int, qint64> employees = byCode(
+        db,
+        QStringLiteral("select mt.kp, sum(mt.hoursd) - coalesce((select sum(r.hours) from rskpur r where "
+                       "r.npp=:npp and r.kp=mt.kp and r.usl<100), 0) from mtusl mt where mt.fd>=:fd1 and "
+                       "mt.fd<=:fd2 and mt.usl=100 group by mt.kp"),
+        {{"npp", 1}, {"fd1", g.fd1}, {"fd2", g.fd2}});
+    QCOMPARE(linesByCode(r,
+                         {Kind::CoreUnassigned, Kind::ExcludedByCode4, Kind::NoComposition,
+                          Kind::CompositionUnmapped, Kind::NotDistributed},
+                         true),
+             employees);
+    // Services with loaded hours and no row of the hours table; services with a row and no percentage.
+    QCOMPARE(
+        linesByCode(r, {Kind::NoNonCoreStaff}, true),
+        byCode(db,
+               QStringLiteral("select u.usl, u.hours from rschu u where u.npp=:npp and u.usl>0 and u.usl<100 "
+                              "and not exists (select * from rschur r where r.npp=u.npp and r.usl=u.usl)"),
+               npp));
+    QCOMPARE(
+        linesByCode(r, {Kind::NoPercentage}, true),
+        byCode(db,
+               QStringLiteral("select usl, coalesce(hours,0)+coalesce(hoursz,0) from rschur where npp=:npp "
+                              "and usl<100 and proc is null"),
+               npp));
+    // Hours of payroll services the run does not load: all hours on services less those loaded per service.
+    const double serviceHours = sum(
+        db, QStringLiteral("select sum(hoursd) from mtusl where fd>=:fd1 and fd<=:fd2 and usl<>100"), period);
+    const double loadedOnServices =
+        sum(db, QStringLiteral("select sum(hours) from rschu where npp=:npp and usl>0 and usl<100"), npp);
+    QCOMPARE(total(r, {Kind::SmallHours, Kind::UnmappedPayroll}, true),
+             thousandths(serviceHours - loadedOnServices));
+
+    // The generated codes 31 and 45 are noted, and counted by the run.
+    if (special) {
+        const std::map<int, qint64> high = linesByCode(r, {Kind::HighServiceCode}, true);
+        QVERIFY(high.count(31));
+        QCOMPARE(
+            high.at(31),
+            thousandths(sum(db, QStringLiteral("select hours from rschu where npp=:npp and usl=31"), npp)));
+    }
+}
+
+void TestCheckCompare::checkLines_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("hours");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    auto row = [](const char* name, Kind kind, int code, double hours, double amount, const char* text) {
+        QTest::newRow(name) << QString::fromUtf8(name) << int(kind) << code << hours << amount
+                            << QString::fromUtf8(text);
+    };
+    row("nothing left out", Kind::SmallHours, -1, 0, 0, "");
+    row("payroll service without kodz", Kind::UnmappedPayroll, 14, 8, 0,
+        "Услуга зарплаты 14 «Услуга ЗП 14» не сопоставлена услуге расчета (услуга расчета не указана): 8,00 "
+        "ч");
+    row("payroll service on none (100)", Kind::UnmappedPayroll, 15, 8, 0,
+        "Услуга зарплаты 15 «Услуга ЗП 15» не сопоставлена услуге расчета (услуга расчета «нет»): 8,00 ч");
+    row("payroll service not in the book", Kind::UnmappedPayroll, 16, 8, 0,
+        "Услуга зарплаты 16 не сопоставлена услуге расчета (нет в справочнике услуг зарплаты): 8,00 ч");
+    row("small hours", Kind::SmallHours, 1, 0.01, 0,
+        "Часы не больше 0,01 (в том числе отрицательные) по услугам зарплаты, записей 1, в расчет не "
+        "входят: 0,01 ч");
+    row("service without non-core staff", Kind::NoNonCoreStaff, 2, 6, 0,
+        "Услуга расчета 2 «Услуга 2»: загружены часы, но нет неосновного персонала — нет процента: 6,00 ч");
+    row("core staff with unassigned hours", Kind::CoreUnassigned, 1, 3, 0,
+        "Сотрудник «Иванов И.И.» (основной персонал): часы без услуги не распределяются: 3,00 ч");
+    row("composition of code 4 only", Kind::ExcludedByCode4, 3, 7, 0,
+        "Сотрудник: в составе услуг только услуга 4 — часы без услуги не распределяются: 7,00 ч");
+    row("no composition", Kind::NoComposition, 3, 7, 0,
+        "Сотрудник: есть часы без услуги, но нет состава услуг в периоде: 7,00 ч");
+    row("composition on no service", Kind::CompositionUnmapped, 3, 7, 0,
+        "Сотрудник: услуги его состава не сопоставлены услугам расчета: 7,00 ч");
+    row("services without loaded hours", Kind::NotDistributed, 3, 8, 0,
+        "Сотрудник: распределено 0,00 ч из 8,00 ч — не распределено: 8,00 ч");
+    row("service of 0.1 hours", Kind::NoPercentage, 2, 0.1, 0,
+        "Услуга расчета 2 «Услуга 2»: часов не больше 0,1 — нет процента: 0,10 ч");
+    row("other kind of activity", Kind::OtherActivity, 2, 0, 100,
+        "Затраты вида деятельности 2 (в расчет входит только вид 4): 100,00");
+    row("cost service without kodzp", Kind::UnmappedCost, 60, 0, 250,
+        "Услуга затрат 60 «Услуга затрат 60» не сопоставлена услуге расчета (услуга расчета 0): 250,00");
+    row("cost service not in the book", Kind::UnmappedCost, 77, 0, 40.5,
+        "Услуга затрат 77 не сопоставлена услуге расчета (нет в справочнике услуг затрат): 40,50");
+    row("negative common line", Kind::CommonLeftOut, 0, 0, -60,
+        "Общие затраты (КОСГУ 226, статья 4, материал 0): отрицательная сумма не распределяется — не "
+        "распределено: -60,00");
+    row("common costs without percentages", Kind::CommonLeftOut, 0, 0, 500,
+        "Общие затраты (КОСГУ 226, статья 4, материал 0): ни одной услуге не досталось доли — не "
+        "распределено: 500,00");
+    row("service code above 29", Kind::HighServiceCode, 31, 12, 0,
+        "Код услуги расчета 31 «Услуга 31» больше 29 (учтена в расчете): часов 12,00 ч, прямых затрат 0,00");
+}
+
+void TestCheckCompare::checkLines() {
+    QFETCH(QString, scenario);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    QFETCH(double, hours);
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    // Names of the payroll and cost services as the generator gives them.
+    fillCase(db, scenario);
+    runQuery(db, QStringLiteral("update sprusl set nm='Услуга ЗП ' || usl"));
+    runQuery(db, QStringLiteral("update spruslc set nm1='Услуга затрат ' || kodusl"));
+
+    const PreRunCheck::Result r = PreRunCheck::check(db, Jan, Feb);
+    if (code < 0) {
+        QCOMPARE(r.lines.size(), size_t(0));
+        QVERIFY(r.report().contains(QStringLiteral("Ничего не теряется")));
+    } else {
+        QCOMPARE(r.lines.size(), size_t(1));
+        const PreRunCheck::Line& line = r.lines.front();
+        QCOMPARE(int(line.kind), kind);
+        QCOMPARE(line.code, code);
+        QCOMPARE(thousandths(line.hours), thousandths(hours));
+        QCOMPARE(thousandths(line.amount), thousandths(amount));
+        QCOMPARE(line.text(), text);
+        QVERIFY(r.report().contains(text));
+    }
+
+    // And the run leaves out just that.
+    runCalc(db, 1, Jan, Feb);
+    const double counted =
+        sum(db,
+            QStringLiteral("select sum(coalesce(hours,0)+coalesce(hoursz,0)) from rschur where "
+                           "npp=1 and usl<100 and proc is not null"),
+            {});
+    const double costs =
+        sum(db, QStringLiteral("select sum(summa) from rszatrz where npp=1 and usl<100"), {}) +
+        sum(db, QStringLiteral("select sum(summa) from rszatrr where npp=1 and usl<100"), {});
+    QCOMPARE(thousandths(r.hoursLeftOut()), thousandths(r.loadedHours - counted));
+    QCOMPARE(thousandths(r.amountLeftOut()), thousandths(r.loadedAmount - costs));
+}
+
+void TestCheckCompare::checkWritesNothing() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const GeneratedInstitution g = generateInstitution(db, 5, InstitutionShape{});
+    runCalc(db, 1, g.fd1, g.fd2);
+    QStringList before;
+    for (const QString& table : CalcTables::resultTables())
+        before << CalcTables::rows(db, table, 1);
+    before << scalar(db, QStringLiteral("select count(*) from rsjrn")).toString();
+
+    // Inside a caller's transaction: its own work stays, the check adds nothing.
+    {
+        TransactionScope caller(db);
+        runQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (9,:d,:d)"), {{"d", Jan}});
+        PreRunCheck::check(db, g.fd1, g.fd2);
+        QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn where npp=9")).toInt(), 1);
+    } // rolled back
+    PreRunCheck::check(db, g.fd1, g.fd2);
+    QVERIFY(!TransactionScope::isOpen(db));
+
+    QStringList after;
+    for (const QString& table : CalcTables::resultTables())
+        after << CalcTables::rows(db, table, 1);
+    after << scalar(db, QStringLiteral("select count(*) from rsjrn")).toString();
+    QCOMPARE(after, before);
+}
+
+void TestCheckCompare::checkRefusesPeriod_data() {
+    QTest::addColumn<QDate>("fd1");
+    QTest::addColumn<QDate>("fd2");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no start") << QDate() << Jan
+                              << QStringLiteral(
+                                     "Не указан период расчета: заполните даты «За период с» и «по»");
+    QTest::newRow("no end") << Jan << QDate()
+                            << QStringLiteral(
+                                   "Не указан период расчета: заполните даты «За период с» и «по»");
+    QTest::newRow("end before start")
+        << Feb << Jan << QStringLiteral("Начало периода расчета позже его окончания");
+}
+
+void TestCheckCompare::checkRefusesPeriod() {
+    QFETCH(QDate, fd1);
+    QFETCH(QDate, fd2);
+    QFETCH(QString, message);
+    TestDatabase tdb;
+    try {
+        PreRunCheck::check(tdb.user(), fd1, fd2);
+        QFAIL("the period was not refused");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(), message);
+    }
+}
+
+namespace {
+// A generated institution with calculation 1 over its period and calculation 2 over all its months.
+GeneratedInstitution twoCalculations(const QSqlDatabase& db) {
+    const GeneratedInstitution g = generateInstitution(db, 21, InstitutionShape{});
+    runCalc(db, 1, g.fd1, g.fd2);
+    runCalc(db, 2, g.firstMonth, g.lastMonth);
+    return g;
+}
+
+// A service's figures read straight from the result tables.
+ServiceFigures storedFigures(const QSqlDatabase& db, int npp, int usl) {
+    const std::initializer_list<Binding> key{{"npp", npp}, {"usl", usl}};
+    ServiceFigures f;
+    f.hours = sum(
+        db,
+        QStringLiteral("select coalesce(hours,0)+coalesce(hoursz,0) from rschur where npp=:npp and usl=:usl"),
+        key);
+    f.proc = sum(db, QStringLiteral("select proc from rschur where npp=:npp and usl=:usl"), key);
+    f.direct = sum(db, QStringLiteral("select sum(summa) from rszatrz where npp=:npp and usl=:usl"), key);
+    f.common = sum(db, QStringLiteral("select sum(summa) from rszatrr where npp=:npp and usl=:usl"), key);
+    return f;
+}
+
+void compareFigures(const ServiceFigures& actual, const ServiceFigures& expected) {
+    QCOMPARE(thousandths(actual.hours), thousandths(expected.hours));
+    QCOMPARE(thousandths(actual.proc), thousandths(expected.proc));
+    QCOMPARE(thousandths(actual.direct), thousandths(expected.direct));
+    QCOMPARE(thousandths(actual.common), thousandths(expected.common));
+    QCOMPARE(thousandths(actual.total()), thousandths(expected.direct + expected.common));
+}
+
+// The services of a calculation that have hours or costs.
+std::set<int> storedServices(const QSqlDatabase& db, int npp) {
+    std::set<int> s;
+    QSqlQuery q =
+        runQuery(db,
+                 QStringLiteral("select usl from rschur where npp=:n and usl<100 union select usl from "
+                                "rszatrz where npp=:n and usl<100 union select usl from rszatrr where "
+                                "npp=:n and usl<100"),
+                 {{"n", npp}});
+    while (q.next())
+        s.insert(q.value(0).toInt());
+    return s;
+}
+
+// Every number of a workbook sheet's row, from column 3 on.
+QList<double> rowNumbers(const SheetValues& sheet, int row) {
+    QList<double> values;
+    for (int c = 3; c <= 17; ++c)
+        values << sheet.value(row, c).toDouble();
+    return values;
+}
+
+int rowOf(const SheetValues& sheet, const QString& first) {
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        if (sheet.value(r, 1).toString() == first)
+            return r;
+    return -1;
+}
+} // namespace
+
+void TestCheckCompare::compareWithItself() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    twoCalculations(db);
+    const CalcComparison c = compareCalculations(db, 2, 2);
+    QVERIFY(!c.services.empty());
+    for (const ComparedService& s : c.services) {
+        const ServiceFigures d = figuresDifference(s.a, s.b);
+        for (double v : {d.hours, d.proc, d.direct, d.common, d.total()})
+            QCOMPARE(v, 0.0);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("same.xlsx"));
+    QVERIFY(writeComparisonWorkbook(c, path).completed);
+    const SheetValues sheet = WorkbookReader(path).sheet(QStringLiteral("Сравнение"));
+    for (const ComparedService& s : c.services) {
+        const int row = rowOf(sheet, QString::number(s.usl));
+        QVERIFY(row > 0);
+        const QList<double> numbers = rowNumbers(sheet, row);
+        QCOMPARE(numbers.mid(0, 5), numbers.mid(5, 5));
+        QCOMPARE(numbers.mid(10, 5), (QList<double>{0, 0, 0, 0, 0}));
+    }
+}
+
+void TestCheckCompare::compareTwoCalculations() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    twoCalculations(db);
+    const CalcComparison c = compareCalculations(db, 1, 2);
+    QCOMPARE(c.a.npp, 1);
+    QCOMPARE(c.b.npp, 2);
+
+    std::set<int> expected = storedServices(db, 1);
+    expected.merge(storedServices(db, 2));
+    std::set<int> listed;
+    ServiceFigures totalA, totalB;
+    bool anyDifference = false;
+    for (const ComparedService& s : c.services) {
+        listed.insert(s.usl);
+        const ServiceFigures a = storedFigures(db, 1, s.usl);
+        const ServiceFigures b = storedFigures(db, 2, s.usl);
+        compareFigures(s.a, a);
+        compareFigures(s.b, b);
+        const ServiceFigures d = figuresDifference(s.a, s.b);
+        QCOMPARE(thousandths(d.total()), thousandths(b.direct + b.common - a.direct - a.common));
+        QCOMPARE(thousandths(d.hours), thousandths(b.hours - a.hours));
+        anyDifference = anyDifference || thousandths(d.total()) != 0;
+        totalA += a;
+        totalB += b;
+    }
+    QCOMPARE(listed, expected);
+    QVERIFY(anyDifference); // two periods: the case must show differences
+    compareFigures(c.totalA(), totalA);
+    compareFigures(c.totalB(), totalB);
+    QCOMPARE(thousandths(c.totalA().proc), 100000);
+}
+
+void TestCheckCompare::compareRefusesMissingNumber_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("second missing") << 1 << 7 << QStringLiteral("Расчет № 7 не найден в журнале");
+    QTest::newRow("first missing") << 8 << 2 << QStringLiteral("Расчет № 8 не найден в журнале");
+    QTest::newRow("deleted from the journal") << 3 << 1 << QStringLiteral("Расчет № 3 не найден в журнале");
+}
+
+void TestCheckCompare::compareRefusesMissingNumber() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QString, message);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    twoCalculations(db);
+    // Result rows left behind under a number the journal no longer holds do not make it a calculation.
+    runQuery(db, QStringLiteral("insert into rschur (npp,usl,hours,proc) values (3,1,5,100)"));
+    try {
+        compareCalculations(db, a, b);
+        QFAIL("the missing number was not refused");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(), message);
+    }
+}
+
+namespace {
+// The number format of a written cell, from the package's styles.
+QString numberFormatOf(const WorkbookReader& reader, int styleIndex) {
+    std::map<int, QString> codes{
+        {0, QStringLiteral("General")}, {2, QStringLiteral("0.00")}, {4, QStringLiteral("#,##0.00")}};
+    std::vector<int> xfs;
+    QXmlStreamReader xml(reader.part(QStringLiteral("xl/styles.xml")));
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("numFmt"))
+            codes[xml.attributes().value(QStringLiteral("numFmtId")).toInt()] =
+                xml.attributes().value(QStringLiteral("formatCode")).toString();
+        if (xml.name() == QLatin1String("cellXfs"))
+            inCellXfs = xml.isStartElement();
+        if (inCellXfs && xml.isStartElement() && xml.name() == QLatin1String("xf"))
+            xfs.push_back(xml.attributes().value(QStringLiteral("numFmtId")).toInt());
+    }
+    if (styleIndex < 0 || styleIndex >= int(xfs.size()))
+        return QStringLiteral("General");
+    return codes[xfs[size_t(styleIndex)]];
+}
+} // namespace
+
+void TestCheckCompare::comparisonWorkbook() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    twoCalculations(db);
+    const CalcComparison c = compareCalculations(db, 1, 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("compare.xlsx"));
+    QVERIFY(writeComparisonWorkbook(c, path).completed);
+
+    const WorkbookReader reader(path);
+    const SheetValues sheet = reader.sheet(QStringLiteral("Сравнение"));
+    QCOMPARE(sheet.text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
+    QCOMPARE(sheet.text(4, 3), QStringLiteral("Расчет № 1"));
+    QCOMPARE(sheet.text(4, 8), QStringLiteral("Расчет № 2"));
+    QCOMPARE(sheet.text(4, 13), QStringLiteral("Разница (№ 2 − № 1)"));
+    QCOMPARE(sheet.text(5, 3), QStringLiteral("Часы"));
+    QCOMPARE(sheet.text(5, 7), QStringLiteral("Всего затрат"));
+    for (const ComparedService& s : c.services) {
+        const int row = rowOf(sheet, QString::number(s.usl));
+        QVERIFY(row > 0);
+        QCOMPARE(sheet.text(row, 2), s.name.trimmed());
+        const QList<double> n = rowNumbers(sheet, row);
+        const ServiceFigures d = figuresDifference(s.a, s.b);
+        const QList<double> expected{s.a.hours, s.a.proc, s.a.direct, s.a.common, s.a.total(),
+                                     s.b.hours, s.b.proc, s.b.direct, s.b.common, s.b.total(),
+                                     d.hours,   d.proc,   d.direct,   d.common,   d.total()};
+        QList<qint64> written, wanted;
+        for (int i = 0; i < n.size(); ++i) {
+            written << thousandths(n[i]);
+            wanted << thousandths(expected[i]);
+        }
+        QCOMPARE(written, wanted);
+    }
+    const int totals = rowOf(sheet, QStringLiteral("Итого"));
+    QVERIFY(totals > 0);
+    QCOMPARE(thousandths(sheet.value(totals, 7).toDouble()), thousandths(c.totalA().total()));
+    QCOMPARE(thousandths(sheet.value(totals, 12).toDouble()), thousandths(c.totalB().total()));
+
+    // Hours and percentages with two decimals, money with grouped thousands.
+    const int first = rowOf(sheet, QString::number(c.services.front().usl));
+    const std::pair<int, const char*> formats[] = {{3, "0.00"},     {4, "0.00"},     {5, "#,##0.00"},
+                                                   {7, "#,##0.00"}, {8, "0.00"},     {12, "#,##0.00"},
+                                                   {13, "0.00"},    {17, "#,##0.00"}};
+    for (const auto& [column, code] : formats) {
+        QCOMPARE(numberFormatOf(reader, sheet.styleIndex(first, column)), QLatin1String(code));
+        QCOMPARE(numberFormatOf(reader, sheet.styleIndex(totals, column)), QLatin1String(code));
+    }
+}
+
+void TestCheckCompare::kovctlCheckAndCompare() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    fillCase(db, QStringLiteral("no composition"));
+    CalcTables::expense(db, Jan, 1, 211, 2, 0, 0.0, 100, 2);
+    CalcTables::hours(db, 1, Feb, 11, 4);
+    runCalc(db, 1, Jan, Feb);
+    runCalc(db, 2, Jan, Jan);
+    const QString database = tdb.config().database;
+
+    const KovctlResult check = runKovctl(database, {"check", "--from", "2024-01-01", "--to", "2024-02-01"});
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY2(check.out.contains(
+                 QStringLiteral("Сотрудник: есть часы без услуги, но нет состава услуг в периоде: 7,00 ч")),
+             qPrintable(check.out.join(QLatin1Char('\n'))));
+    QVERIFY(check.out.contains(
+        QStringLiteral("Затраты вида деятельности 2 (в расчет входит только вид 4): 100,00")));
+    QVERIFY(check.out.contains(
+        QStringLiteral("Всего не войдет в расчет: 7,00 из 26,00 ч; затрат 100,00 из 1\u00A0100,00")));
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("c.xlsx"));
+    // Calculation 2 (January) against 1 (January and February): 4 more hours in February.
+    const KovctlResult compare = runKovctl(database, {"compare", "2", "1", "--out", out});
+    QCOMPARE(compare.exitCode, 0);
+    QVERIFY2(
+        compare.out.contains(QStringLiteral("1\tУслуга 1\t15,00\t100,00\t1\u00A0000,00\t0,00\t1\u00A0000,00\t"
+                                            "19,00\t100,00\t1\u00A0000,00\t0,00\t1\u00A0000,00\t"
+                                            "4,00\t0,00\t0,00\t0,00\t0,00")),
+        qPrintable(compare.out.join(QLatin1Char('\n'))));
+    QCOMPARE(WorkbookReader(out).sheet(0).text(6, 1), QStringLiteral("1"));
+
+    const KovctlResult missing = runKovctl(database, {"compare", "1", "5"});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.err.contains(QStringLiteral("Расчет № 5 не найден в журнале")), qPrintable(missing.err));
+    const KovctlResult oneNumber = runKovctl(database, {"compare", "1"});
+    QCOMPARE(oneNumber.exitCode, 2);
+    const KovctlResult noPeriod = runKovctl(database, {"check", "--from", "2024-01-01"});
+    QCOMPARE(noPeriod.exitCode, 2);
+}
+
+void TestCheckCompare::chartSeriesFollowResults() {
+    SessionFixture session;
+    QSqlDatabase db = session.conn();
+    twoCalculations(db);
+    CalcChartPane pane;
+    pane.load(db, 1);
+
+    const std::set<int> services = storedServices(db, 1);
+    QStringList expected;
+    for (int usl : services)
+        expected << QString::number(usl);
+    QCOMPARE(pane.categories(), expected);
+    const QList<QBarSet*> sets = pane.costSeries->barSets();
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0]->label(), QStringLiteral("Прямые затраты"));
+    QCOMPARE(sets[1]->label(), QStringLiteral("Общие затраты"));
+    int i = 0;
+    for (int usl : services) {
+        const ServiceFigures f = storedFigures(db, 1, usl);
+        QCOMPARE(thousandths(sets[0]->at(i)), thousandths(f.direct));
+        QCOMPARE(thousandths(sets[1]->at(i)), thousandths(f.common));
+        ++i;
+    }
+    std::map<int, qint64> slices;
+    for (QPieSlice* s : pane.hoursSeries->slices())
+        slices[s->property("usl").toInt()] = thousandths(s->value());
+    QCOMPARE(
+        slices,
+        byCode(db, QStringLiteral("select usl, proc from rschur where npp=1 and usl<100 and proc>0"), {}));
+
+    // A number not yet run shows empty charts.
+    pane.load(db, 99);
+    QCOMPARE(pane.categories(), QStringList{});
+    QCOMPARE(pane.hoursSeries->count(), 0);
+}
+
+void TestCheckCompare::chartsFollowSkin_data() {
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<int>("theme");
+    QTest::newRow("dark") << QStringLiteral("Dark") << int(QChart::ChartThemeDark);
+    QTest::newRow("light") << QStringLiteral("Light") << int(QChart::ChartThemeLight);
+    QTest::newRow("blue") << QStringLiteral("Blue") << int(QChart::ChartThemeLight);
+}
+
+void TestCheckCompare::chartsFollowSkin() {
+    QFETCH(QString, skin);
+    QFETCH(int, theme);
+    SessionFixture session;
+    // A window opened under the session's skin.
+    c_p->SkinName = skin;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    QCOMPARE(int(calc.charts->costView->chart()->theme()), theme);
+    QCOMPARE(int(calc.charts->hoursView->chart()->theme()), theme);
+    CompareWindow compare;
+    QCOMPARE(int(compare.chart->view->chart()->theme()), theme);
+
+    // A skin chosen afterwards re-themes the open charts: dark after light, light after dark.
+    const bool dark = theme == int(QChart::ChartThemeDark);
+    Skins::applyToWindow(&calc, dark ? QStringLiteral("Light") : QStringLiteral("Dark"));
+    Skins::applyToWindow(&compare, dark ? QStringLiteral("Light") : QStringLiteral("Dark"));
+    const int other = dark ? int(QChart::ChartThemeLight) : int(QChart::ChartThemeDark);
+    QCOMPARE(int(calc.charts->costView->chart()->theme()), other);
+    QCOMPARE(int(compare.chart->view->chart()->theme()), other);
+}
+
+void TestCheckCompare::compareWindow() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    QSqlDatabase db = session.conn();
+    twoCalculations(db);
+    CompareWindow w;
+    QString opened;
+    w.openReport = [&opened](const QString& path) {
+        opened = path;
+        return true;
+    };
+    w.load(1, 2);
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(w.cbFirst->currentText(), QStringLiteral("1"));
+    QCOMPARE(w.cbSecond->currentText(), QStringLiteral("2"));
+    QVERIFY(w.shown.has_value());
+    const CalcComparison& c = *w.shown;
+
+    // The table: a row per service, then the totals; the chart: both totals per service.
+    QCOMPARE(w.model->rowCount(), int(c.services.size()) + 1);
+    const QList<QBarSet*> sets = w.chart->series->barSets();
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0]->label(), QStringLiteral("Расчет № 1"));
+    QCOMPARE(sets[1]->label(), QStringLiteral("Расчет № 2"));
+    for (int i = 0; i < int(c.services.size()); ++i) {
+        const int usl = c.services[size_t(i)].usl;
+        QCOMPARE(w.model->item(i, 0)->text(), QString::number(usl));
+        QCOMPARE(w.chart->categories().at(i), QString::number(usl));
+        const ServiceFigures a = storedFigures(db, 1, usl);
+        const ServiceFigures b = storedFigures(db, 2, usl);
+        QCOMPARE(thousandths(sets[0]->at(i)), thousandths(a.direct + a.common));
+        QCOMPARE(thousandths(sets[1]->at(i)), thousandths(b.direct + b.common));
+        QCOMPARE(thousandths(w.model->item(i, 16)->data(Qt::UserRole).toDouble()),
+                 thousandths(b.direct + b.common - a.direct - a.common));
+    }
+    QCOMPARE(w.model->item(int(c.services.size()), 0)->text(), QStringLiteral("Итого"));
+
+    w.bnExport->click();
+    QVERIFY(!opened.isEmpty());
+    QCOMPARE(WorkbookReader(opened).sheet(0).text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
+    QFile::remove(opened);
+
+    // Choosing other numbers compares them; a missing one is refused and nothing is left to export.
+    w.cbFirst->setCurrentIndex(w.cbFirst->findData(2));
+    w.bnCompare->click();
+    QCOMPARE(w.shown->a.npp, 2);
+    w.compareNumbers(2, 5);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
+             QStringList{QStringLiteral("Расчет № 5 не найден в журнале")});
+    QVERIFY(!w.shown.has_value());
+    QVERIFY(!w.bnExport->isEnabled());
+    QCOMPARE(w.model->rowCount(), 0);
+}
+
+void TestCheckCompare::checkDialogListsLines() {
+    SessionFixture session;
+    QSqlDatabase db = session.conn();
+    fillCase(db, QStringLiteral("no composition"));
+    CalcTables::payrollService(db, 15, 100);
+    CalcTables::hours(db, 1, Feb, 15, 8);
+    CalcTables::payrollService(db, 17, 31);
+    CalcTables::hours(db, 1, Feb, 17, 12);
+    const PreRunCheck::Result r = PreRunCheck::check(db, Jan, Feb);
+    PreRunCheckDialog dialog;
+    dialog.showResult(r);
+    QStringList texts, expected;
+    for (int row = 0; row < dialog.list->rowCount(); ++row)
+        texts << dialog.list->item(row, 0)->text();
+    for (const PreRunCheck::Line& l : r.lines)
+        expected << l.text();
+    QCOMPARE(texts, expected);
+    QCOMPARE(dialog.summary->text(),
+             QStringLiteral(
+                 "Период с 01.01.2024 по 01.02.2024. Не войдет в расчет: 27,00 ч из 42,00 ч; затрат 0,00 "
+                 "из 1\u00A0000,00."));
+    // The note (counted by the run) is set apart in grey; a line left out is not.
+    const int note = int(r.lines.size()) - 1;
+    QCOMPARE(int(r.lines.back().kind), int(Kind::HighServiceCode));
+    QVERIFY(dialog.list->item(note, 0)->foreground().color() !=
+            dialog.list->item(0, 0)->foreground().color());
+}
+
+void TestCheckCompare::journalChoosesNumbers() {
+    SessionFixture session;
+    for (int npp : {1, 2, 4})
+        runQuery(session.conn(), QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(:n,:d,:d)"),
+                 {{"n", npp}, {"d", Jan}});
+    Tfmrs1s journal;
+    fmrs1s = &journal;
+    journal.loadData();
+    journal.selectRow(2); // number 4: compared with the one before it
+    QCOMPARE(journal.comparedNumbers(), std::make_pair(2, 4));
+    journal.selectRow(0); // the first: with itself
+    QCOMPARE(journal.comparedNumbers(), std::make_pair(1, 1));
+    // Two rows chosen: those two.
+    auto* selection = journal.grid()->selectionModel();
+    selection->select(journal.grid()->model()->index(2, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(journal.comparedNumbers(), std::make_pair(1, 4));
+    fmrs1s = nullptr;
+}
+
+QTEST_MAIN(TestCheckCompare)
+#include "test_check_compare.moc"
