@@ -3,6 +3,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
+#include "engine/calc/ReportData.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
 #include "engine/io/WorkbookReader.h"
@@ -12,10 +13,12 @@
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -56,18 +59,34 @@ struct Journal {
 class TestCalcWindows : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void addGivesNextNumber_data();
     void addGivesNextNumber();
     void emptyJournal();
     void leavingFromFillsTo();
     void emptyPeriodIsRefused();
+    void dateThatIsNoDateIsRefused_data();
+    void dateThatIsNoDateIsRefused();
+    void periodNotOnFirstDaysIsWarnedAbout_data();
+    void periodNotOnFirstDaysIsWarnedAbout();
+    void journalDatesAlignedAsDates();
+    void footerCountsEachHourOnce();
+    void reportOfAMissingCalculationIsRefused();
     void runFillsGridsWithOwnCalculation();
     void editOpensCurrentCalculation();
     void manyRefusedRowsAreCountedNotBoxedOneByOne();
     void deleteAsksAndRemovesResults();
     void reportButtonsWriteAndOpenWorkbooks();
     void reportShownWhereNothingOpensIt();
+
+private:
+    QTemporaryDir cache_; // the user's cache folder, where the window's reports go
 };
+
+void TestCalcWindows::initTestCase() {
+    QVERIFY(cache_.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_.path()));
+}
 
 void TestCalcWindows::addGivesNextNumber_data() {
     QTest::addColumn<QList<int>>("existing");
@@ -144,6 +163,145 @@ void TestCalcWindows::emptyPeriodIsRefused() {
     QVERIFY(!messages.texts().contains(Done));
     QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 0);
     QVERIFY(calc.bnStart->isEnabled());
+}
+
+void TestCalcWindows::dateThatIsNoDateIsRefused_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("31 February") << "31.02.2026"
+                                 << "01.03.2026"
+                                 << "Дата «За период с» указана неверно: 31.02.2026. Введите существующую "
+                                    "дату полностью, в виде ДД.ММ.ГГГГ.";
+    QTest::newRow("year typed in part") << "01.09.2026"
+                                        << "01.09.20"
+                                        << "Дата «по» указана неверно: 01.09.20__. Введите существующую дату "
+                                           "полностью, в виде ДД.ММ.ГГГГ.";
+    QTest::newRow("month 13") << "01.13.2026"
+                              << ""
+                              << "Дата «За период с» указана неверно: 01.13.2026.";
+}
+
+// A date typed impossibly or in part is said to be no date, not taken for a missing period.
+void TestCalcWindows::dateThatIsNoDateIsRefused() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    SessionFixture session;
+    ScriptedMessages messages;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.edDt1->setText(from);
+    calc.edDt2->setText(to);
+    calc.bnStartClick();
+    const QStringList errors = messages.texts(ScriptedMessages::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(message), qPrintable(errors[0]));
+    QVERIFY(!messages.texts().contains(Done));
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 0);
+}
+
+void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("first days") << QDate(2026, 9, 1) << QDate(2026, 11, 1) << QStringList();
+    QTest::newRow("start on the 15th")
+        << QDate(2026, 9, 15) << QDate(2026, 11, 1)
+        << QStringList{
+               "Начало периода 15.09.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+               "первого числа: сентябрь 2026 в расчет не войдет, первый месяц расчета — октябрь 2026."};
+    QTest::newRow("end on the last day")
+        << QDate(2026, 9, 1) << QDate(2026, 11, 30)
+        << QStringList{
+               "Окончание периода 30.11.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+               "первого числа: ноябрь 2026 войдет в расчет полностью."};
+    QTest::newRow("both, across a year")
+        << QDate(2026, 12, 2) << QDate(2027, 1, 31)
+        << QStringList{
+               "Начало периода 02.12.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+               "первого числа: декабрь 2026 в расчет не войдет, первый месяц расчета — январь 2027.",
+               "Окончание периода 31.01.2027 — не первое число месяца. Расчет берет месяцы целиком, с "
+               "первого числа: январь 2027 войдет в расчет полностью."};
+}
+
+// The run takes the dates as they are; the window says what a date after the 1st means for it.
+void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, warnings);
+    SessionFixture session;
+    ScriptedMessages messages;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.edDt1->setValue(from);
+    calc.edDt2->setValue(to);
+    calc.bnStartClick();
+    QStringList information = messages.texts(ScriptedMessages::Kind::Information);
+    QCOMPARE(information.last(), Done);
+    information.removeLast();
+    QCOMPARE(information,
+             warnings.isEmpty() ? QStringList() : QStringList{warnings.join(QStringLiteral("\n\n"))});
+    // The run itself keeps the dates as given.
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select count(*) from rsjrn where fd1=:a and fd2=:b"),
+                    {{"a", from}, {"b", to}})
+                 .toInt(),
+             1);
+}
+
+void TestCalcWindows::journalDatesAlignedAsDates() {
+    SessionFixture session;
+    addJournalRows({1});
+    Journal journal;
+    QAbstractItemModel* model = journal.window.grid()->model();
+    for (const int column : {1, 2}) {
+        auto* dates =
+            qobject_cast<JournalDateDelegate*>(journal.window.grid()->itemDelegateForColumn(column));
+        QVERIFY(dates);
+        const QModelIndex index = model->index(0, column);
+        QCOMPARE(dates->displayText(index.data(), QLocale()), QStringLiteral("01.09.2026"));
+        QCOMPARE(dates->alignment(index) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+}
+
+// On the demo institution each employee's hours show twice in the grid: on their services and in the
+// unassigned row. The footer sums the first and shows the second beside it.
+void TestCalcWindows::footerCountsEachHourOnce() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        QCOMPARE(calc.footer1->distributed(), 7698.75);
+        QCOMPARE(calc.footer1->unassigned(), 7698.75);
+        QCOMPARE(calc.footer1->text(3), QStringLiteral("7698.75"));
+        QCOMPARE(calc.footer1->text(1), QStringLiteral("Не распределено: 7698.75"));
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
+}
+
+void TestCalcWindows::reportOfAMissingCalculationIsRefused() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0); // a new calculation, not yet in the journal
+    QStringList opened;
+    calc.openReport = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
+    calc.bnStart2Click();
+    calc.bpClick();
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
+             QStringList(2, missingCalculationText(calc.CalcNpp)));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(QDir(cache_.filePath(QStringLiteral("kov/reports"))).entryList(QDir::Files), QStringList());
 }
 
 void TestCalcWindows::runFillsGridsWithOwnCalculation() {
@@ -291,10 +449,12 @@ void TestCalcWindows::reportShownWhereNothingOpensIt() {
     SessionFixture session;
     ScriptedMessages messages;
     Journal journal;
+    addJournalRows({1});
     Tfmrs1e calc;
-    calc.initialize(0);
+    calc.initialize(1);
+    calc.CalcNpp = 1;
     calc.openReport = [](const QString&) { return false; };
-    calc.bnStart2Click(); // a number never run still gives the headers
+    calc.bnStart2Click(); // a number of the journal never run still gives the headers
     const QStringList info = messages.texts(ScriptedMessages::Kind::Information);
     QCOMPARE(info.size(), 1);
     const QString path = info[0].section(QLatin1Char('\n'), 1);

@@ -4,6 +4,7 @@
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/CostReport.h"
 #include "engine/calc/HoursReport.h"
+#include "engine/calc/PeriodCheck.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
 #include "windows/calc/CalcCharts.h"
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -80,7 +83,7 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     band->addWidget(bp, 0, Qt::AlignBottom);
     layoutMain()->addLayout(band);
 
-    footer1 = new GridFooter(grid1, {3}, 2, this);
+    footer1 = new ServiceHoursFooter(grid1, this);
     footer2 = new GridFooter(grid2, {2, 3, 4}, 2, this);
     auto* upper = new QSplitter(Qt::Horizontal);
     upper->addWidget(titled(QStringLiteral("Распределение по услугам"), grid1, footer1));
@@ -181,7 +184,23 @@ void Tfmrs1e::edDt1Exit() {
         edDt2->setValue(edDt1->value());
 }
 
+bool Tfmrs1e::checkPeriod() {
+    const std::pair<DateField*, QString> fields[] = {{edDt1, QStringLiteral("За период с")},
+                                                     {edDt2, QStringLiteral("по")}};
+    for (const auto& [field, caption] : fields)
+        if (!field->isEmpty() && !field->value().isValid()) {
+            Msg::error(invalidDateText(caption, field->displayText()));
+            return false;
+        }
+    // The run itself takes the dates as they are; the user is told what that means.
+    if (const QStringList warnings = periodWarnings(edDt1->value(), edDt2->value()); !warnings.isEmpty())
+        Msg::information(warnings.join(QStringLiteral("\n\n")));
+    return true;
+}
+
 void Tfmrs1e::bnStartClick() {
+    if (!checkPeriod())
+        return;
     const CalcRequest request{CalcNpp, edDt1->value(), edDt2->value(), isNew_};
     Progress progress([this](const Progress& p) {
         pb->setMaximum(p.steps());
@@ -226,6 +245,10 @@ void Tfmrs1e::bnStartClick() {
 }
 
 void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
+    if (result.calculationMissing) {
+        Msg::error(result.failure);
+        return;
+    }
     if (!result.fileWritten) {
         Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(result.failure));
         return;
@@ -236,20 +259,109 @@ void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
         Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(result.failure));
 }
 
-void Tfmrs1e::bnStart2Click() {
-    const QString path = newReportFilePath(QStringLiteral("Затраты по услугам %1").arg(CalcNpp));
+ReportResult Tfmrs1e::buildReport(const std::function<ReportResult(Progress&)>& build) {
+    Progress progress([this](const Progress& p) {
+        pb->setMaximum(p.steps() + 1); // and the writing of the file
+        pb->setValue(p.position());
+        sbText->setText(p.status());
+        // Repaint only: clicks and keys wait until the report is built.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    for (QPushButton* b : {bp, bnStart2})
+        b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = writeCostReport(Connections::conn(), CalcNpp, path);
+    const ReportResult result = build(progress);
     QApplication::restoreOverrideCursor();
+    for (QPushButton* b : {bp, bnStart2})
+        b->setEnabled(true);
+    pb->setValue(0);
+    sbText->clear();
+    return result;
+}
+
+void Tfmrs1e::bnStart2Click() {
+    QString path;
+    try {
+        path = newReportFilePath(QStringLiteral("Затраты по услугам %1").arg(CalcNpp));
+    } catch (const KovError& e) {
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
+        return;
+    }
+    const ReportResult result = buildReport([&](Progress& progress) {
+        return writeCostReport(Connections::conn(), CalcNpp, path, progress, FileAccess::OwnerOnly);
+    });
     deliverReport(result, path);
 }
 
 void Tfmrs1e::bpClick() {
-    const QString path = newReportFilePath(QStringLiteral("Часы по услугам %1").arg(CalcNpp));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path);
-    QApplication::restoreOverrideCursor();
+    QString path;
+    try {
+        path = newReportFilePath(QStringLiteral("Часы по услугам %1").arg(CalcNpp));
+    } catch (const KovError& e) {
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
+        return;
+    }
+    const ReportResult result = buildReport([&](Progress& progress) {
+        return writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path, progress,
+                                FileAccess::OwnerOnly);
+    });
     deliverReport(result, path);
+}
+
+ServiceHoursFooter::ServiceHoursFooter(KovGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(grid_, &KovGrid::rowsReread, this, &ServiceHoursFooter::refresh);
+    refresh();
+}
+
+void ServiceHoursFooter::refresh() {
+    // Columns of the grid's query: NPP, SNAME, USL, HOURS.
+    distributed_ = 0;
+    unassigned_ = 0;
+    if (const QAbstractItemModel* model = grid_->model())
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const double hours = model->index(r, 3).data(Qt::EditRole).toDouble();
+            (model->index(r, 2).data(Qt::EditRole).toInt() == 100 ? unassigned_ : distributed_) += hours;
+        }
+    update();
+}
+
+QString ServiceHoursFooter::text(int column) const {
+    switch (column) {
+    case 1:
+        return QStringLiteral("Не распределено: %1").arg(NumberDelegate::format(unassigned_, 2));
+    case 2:
+        return QStringLiteral("По услугам:");
+    case 3:
+        return NumberDelegate::format(distributed_, 2);
+    default:
+        return QString();
+    }
+}
+
+QSize ServiceHoursFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 8};
+}
+
+void ServiceHoursFooter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(rect().topLeft(), rect().topRight());
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(palette().color(QPalette::ButtonText));
+    const QHeaderView* header = grid_->horizontalHeader();
+    const int offset = mapFromGlobal(grid_->viewport()->mapToGlobal(QPoint(0, 0))).x();
+    for (int c = 1; c <= 3; ++c) {
+        if (grid_->isColumnHidden(c))
+            continue;
+        const QRect cell(offset + header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
+        p.drawText(cell.adjusted(4, 0, -4, 0), (c == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                   text(c));
+    }
 }
 
 void OpenCalculation(int mode) {

@@ -8,11 +8,35 @@ class CalcChartPane;
 class DateField;
 class GridFooter;
 class KovGrid;
+class Progress;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
 struct ReportResult;
+
+// The footer of "Распределение по услугам": the hours distributed over the services under the hours
+// column, and beside them, labelled, the hours of the unassigned rows (service 100), which would count
+// every employee's hours twice if they were summed with the rest.
+class ServiceHoursFooter : public QWidget {
+    Q_OBJECT
+public:
+    ServiceHoursFooter(KovGrid* grid, QWidget* parent = nullptr);
+    double distributed() const { return distributed_; }
+    double unassigned() const { return unassigned_; }
+    // The text under a column of the grid ("" where there is none).
+    QString text(int column) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    void refresh();
+    KovGrid* grid_;
+    double distributed_ = 0;
+    double unassigned_ = 0;
+};
 
 // The calculation window: the period, the run of the hours and costs distribution, the three result
 // grids of the journal's detail queries, and the two report workbooks. Opened only from the journal.
@@ -36,7 +60,7 @@ public:
     KovGrid* grid2;        // hours and percentages by service
     KovGrid* grid3;        // distributed costs
     CalcChartPane* charts; // costs and hours shares per service, in a tab beside grid3
-    GridFooter* footer1;
+    ServiceHoursFooter* footer1;
     GridFooter* footer2;
     QStatusBar* sb;
     QLabel* sbText;
@@ -61,6 +85,11 @@ private:
     void bindGrids();
     void showNumber();
     void deliverReport(const ReportResult& result, const QString& path);
+    // Runs a report's build with the progress in the status bar, the window repainting meanwhile.
+    ReportResult buildReport(const std::function<ReportResult(Progress&)>& build);
+    // The period's dates, refused with a message when one is typed but is no date; warned about when one
+    // is not the first of a month. False when the run must not start.
+    bool checkPeriod();
     bool isNew_ = false; // a new calculation not yet written to the journal
 };
 

@@ -56,8 +56,8 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     setupList(setup);
     grid()->setHiddenColumns({3}); // SUMMA is not shown
     grid()->setRelativeWidths({60, 90, 90, 90});
-    grid()->setItemDelegateForColumn(1, new NumberDelegate(2, this));
-    grid()->setItemDelegateForColumn(2, new NumberDelegate(2, this));
+    grid()->setItemDelegateForColumn(1, new JournalDateDelegate(this));
+    grid()->setItemDelegateForColumn(2, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(4, new NumberDelegate(2, this));
 
     // "Создать расчет по нормативным затратам" stands before "Печать", out of use; "Печать" does nothing.
@@ -155,4 +155,15 @@ void Tfmrs1s::acEditExecute() {
 
 void ShowCalcJournal(TListParams& params) {
     Launchers::showList(params, fmrs1s);
+}
+
+Qt::Alignment JournalDateDelegate::alignment(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initStyleOption(&option, index);
+    return option.displayAlignment;
+}
+
+void JournalDateDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    NumberDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
 }

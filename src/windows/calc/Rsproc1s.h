@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windows/forms/NumberDelegate.h"
 #include "windows/forms/Uabstrspr.h"
 
 class QSortFilterProxyModel;
@@ -43,3 +44,16 @@ protected:
 
 extern Tfmrs1s* fmrs1s;
 void ShowCalcJournal(TListParams& params);
+
+// The journal's "с" and "по": dates shown as dd.MM.yyyy and centred, as dates are, not right-aligned as
+// numbers.
+class JournalDateDelegate : public NumberDelegate {
+    Q_OBJECT
+public:
+    explicit JournalDateDelegate(QObject* parent = nullptr) : NumberDelegate(0, parent) {}
+    // The alignment a cell of the column is drawn with.
+    Qt::Alignment alignment(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};

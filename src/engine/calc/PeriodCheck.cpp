@@ -1,0 +1,34 @@
+#include "engine/calc/PeriodCheck.h"
+
+#include <QLocale>
+
+namespace {
+QString monthName(QDate date) {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return russian.standaloneMonthName(date.month(), QLocale::LongFormat).toLower() + QLatin1Char(' ') +
+           QString::number(date.year());
+}
+
+QString dayText(QDate date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+} // namespace
+
+QStringList periodWarnings(QDate fd1, QDate fd2) {
+    QStringList warnings;
+    if (fd1.isValid() && fd1.day() != 1)
+        warnings << QStringLiteral("Начало периода %1 — не первое число месяца. Расчет берет месяцы целиком, "
+                                   "с первого числа: %2 в расчет не войдет, первый месяц расчета — %3.")
+                        .arg(dayText(fd1), monthName(fd1), monthName(fd1.addMonths(1)));
+    if (fd2.isValid() && fd2.day() != 1)
+        warnings << QStringLiteral("Окончание периода %1 — не первое число месяца. Расчет берет месяцы "
+                                   "целиком, с первого числа: %2 войдет в расчет полностью.")
+                        .arg(dayText(fd2), monthName(fd2));
+    return warnings;
+}
+
+QString invalidDateText(const QString& fieldCaption, const QString& typed) {
+    return QStringLiteral("Дата «%1» указана неверно: %2. Введите существующую дату полностью, "
+                          "в виде ДД.ММ.ГГГГ.")
+        .arg(fieldCaption, typed);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// What a user is told about the period of a calculation before it runs. The run takes whole months: the
+// months whose first day lies within the period (stored months are first days), so a start after the
+// 1st leaves its own month out, and an end after the 1st takes its month whole.
+
+// A warning for each of the two dates that is valid and not the first of its month; empty otherwise.
+QStringList periodWarnings(QDate fd1, QDate fd2);
+
+// The refusal of a date field whose text is no date (an impossible or incompletely typed date).
+QString invalidDateText(const QString& fieldCaption, const QString& typed);
