@@ -1,6 +1,7 @@
 // Times the calculation on a large generated institution, in one process and on one database: the engine's
-// run, the floor (reading the run's input rows and inserting as many rows as the run writes, in one
-// transaction, through the engine's insert path) and the statement-by-statement reference.
+// run, both reports of its calculation, the floor (reading the run's input rows and inserting as many rows as
+// the run writes, in one transaction, through the engine's insert path), the check before a run (which writes
+// nothing) and the statement-by-statement reference.
 //
 //   kov_calc_bench [--db DATABASE] [--connection DIR] [--runs N] [--no-reference]
 //
@@ -11,6 +12,9 @@
 #include "LargeInstitution.h"
 
 #include "engine/calc/CalcRun.h"
+#include "engine/calc/CostReport.h"
+#include "engine/calc/HoursReport.h"
+#include "engine/calc/PreRunCheck.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
@@ -20,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -142,6 +147,18 @@ int main(int argc, char** argv) {
         }
         const long engineMemory = peakMemoryKb();
 
+        // The check reads what the run reads and works the run's arithmetic in memory; it must stay well
+        // under a run's time to be worth pressing before every run.
+        Figures check;
+        for (int i = 1; i <= runs; ++i) {
+            Stopwatch sw;
+            const PreRunCheck::Result r = PreRunCheck::check(db, g.fd1, g.fd2);
+            check.add(sw);
+            std::printf(
+                "pre-run check %d: %.0f ms (processor %.0f ms; %zu lines, %.2f h and %.2f left out)\n", i,
+                check.ms.back(), check.cpu.back(), r.lines.size(), r.hoursLeftOut(), r.amountLeftOut());
+        }
+
         std::vector<OutputTable> outputs = outputTables();
         readOutputs(db, 1, outputs);
         qsizetype written = 0;
@@ -163,6 +180,26 @@ int main(int argc, char** argv) {
                         static_cast<long long>(written));
         }
 
+        // Both reports of the first run's calculation, each from its snapshot read to the written file: the
+        // window builds them on the user's click, so each should take no longer than the run itself.
+        Figures costReport, hoursReport;
+        for (int i = 1; i <= runs; ++i) {
+            for (const bool costs : {true, false}) {
+                const QString file =
+                    tmp.filePath(costs ? QStringLiteral("costs.xlsx") : QStringLiteral("hours.xlsx"));
+                Progress progress;
+                Stopwatch sw;
+                const ReportResult r = costs ? writeCostReport(db, 1, file, progress)
+                                             : writeHoursReport(db, 1, g.fd2, file, progress);
+                (costs ? costReport : hoursReport).add(sw);
+                if (!r.completed)
+                    throw KovError(r.failure);
+                const Figures& f = costs ? costReport : hoursReport;
+                std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB)\n", costs ? "cost" : "hours",
+                            i, f.ms.back(), f.cpu.back(), QFileInfo(file).size() / 1024.0);
+            }
+        }
+
         double reference = 0;
         if (withReference) {
             CollectingSink sink;
@@ -176,10 +213,16 @@ int main(int argc, char** argv) {
         std::printf("\nmedian engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", e, f, e / f);
         std::printf("processor time: engine %.0f ms, floor %.0f ms: engine/floor %.2f\n", engine.cpuMedian(),
                     floor.cpuMedian(), engine.cpuMedian() / floor.cpuMedian());
+        std::printf("pre-run check %.0f ms (processor %.0f ms): check/engine %.2f\n", check.median(),
+                    check.cpuMedian(), check.median() / e);
         if (withReference)
             std::printf("reference %.0f ms: reference/engine %.1f\n", reference, reference / e);
         std::printf("peak memory: %.0f MB after the engine runs, %.0f MB at the end\n", engineMemory / 1024.0,
                     peakMemoryKb() / 1024.0);
+        std::printf("reports: costs %.0f ms (processor %.0f ms), hours %.0f ms (processor %.0f ms): "
+                    "costs/engine %.2f, hours/engine %.2f\n",
+                    costReport.median(), costReport.cpuMedian(), hoursReport.median(),
+                    hoursReport.cpuMedian(), costReport.median() / e, hoursReport.median() / e);
         db = QSqlDatabase();
         closeConnection(QStringLiteral("bench"));
         return 0;
