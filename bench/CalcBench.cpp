@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
             Stopwatch sw;
             const PreRunCheck::Result r = PreRunCheck::check(db, g.fd1, g.fd2);
             check.add(sw);
+            if (i == 1)
+                for (const PreRunCheck::Line& line : r.lines)
+                    std::printf("  %s\n", qPrintable(line.text()));
             std::printf(
                 "pre-run check %d: %.0f ms (processor %.0f ms; %zu lines, %.2f h and %.2f left out)\n", i,
                 check.ms.back(), check.cpu.back(), r.lines.size(), r.hoursLeftOut(), r.amountLeftOut());
