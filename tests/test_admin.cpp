@@ -93,6 +93,8 @@ class TestAdmin : public QObject {
     Q_OBJECT
 private slots:
     void mappingWindowShowsTheLatestMonthAndWhatIsAtStake();
+    void latestMonthOfHours_data();
+    void latestMonthOfHours();
     void mappingChosenInWindowChangesTheNextCalculation();
     void cancelKeepsEveryMapping();
     void onlyServicesOrNoneCanBeChosen_data();
@@ -192,6 +194,37 @@ void TestAdmin::mappingWindowShowsTheLatestMonthAndWhatIsAtStake() {
     QCOMPARE(visibleCodes(window.filter(0)), QList<int>{2});
     window.onlyAtStake(0)->setChecked(false);
     QCOMPARE(window.filter(0)->rowCount(), payroll->rowCount());
+}
+
+void TestAdmin::latestMonthOfHours_data() {
+    QTest::addColumn<QList<QDate>>("months"); // months holding hours, in the order they are loaded
+    QTest::addColumn<QDate>("latest");
+    QTest::newRow("none") << QList<QDate>{} << QDate();
+    QTest::newRow("one") << QList<QDate>{Jan} << Jan;
+    QTest::newRow("latest loaded first") << QList<QDate>{Feb, Jan} << Feb;
+    QTest::newRow("years apart, out of order")
+        << QList<QDate>{QDate(2024, 12, 1), QDate(2031, 3, 1), QDate(2019, 6, 1), QDate(2031, 2, 1)}
+        << QDate(2031, 3, 1);
+    QTest::newRow("a day other than the first") << QList<QDate>{Jan, QDate(2026, 1, 2)} << QDate(2026, 1, 2);
+    QTest::newRow("the last date there is") << QList<QDate>{Jan, QDate(9999, 12, 31)} << QDate(9999, 12, 31);
+    QTest::newRow("the first date there is") << QList<QDate>{QDate(1, 1, 1)} << QDate(1, 1, 1);
+}
+
+void TestAdmin::latestMonthOfHours() {
+    QFETCH(QList<QDate>, months);
+    QFETCH(QDate, latest);
+    TestDatabase database;
+    const QSqlDatabase db = database.user();
+    CalcTables::payrollService(db, 1, 100);
+    int kp = 1;
+    for (const QDate& month : months) {
+        CalcTables::hours(db, kp++, month, 1, 1);
+        CalcTables::hours(db, kp++, month, 1, 2);
+    }
+    const ServiceMappings::Snapshot s = ServiceMappings::load(db);
+    QCOMPARE(s.payrollMonth, latest);
+    QCOMPARE(s.payroll.size(), 1);
+    QCOMPARE(s.payroll.first().loaded, latest.isValid() ? 3.0 : 0.0);
 }
 
 void TestAdmin::mappingChosenInWindowChangesTheNextCalculation() {

@@ -19,9 +19,28 @@ QVariant toVariant(const std::optional<int>& value) {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Int));
 }
 
-// What the latest month of `table` holds under each service: the month and the sums by service.
-QDate latestMonth(const QSqlDatabase& db, const QString& maxSql) {
-    return scalar(db, maxSql).toDate();
+// The latest month of the hours. max(fd) would read every row of the table (Firebird walks an ascending
+// index only upwards); instead, a binary search over the dates asks the index for the first month at or
+// after a date, some twenty steps of one index look-up each, whatever the size of the table.
+QDate latestHoursMonth(const QSqlDatabase& db) {
+    const QDate first = scalar(db, QStringLiteral("select first 1 fd from mtusl order by fd")).toDate();
+    if (!first.isValid())
+        return {};
+    QSqlQuery next =
+        prepareQuery(db, QStringLiteral("select first 1 fd from mtusl where fd>=:fd order by fd"));
+    qint64 lo = first.toJulianDay();                   // a month that holds hours
+    qint64 hi = QDate(9999, 12, 31).toJulianDay() + 1; // no month at or after it
+    while (hi - lo > 1) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        next.bindValue(QStringLiteral(":fd"), QDate::fromJulianDay(mid));
+        execQuery(next);
+        if (next.next())
+            lo = next.value(0).toDate().toJulianDay();
+        else
+            hi = mid;
+        next.finish();
+    }
+    return QDate::fromJulianDay(lo);
 }
 
 QHash<int, double> sumsOf(const QSqlDatabase& db, const QString& sql, const QDate& month) {
@@ -69,8 +88,9 @@ Snapshot load(const QSqlDatabase& db) {
     while (services.next())
         s.calcServices.push_back({services.value(0).toInt(), services.value(1).toString().trimmed()});
 
-    s.payrollMonth = latestMonth(db, QStringLiteral("select max(fd) from mtusl"));
-    s.costMonth = latestMonth(db, QStringLiteral("select max(fd) from zatr1c"));
+    s.payrollMonth = latestHoursMonth(db);
+    // The expense lines are few (tens of thousands a year) and have no index on the month.
+    s.costMonth = scalar(db, QStringLiteral("select max(fd) from zatr1c")).toDate();
     const QHash<int, double> hours = sumsOf(
         db, QStringLiteral("select usl,sum(hoursd) from mtusl where fd=:fd group by usl"), s.payrollMonth);
     const QHash<int, double> amounts = sumsOf(
