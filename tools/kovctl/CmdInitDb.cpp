@@ -8,11 +8,14 @@ int cmdInitDb(const KovctlContext& ctx) {
                    QStringLiteral("Creates a new database, and fills it with the demo institution."));
     cl.addFlag(QStringLiteral("demo"), QStringLiteral("load the demo institution and its users"));
     cl.parse(ctx.args);
+    const bool demo = cl.isSet(QStringLiteral("demo"));
     ctx.checkDatabaseNotFolder();
-    DatabaseCreator::create(ctx.config);
+    // The demo institution is loaded before the database is in place, so a database is never left
+    // without its users.
+    DatabaseCreator::create(ctx.config,
+                            demo ? DatabaseCreator::loadDemo : std::function<void(const QSqlDatabase&)>());
     out(QStringLiteral("Создана база данных %1").arg(ctx.config.displayName()));
-    if (cl.isSet(QStringLiteral("demo"))) {
-        DatabaseCreator::loadDemo(ctx.openAdmin());
+    if (demo) {
         out(QStringLiteral("Загружены демонстрационные данные"));
         DemoPayroll::write(ctx.openAdmin(), DemoPayroll::folderFor(ctx.config));
     }

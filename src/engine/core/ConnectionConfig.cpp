@@ -1,10 +1,16 @@
 #include "engine/core/ConnectionConfig.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/EmbeddedEngine.h"
 #include "engine/core/IniFile.h"
+#include "engine/core/ShutdownSignals.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 const QString DefsFile = QStringLiteral("FDConnectionDefs.ini");
@@ -13,7 +19,42 @@ const QString DriversFile = QStringLiteral("FDDrivers.ini");
 QString passwordKey(const QString& account) {
     return QStringLiteral("Password_") + account;
 }
+
+void warnOnStandardError(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+ConnectionConfig::WarningReporter warningReporter = warnOnStandardError;
+
+// Whether a file can be read by accounts other than its owner.
+bool readableByOthers(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
 } // namespace
+
+void ConnectionConfig::setWarningReporter(WarningReporter reporter) {
+    warningReporter = reporter ? std::move(reporter) : WarningReporter(warnOnStandardError);
+}
+
+bool ConnectionConfig::isHostPrefix(const QString& prefix) {
+    // A host name or address, optionally with "/port"; anything else before the colon (a folder
+    // separator in a path, a dot-slash) makes the whole text a file path.
+    static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9_.-]+(/[0-9]+)?$"));
+    return prefix.size() > 1 && host.match(prefix).hasMatch();
+}
+
+QString ConnectionConfig::embeddedPathProblem() const {
+    if (!server.isEmpty())
+        return {};
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    // "C:\\data\\kov.fdb" is a drive letter, not a colon in a name.
+    if (colon < 0 || (colon == 1 && database.indexOf(QLatin1Char(':'), 2) < 0))
+        return {};
+    return QStringLiteral("Путь к файлу базы данных %1 содержит двоеточие: встроенный Firebird принимает "
+                          "такое имя за адрес сервера и не открывает этот файл. Переименуйте файл или папку "
+                          "так, чтобы в пути не было двоеточия.")
+        .arg(database);
+}
 
 ConnectionConfig ConnectionConfig::load(const QString& folder) {
     const QString defsPath = QDir(folder).filePath(DefsFile);
@@ -50,6 +91,11 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
     if (QFileInfo::exists(driversPath))
         config.firebirdHome =
             IniFile::Document::load(driversPath).value(QStringLiteral("FB"), QStringLiteral("VendorHome"));
+
+    if ((!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) && readableByOthers(defsPath))
+        warningReporter(QStringLiteral("Внимание: файл %1 содержит пароли и доступен для чтения другим "
+                                       "пользователям. Оставьте доступ к нему только владельцу: chmod 600 %1")
+                            .arg(QFileInfo(defsPath).absoluteFilePath()));
     return config;
 }
 
@@ -73,8 +119,9 @@ void ConnectionConfig::overrideDatabase(const QString& target) {
     server.clear();
     port = 0;
     const qsizetype colon = target.indexOf(QLatin1Char(':'));
-    // "C:\\data\\kov.fdb" names a local file, not a host called C.
-    if (colon > 1) {
+    // "C:\\data\\kov.fdb" names a local file, not a host called C; "/tmp/x/a:b.fdb" a file whose name
+    // holds a colon.
+    if (colon > 1 && isHostPrefix(target.left(colon))) {
         QString host = target.left(colon);
         const qsizetype slash = host.indexOf(QLatin1Char('/'));
         if (slash >= 0) {
@@ -104,11 +151,15 @@ QString ConnectionConfig::displayName() const {
 }
 
 QSqlDatabase openConnection(const ConnectionConfig& config, const QString& account, const QString& name) {
-    if (!config.firebirdHome.isEmpty() && qEnvironmentVariableIsEmpty("FIREBIRD"))
-        qputenv("FIREBIRD", config.firebirdHome.toLocal8Bit());
+    const QString pathProblem = config.embeddedPathProblem();
+    if (!pathProblem.isEmpty())
+        throw DbError(pathProblem);
+    EmbeddedEngine::prepare(config.firebirdHome);
     closeConnection(name);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+    // Loading the driver loads the Firebird client, which installs its own signal handlers.
+    reclaimShutdownSignals();
     if (!db.isValid())
         throw DbError(QStringLiteral("Драйвер базы данных Firebird (QIBASE) не установлен"));
     db.setHostName(config.server);
@@ -118,8 +169,12 @@ QSqlDatabase openConnection(const ConnectionConfig& config, const QString& accou
     db.setUserName(account);
     db.setPassword(config.passwordFor(account));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + config.characterSet);
-    if (!db.open()) {
-        const QString text = dbErrorText(db.lastError());
+    const bool opened = db.open();
+    reclaimShutdownSignals(); // the engine, loaded by the first attachment, may install its own too
+    if (!opened) {
+        QString text = dbErrorText(db.lastError());
+        if (config.server.isEmpty())
+            text = EmbeddedEngine::openFailureText(text, config.database);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         throw DbError(text);

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // Where the database is and how to reach it, read from the installation's connection definition files
 // "FDConnectionDefs.ini" (section ConnectionDefKov) and "FDDrivers.ini" beside the executable.
 struct ConnectionConfig {
@@ -18,13 +20,21 @@ struct ConnectionConfig {
     static constexpr const char* AdminAccount = "ADM_KOV";
     static constexpr const char* UserAccount = "USR_KOV";
 
-    // Reads both files from `folder`; a missing file or definition throws KovError.
+    // Reads both files from `folder`; a missing file or definition throws KovError. A definition file
+    // that holds a password and is readable by group or others is used, with a warning to the reporter.
     static ConnectionConfig load(const QString& folder);
+    // Where load() sends its warnings; standard error until a program sets its own (empty: standard error).
+    using WarningReporter = std::function<void(const QString&)>;
+    static void setWarningReporter(WarningReporter reporter);
     // Writes the definition file (used to set up an installation, never by the desktop program).
     void save(const QString& folder) const;
 
-    // Points at another database: "path", "host:path" or "host/port:path".
+    // Points at another database: "path", "host:path" or "host/port:path". Text before the first colon
+    // is a host only when it looks like one ("dbhost", "10.0.0.5/3051"): "/data/a:b.fdb" is a path.
     void overrideDatabase(const QString& target);
+    static bool isHostPrefix(const QString& prefix);
+    // Why the embedded engine cannot open this database's file (its path holds a colon), or empty.
+    QString embeddedPathProblem() const;
 
     QString passwordFor(const QString& account) const;
     // What the user would type to name this database: "path" or "host[/port]:path".

@@ -1,12 +1,23 @@
 #include "engine/core/DatabaseCreator.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/EmbeddedEngine.h"
+#include "engine/core/ShutdownSignals.h"
 #include "engine/core/UserAccounts.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
 
 // The scripts live in a static library: their resources must be registered by hand.
 static void initDbResources() {
@@ -34,6 +45,7 @@ QString statusText(const ISC_STATUS* status) {
 
 // CREATE DATABASE cannot be prepared with parameters; the names are quoted as SQL literals.
 void createEmpty(const ConnectionConfig& config) {
+    EmbeddedEngine::prepare(config.firebirdHome);
     const QString account = QLatin1String(ConnectionConfig::AdminAccount);
     QString sql =
         QStringLiteral("CREATE DATABASE %1 USER %2").arg(quoted(config.displayName()), quoted(account));
@@ -46,9 +58,116 @@ void createEmpty(const ConnectionConfig& config) {
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     const QByteArray utf8 = sql.toUtf8();
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, utf8.constData(), SQL_DIALECT_V6, nullptr) != 0)
+    // The client's first call installs its own signal handlers; the program's own come back right after.
+    const ISC_STATUS failed =
+        isc_dsql_execute_immediate(status, &db, &tr, 0, utf8.constData(), SQL_DIALECT_V6, nullptr);
+    reclaimShutdownSignals();
+    if (failed != 0)
         throw DbError(statusText(status));
     isc_detach_database(status, &db);
+}
+
+// Removes a database whose building failed on a server (the server keeps the file; only it can remove it).
+void dropDatabase(const ConnectionConfig& config) {
+    const QString account = QLatin1String(ConnectionConfig::AdminAccount);
+    QByteArray dpb;
+    const auto add = [&dpb](char tag, const QByteArray& value) {
+        dpb += tag;
+        dpb += static_cast<char>(value.size());
+        dpb += value;
+    };
+    dpb += static_cast<char>(isc_dpb_version1);
+    add(isc_dpb_user_name, account.toUtf8());
+    const QString password = config.passwordFor(account);
+    if (!password.isEmpty())
+        add(isc_dpb_password, password.toUtf8());
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    const QByteArray name = config.displayName().toUtf8();
+    const ISC_STATUS failed = isc_attach_database(status, 0, name.constData(), &db,
+                                                  static_cast<short>(dpb.size()), dpb.constData());
+    reclaimShutdownSignals();
+    if (failed == 0)
+        isc_drop_database(status, &db);
+}
+
+// Schema, grants and whatever the caller adds, through one ADM_KOV connection that is closed on return.
+void fillNew(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill) {
+    const QString name = QStringLiteral("kov_create");
+    try {
+        QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
+        DatabaseCreator::runScript(db, QStringLiteral(":/db/schema.sql"));
+        DatabaseCreator::runScript(db, QStringLiteral(":/db/grants.sql"));
+        if (fill)
+            fill(db);
+    } catch (...) {
+        closeConnection(name);
+        throw;
+    }
+    closeConnection(name);
+}
+
+// The name an embedded database is built under: beside the target, with the builder's process number, so
+// that a build killed half-way never blocks the next one.
+QString buildingName(const QString& target, qint64 pid) {
+    return QStringLiteral("%1.%2.creating").arg(target).arg(pid);
+}
+
+// Removes what builds of the same target left when they were killed (their process is gone).
+void removeStrayBuilds(const QString& target) {
+    const QFileInfo info(target);
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                     QStringLiteral("\\.([0-9]+)\\.creating$"));
+    const QStringList names = info.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
+        if (pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(info.absoluteDir().filePath(name));
+    }
+}
+
+void createEmbedded(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill) {
+    const QString problem = config.embeddedPathProblem();
+    if (!problem.isEmpty())
+        throw DbError(problem);
+    const QString target = QFileInfo(config.database).absoluteFilePath();
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw DbError(QStringLiteral("Файл %1 уже существует: новая база данных создается только на "
+                                     "свободном месте")
+                          .arg(target));
+    if (!QFileInfo(target).absoluteDir().exists())
+        throw DbError(QStringLiteral("Нет папки %1").arg(QFileInfo(target).absolutePath()));
+    removeStrayBuilds(target);
+
+    ConnectionConfig building = config;
+    building.database = buildingName(target, QCoreApplication::applicationPid());
+    const QByteArray buildingPath = QFile::encodeName(building.database);
+    // A signal ends the program at once: the half-built file goes with it.
+    ShutdownCleanupGuard removeOnSignal([](void* path) { unlink(static_cast<const char*>(path)); },
+                                        const_cast<char*>(buildingPath.constData()));
+    try {
+        createEmpty(building);
+        fillNew(building, fill);
+    } catch (...) {
+        QFile::remove(building.database);
+        throw;
+    }
+    // Into place in one step, never over a file that appeared meanwhile.
+    const QByteArray targetPath = QFile::encodeName(target);
+    if (renameat2(AT_FDCWD, buildingPath.constData(), AT_FDCWD, targetPath.constData(), RENAME_NOREPLACE) !=
+        0) {
+        const int error = errno;
+        QFile::remove(building.database);
+        if (error == EEXIST)
+            throw DbError(QStringLiteral("Файл %1 уже существует: новая база данных создается только на "
+                                         "свободном месте")
+                              .arg(target));
+        throw DbError(QStringLiteral("Не удалось поместить новую базу данных в %1: %2")
+                          .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+    }
 }
 
 QString readResource(const QString& path) {
@@ -91,15 +210,18 @@ void runScript(const QSqlDatabase& db, const QString& resourcePath) {
     tx.commit();
 }
 
-void create(const ConnectionConfig& config) {
-    createEmpty(config);
-    const QString name = QStringLiteral("kov_create");
-    {
-        QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
-        runScript(db, QStringLiteral(":/db/schema.sql"));
-        runScript(db, QStringLiteral(":/db/grants.sql"));
+void create(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill) {
+    if (config.server.isEmpty()) {
+        createEmbedded(config, fill);
+        return;
     }
-    closeConnection(name);
+    createEmpty(config);
+    try {
+        fillNew(config, fill);
+    } catch (...) {
+        dropDatabase(config);
+        throw;
+    }
 }
 
 void loadDemo(const QSqlDatabase& db) {

@@ -5,11 +5,17 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+
 // Creation of a KOV database from the schema kept in db/ (compiled into the program).
 namespace DatabaseCreator {
 // Creates the database named by the configuration (embedded file or server), owned by ADM_KOV, with UTF8
-// as its default character set, then its tables and the grants of both accounts.
-void create(const ConnectionConfig& config);
+// as its default character set, then its tables and the grants of both accounts, then runs `fill` on it
+// (as ADM_KOV), for example loadDemo. The database is there whole or not at all: an embedded file is built
+// under a temporary name beside the target ("<target>.<process>.creating", removed by the next creation
+// once its process is gone) and moved into place, never over an existing file, only when complete; on a
+// server a database whose building fails is dropped.
+void create(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill = {});
 // Fills an empty database with the demo institution and its two users.
 void loadDemo(const QSqlDatabase& db);
 // Runs a script of statements, each ended by a semicolon at the end of a line.

@@ -1,9 +1,11 @@
 #include "engine/core/ShutdownSignals.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/time.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,10 +19,9 @@ struct Slot {
 };
 Slot registry[Slots];
 
-std::atomic<int> notifyFd{-1};
-std::atomic<int> firstSignal{0};
+std::atomic<void (*)(int)> installedHandler{nullptr};
 constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr long GraceMicroseconds = 700'000;
+constexpr auto Grace = std::chrono::milliseconds(700);
 
 void runAll() {
     for (int i = Slots - 1; i >= 0; --i) {
@@ -40,25 +41,8 @@ void exitingHandler(int signal) {
     endNow(signal);
 }
 
-void notifyingHandler(int signal) {
-    int expected = 0;
-    if (!firstSignal.compare_exchange_strong(expected, signal))
-        endNow(expected); // a second signal: the orderly end is not coming
-    const int fd = notifyFd.load();
-    const unsigned char number = static_cast<unsigned char>(signal);
-    if (fd < 0 || write(fd, &number, 1) != 1)
-        endNow(signal);
-    // The orderly end must not take longer than a moment.
-    itimerval grace{};
-    grace.it_value.tv_usec = GraceMicroseconds;
-    setitimer(ITIMER_REAL, &grace, nullptr);
-}
-
-void graceOverHandler(int) {
-    endNow(firstSignal.load());
-}
-
 void install(void (*handler)(int)) {
+    installedHandler.store(handler);
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -75,21 +59,37 @@ void installShutdownSignals() {
 }
 
 int installNotifyingShutdownSignals() {
-    if (notifyFd.load() < 0) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-            installShutdownSignals(); // no pipe: end at once rather than not at all
-            return -1;
-        }
-        notifyFd.store(fds[1]);
-        struct sigaction alarm {};
-        alarm.sa_handler = graceOverHandler;
-        sigemptyset(&alarm.sa_mask);
-        sigaction(SIGALRM, &alarm, nullptr);
-        install(notifyingHandler);
-        return fds[0];
-    }
-    return -1;
+    static int fd = -1;
+    if (fd >= 0)
+        return fd;
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : Signals)
+        sigaddset(&set, s);
+    // Blocked before any thread starts, the signals stay blocked in every thread the program's libraries
+    // start later, so none of them is interrupted: the signals wait in the descriptor.
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    fd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (fd < 0)
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    // A thread that unblocks them anyway ends the process at once rather than letting a library's handler
+    // run; without a descriptor that is the only answer.
+    install(exitingHandler);
+    return fd;
+}
+
+int readShutdownSignal(int fd) {
+    signalfd_siginfo info{};
+    if (read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+        return 0;
+    return static_cast<int>(info.ssi_signo);
+}
+
+void endAfterGrace(int signal) {
+    std::thread([signal] {
+        std::this_thread::sleep_for(Grace);
+        endNow(signal);
+    }).detach();
 }
 
 int onShutdown(ShutdownCleanup cleanup, void* data) {
@@ -113,6 +113,11 @@ void cancelShutdownCleanup(int token) {
     if (token >= 0 && token < Slots) {
         registry[token].cleanup.store(nullptr);
     }
+}
+
+void reclaimShutdownSignals() {
+    if (void (*handler)(int) = installedHandler.load())
+        install(handler);
 }
 
 void runShutdownCleanups() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's own answer to SIGTERM (a desktop session's logout, kill), SIGINT (Ctrl-C) and SIGHUP (a
-// closed terminal). Install it at the start of main(), before the first database connection: the
-// Firebird client installs its own handlers where none is installed yet, and its handler shuts the
-// embedded engine down under the running program.
+// closed terminal). Install it at the start of main(), before the first database connection. The Firebird
+// client, once loaded, puts its own handlers in front (they shut the embedded engine down under the running
+// program, which can then hang in the engine); the connection functions take them back at once
+// (reclaimShutdownSignals()).
 //
 // Cleanups registered with onShutdown() run inside the signal handler, so they must be async-signal-safe:
 // unlink(), tcsetattr(), close(), write() on data prepared beforehand; no Qt, no allocation, no locks.
@@ -20,11 +21,22 @@ using ShutdownCleanup = void (*)(void* data);
 // or server) keeps nothing that was not committed.
 void installShutdownSignals();
 
-// Programs with an event loop: the handler only writes the signal's number to a pipe and returns the
-// pipe's read end, which the program watches to end its event loop in order (rolling back, closing). A
-// second signal, or the program still running about a second after the first, ends the process at once
-// as installShutdownSignals() does.
+// Programs with an event loop: blocks the signals and returns a descriptor (signalfd) that becomes
+// readable when one arrives; the program watches it to end its event loop in order. Call it first thing
+// in main(), before any thread starts (before the application object), so that every thread inherits the
+// blocked signals. -1 when no descriptor can be had: the signals then end the process at once as with
+// installShutdownSignals().
 int installNotifyingShutdownSignals();
+// The signal waiting in that descriptor, or 0.
+int readShutdownSignal(int fd);
+// Ends the process (cleanups, status 128 + signal) if it is still running a moment from now: an orderly
+// end after a signal must not hang.
+void endAfterGrace(int signal);
+
+// Puts the program's handlers back where a library replaced them; nothing when none were installed. The
+// Firebird client installs its own SIGINT and SIGTERM handlers when it is loaded, whatever is installed
+// before: the connection functions call this right after, before any database is attached.
+void reclaimShutdownSignals();
 
 // Registers a cleanup; returns its token for cancelShutdownCleanup(), or -1 when every place is taken.
 int onShutdown(ShutdownCleanup cleanup, void* data);

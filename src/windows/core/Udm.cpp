@@ -40,7 +40,19 @@ bool Tdm::DataModuleCreate() {
         if (!QFileInfo::exists(c_p->IniFileName))
             IniFile::write(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName"), c_p->SkinName);
         ApplySkin(IniFile::read(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName")));
-        config_ = ConnectionConfig::load(QFileInfo(environment_.executablePath).absolutePath());
+        // A warning about the connection file (its passwords readable by others) is shown once, as a
+        // message: the desktop program has no standard error anyone reads.
+        QStringList warnings;
+        ConnectionConfig::setWarningReporter([&warnings](const QString& text) { warnings << text; });
+        try {
+            config_ = ConnectionConfig::load(QFileInfo(environment_.executablePath).absolutePath());
+        } catch (...) {
+            ConnectionConfig::setWarningReporter({});
+            throw;
+        }
+        ConnectionConfig::setWarningReporter({});
+        for (const QString& warning : warnings)
+            Msg::information(warning);
 
         openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount),
                        QLatin1String(Connections::System));
