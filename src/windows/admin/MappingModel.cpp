@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLocale>
+#include <QTimer>
 
 using namespace ServiceMappings;
 
@@ -224,6 +225,8 @@ QWidget* MappingDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         emit self->commitData(combo);
         emit self->closeEditor(combo);
     });
+    // The list opens at once: choosing is the only thing the cell is for.
+    QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
     return combo;
 }
 
@@ -238,7 +241,9 @@ void MappingDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
             combo->setCurrentIndex(i);
             return;
         }
-    combo->setCurrentIndex(-1); // a mapping that cannot be chosen again (empty, or not a service)
+    // A mapping that cannot be chosen again (empty, or not a service) stays shown until another is chosen.
+    combo->setPlaceholderText(index.data(Qt::DisplayRole).toString());
+    combo->setCurrentIndex(-1);
 }
 
 void MappingDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

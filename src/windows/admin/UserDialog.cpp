@@ -25,6 +25,7 @@ TfmUserDialog::TfmUserDialog(Mode mode, const QString& user, qint32 status, QWid
     }
     setDesignedSize(380, 160);
     auto* form = new QFormLayout;
+    form->setContentsMargins(9, 9, 9, 0);
     if (mode == Mode::NewUser) {
         edName = new QLineEdit(this);
         edName->setMaxLength(30);
@@ -52,11 +53,15 @@ TfmUserDialog::TfmUserDialog(Mode mode, const QString& user, qint32 status, QWid
         form->addRow(QStringLiteral("Пароль еще раз"), edPass2);
     }
     layoutMain()->addLayout(form);
+    layoutMain()->addStretch();
 
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(9, 0, 9, 9);
     buttons->addStretch();
-    auto* ok = new QPushButton(action(CommonAction::Enter)->text(), this);
-    auto* cancel = new QPushButton(action(CommonAction::Cancel)->text(), this);
+    auto* ok =
+        new QPushButton(action(CommonAction::Enter)->icon(), action(CommonAction::Enter)->text(), this);
+    auto* cancel =
+        new QPushButton(action(CommonAction::Cancel)->icon(), action(CommonAction::Cancel)->text(), this);
     ok->setDefault(true);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
