@@ -30,8 +30,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 
 #include <memory>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -412,6 +415,9 @@ private slots:
     void fileTakesTheUsersUmask();
     void kovctlWritesTheReports_data();
     void kovctlWritesTheReports();
+    void kovctlCalcWarnsOfWholeMonths_data();
+    void kovctlCalcWarnsOfWholeMonths();
+    void partFileRemovedWhenKovctlIsTerminated();
     void kovctlRefusesBadArguments_data();
     void kovctlRefusesBadArguments();
 
@@ -1208,6 +1214,93 @@ void TestReports::kovctlWritesTheReports() {
     const KovctlResult r = runKovctl(tdb.config().database, {"report", kind, "--npp", "1", "--out", file});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
+}
+
+void TestReports::kovctlCalcWarnsOfWholeMonths_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("first days") << "2026-09-01"
+                                << "2026-11-01" << QStringList();
+    QTest::newRow("start on the 15th")
+        << "2026-09-15"
+        << "2026-11-01"
+        << QStringList{"Начало периода 15.09.2026 — не первое число месяца. "
+                       "Расчет берет месяцы целиком, с первого числа: сентябрь "
+                       "2026 в расчет не войдет, первый месяц расчета — октябрь 2026."};
+    QTest::newRow("end on the 30th") << "2026-09-01"
+                                     << "2026-11-30"
+                                     << QStringList{
+                                            "Окончание периода 30.11.2026 — не первое число месяца. "
+                                            "Расчет берет месяцы целиком, с первого числа: ноябрь 2026 "
+                                            "войдет в расчет полностью."};
+}
+
+// kovctl calc runs with the dates as given and says on standard error what a date after the 1st means.
+void TestReports::kovctlCalcWarnsOfWholeMonths() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, warnings);
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    const KovctlResult r =
+        runKovctl(tdb.config().database, {"calc", "--npp", "1", "--from", from, "--to", to});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList errLines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString& line : errLines)
+        if (line.contains(QStringLiteral("не первое число месяца")))
+            shown << line;
+    QCOMPARE(shown, warnings);
+    const QString period =
+        QStringLiteral("за период с %1 по %2")
+            .arg(QDate::fromString(from, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy")),
+                 QDate::fromString(to, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy")));
+    QVERIFY2(r.out.join(QLatin1Char('\n')).contains(period), qPrintable(r.out.join(QLatin1Char('\n'))));
+}
+
+// A report being written when kovctl is told to stop leaves neither the workbook nor its part file.
+void TestReports::partFileRemovedWhenKovctlIsTerminated() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    {
+        QSqlDatabase db = tdb.user(QStringLiteral("fill"));
+        TransactionScope tx(db);
+        ResultRows rows(db);
+        largeCalculation(rows);
+        tx.commit();
+    }
+    closeConnection(QStringLiteral("fill"));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("costs.xlsx"));
+    const QDir dir(folder.path());
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        QProcess p;
+        p.start(QStringLiteral(KOV_BINARY_DIR "/kovctl"),
+                {"--db", tdb.config().database, "report", "costs", "--npp", QString::number(LargeNpp),
+                 "--out", target});
+        QVERIFY(p.waitForStarted());
+        // Stop it as soon as its part file is there.
+        while (p.state() == QProcess::Running) {
+            if (!dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty()) {
+                ::kill(pid_t(p.processId()), SIGTERM);
+                caught = true;
+                break;
+            }
+            QThread::usleep(200);
+        }
+        p.waitForFinished(10000);
+        if (caught)
+            QVERIFY(p.exitStatus() == QProcess::CrashExit || p.exitCode() != 0);
+        QFile::remove(target);
+    }
+    if (!caught)
+        QSKIP("the workbook was written before its part file could be seen");
+    const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
 void TestReports::kovctlRefusesBadArguments_data() {

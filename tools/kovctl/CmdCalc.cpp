@@ -6,6 +6,7 @@
 
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CalcRun.h"
+#include "engine/calc/PeriodCheck.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
@@ -60,6 +61,9 @@ int cmdCalc(const KovctlContext& ctx) {
         throw UsageError(QStringLiteral("Укажите период расчета: --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД"));
     const QDate fd1 = *from;
     const QDate fd2 = *to;
+    // The run takes the dates as given; say what a date after the 1st means for it.
+    for (const QString& warning : periodWarnings(fd1, fd2))
+        err(warning);
 
     QSqlDatabase db = ctx.openUser();
     // A number already in the journal is run again; another one starts a new calculation.

@@ -195,13 +195,15 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = QFile::encodeName(target) + '.' +
                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
+            // Registered before the file exists, so that no moment is left in which a signal would leave it.
+            guard_.emplace([](void* name) { ::unlink(static_cast<const char*>(name)); }, name_.data());
             const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0) {
                 ::close(fd);
                 created_ = true;
-                guard_.emplace([](void* name) { ::unlink(static_cast<const char*>(name)); }, name_.data());
                 return;
             }
+            guard_.reset(); // the name is someone else's: never remove it
             if (errno != EEXIST) {
                 error_ = QString::fromLocal8Bit(std::strerror(errno));
                 return;
