@@ -127,8 +127,8 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
     installShutdownSignals(); // before the first connection, so the Firebird client installs none
-    QCoreApplication app(argc, argv);
     installQuietMessageHandler();
+    QCoreApplication app(argc, argv);
     try {
         return run(app.arguments().mid(1));
     } catch (const HelpShown&) {
