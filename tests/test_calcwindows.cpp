@@ -425,6 +425,7 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
     DatabaseCreator::loadDemo(session.database.admin());
     ScriptedMessages messages;
     QStringList opened;
+    QStringList progress;
     Journal journal([&](Tfmrs1e& calc) {
         calc.openReport = [&](const QString& path) {
             opened << path;
@@ -433,11 +434,20 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
         calc.edDt1->setValue(QDate(2026, 9, 1));
         calc.edDt2->setValue(QDate(2026, 11, 1));
         calc.bnStartClick();
+        // Each report moves the progress bar through its four steps, the last the writing, and clears it.
+        QObject::connect(calc.pb, &QProgressBar::valueChanged, calc.pb, [&](int value) {
+            progress << QStringLiteral("%1/%2").arg(value).arg(calc.pb->maximum());
+        });
         calc.bpClick();
         calc.bnStart2Click();
+        QVERIFY(calc.bp->isEnabled());
+        QVERIFY(calc.bnStart2->isEnabled());
+        QCOMPARE(calc.sbText->text(), QString());
     });
     journal.window.trigger(CommonAction::Add);
     QCOMPARE(opened.size(), 2);
+    QCOMPARE(progress,
+             QStringList({"0/4", "1/4", "2/4", "3/4", "4/4", "0/4", "1/4", "2/4", "3/4", "4/4", "0/4"}));
     QCOMPARE(WorkbookReader(opened[0]).sheetNames(), (QStringList{"Неосновные", "Основные"}));
     QCOMPARE(WorkbookReader(opened[1]).sheetNames(), (QStringList{"Расчет", "Распределенные"}));
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());

@@ -14,8 +14,8 @@ class Workbook;
 // zero totals; a number missing from the journal is refused (CalculationMissing) before any sheet.
 // Amounts show as money ("# ##0.00"), the page is landscape with all columns on one page across.
 
-// The steps of the building progress (then one more for writing the file).
-constexpr int CostReportSteps = 3;
+// The steps of the progress: reading and building three, writing the file the fourth.
+constexpr int CostReportSteps = 4;
 
 // Fills `book`; a database failure is thrown and leaves in `book` what was built before it.
 void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress);

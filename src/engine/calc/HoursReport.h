@@ -16,8 +16,8 @@ class Workbook;
 // Read in one snapshot; a number missing from the journal is refused (CalculationMissing) before any
 // sheet. Hours show with two decimals ("0.00"), the page is landscape with all columns on one page across.
 
-// The steps of the building progress (then one more for writing the file).
-constexpr int HoursReportSteps = 3;
+// The steps of the progress: reading and building three, writing the file the fourth.
+constexpr int HoursReportSteps = 4;
 
 // Fills `book`; a database failure is thrown and leaves in `book` what was built before it.
 void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook& book, Progress& progress);

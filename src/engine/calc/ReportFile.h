@@ -20,7 +20,7 @@ struct ReportResult {
 
 // Builds a workbook with `build` and writes it to `path`. Whatever `build` throws is caught and
 // returned as the failure; the sheets it filled so far are still written. A refused number
-// (CalculationMissing) writes nothing. The progress takes one step more for the writing.
+// (CalculationMissing) writes nothing. The writing takes the progress's last step.
 ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build,
                              Progress& progress, FileAccess access = FileAccess::UserDefault);
 ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build);

@@ -261,7 +261,7 @@ void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
 
 ReportResult Tfmrs1e::buildReport(const std::function<ReportResult(Progress&)>& build) {
     Progress progress([this](const Progress& p) {
-        pb->setMaximum(p.steps() + 1); // and the writing of the file
+        pb->setMaximum(p.steps());
         pb->setValue(p.position());
         sbText->setText(p.status());
         // Repaint only: clicks and keys wait until the report is built.
