@@ -1,6 +1,7 @@
 #include "windows/calc/CalcCharts.h"
 
 #include "engine/calc/CalcJournal.h"
+#include "engine/calc/PreRunCheck.h"
 #include "engine/core/KovError.h"
 
 #include <QBarCategoryAxis>
@@ -43,7 +44,8 @@ void setBarAxes(QChart* chart, QAbstractSeries* series, const QStringList& categ
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
-    y->setRange(std::min(0.0, bottom * 1.05), top > 0 ? top * 1.05 : 1);
+    y->setRange(std::min(0.0, bottom), top > 0 ? top : 1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
@@ -100,11 +102,9 @@ void CalcChartPane::showFigures(const CalcFigures& figures) {
         top = std::max(top, std::max(f.direct, 0.0) + std::max(f.common, 0.0));
         bottom = std::min(bottom, std::min(f.direct, 0.0) + std::min(f.common, 0.0));
         if (f.proc > 0) {
-            const auto name = figures.names.find(usl);
-            QPieSlice* slice =
-                hoursSeries->append(QStringLiteral("%1 %2").arg(usl).arg(
-                                        name == figures.names.end() ? QString() : name->second.trimmed()),
-                                    f.proc);
+            // The legend says code and percentage; the services' names are in the grids above.
+            QPieSlice* slice = hoursSeries->append(
+                QStringLiteral("%1: %2 %").arg(usl).arg(PreRunCheck::number(f.proc)), f.proc);
             slice->setProperty("usl", usl);
         }
     }

@@ -115,7 +115,10 @@ void CompareWindow::fill(const CalcComparison& c) {
         for (const QString& caption : FigureCaptions)
             headers << block + QLatin1Char(' ') + caption;
     model->setHorizontalHeaderLabels(headers);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
+    table->horizontalHeader()->resizeSection(1, 260);
+    table->setWordWrap(true);
+    table->resizeRowsToContents();
     auto addRow = [this](const QString& code, const QString& name, const ServiceFigures& a,
                          const ServiceFigures& b) {
         QList<QStandardItem*> row{new QStandardItem(code), new QStandardItem(name)};

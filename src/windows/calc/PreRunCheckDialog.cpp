@@ -5,6 +5,7 @@
 #include "windows/service/Messages.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -29,6 +30,8 @@ PreRunCheckDialog::PreRunCheckDialog(QWidget* parent)
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setWordWrap(true);
     list->verticalHeader()->hide();
+    // Rows as high as their wrapped text at the width the list has, also after a resize.
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -37,7 +40,10 @@ PreRunCheckDialog::PreRunCheckDialog(QWidget* parent)
     box->setContentsMargins(10, 8, 10, 10);
     box->addWidget(summary);
     box->addWidget(list, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    box->addWidget(buttons);
     layoutMain()->addLayout(box, 1);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     setHandler(CommonAction::Cancel, [this] { reject(); });
 }
 
@@ -55,7 +61,6 @@ void PreRunCheckDialog::showResult(const PreRunCheck::Result& result) {
             for (int c = 0; c < 3; ++c)
                 list->item(row, c)->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     }
-    list->resizeRowsToContents();
     const QString period = QStringLiteral("Период с %1 по %2. ")
                                .arg(result.fd1.toString(QStringLiteral("dd.MM.yyyy")),
                                     result.fd2.toString(QStringLiteral("dd.MM.yyyy")));
