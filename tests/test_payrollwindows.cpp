@@ -157,19 +157,34 @@ QStringList summary(const KovGrid* grid) {
     return rows;
 }
 
-// Runs `inside` on the modal window the launcher opens, then closes it; false when none opened.
-template <class Window> bool throughLauncher(void (*launcher)(), const std::function<void(Window&)>& inside) {
+// Runs `inside` on the modal window `launcher` opens, then closes it; false when none opened. The probe
+// dies with the call, so a launcher that opens nothing leaves no probe behind for a later window.
+bool onModal(void (*launcher)(), const std::function<void(QWidget*)>& inside) {
     bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+    QTimer probe;
+    probe.setSingleShot(true);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
         if (!w)
             return;
         opened = true;
-        inside(*w);
+        inside(w);
         w->close();
     });
+    probe.start(0);
     launcher();
     return opened;
+}
+
+template <class Window> bool throughLauncher(void (*launcher)(), const std::function<void(Window&)>& inside) {
+    bool right = false;
+    const bool opened = onModal(launcher, [&](QWidget* w) {
+        if (auto* window = qobject_cast<Window*>(w)) {
+            right = true;
+            inside(*window);
+        }
+    });
+    return opened && right;
 }
 
 // What users and earlier imports left: an employee and the hours a user entered for him under 100.
@@ -397,15 +412,7 @@ void TestPayrollWindows::unreadableSettingsFileKeepsWindowClosed() {
     QVERIFY(QDir().mkpath(session.iniFile()));
     for (void (*launcher)() : {&ShowPayrollInitialImport, &ShowPayrollMonthImport}) {
         shown.clear();
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                opened = true;
-                w->close();
-            }
-        });
-        launcher();
-        QVERIFY(!opened);
+        QVERIFY(!onModal(launcher, [](QWidget*) {}));
         QCOMPARE(shown.shown.size(), 1);
         QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Plain);
         QVERIFY(!shown.shown.first().text.isEmpty());
@@ -693,12 +700,15 @@ void TestPayrollWindows::menuItems() {
     initial->setEnabled(true);
     for (QAction* a : {monthly, initial}) {
         QString opened;
-        QTimer::singleShot(0, [&] {
+        QTimer probe;
+        probe.setSingleShot(true);
+        connect(&probe, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 opened = modal->windowTitle();
                 modal->close();
             }
         });
+        probe.start(0);
         a->trigger();
         QCOMPARE(opened, a == monthly ? QStringLiteral("Загрузка данных по зарплате за месяц")
                                       : QStringLiteral("Импорт должностей"));
