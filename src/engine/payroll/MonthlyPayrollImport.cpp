@@ -16,7 +16,7 @@
 namespace {
 using T = BulkInsert::Type;
 
-constexpr int Steps = 9;
+constexpr int Steps = 8; // seven steps that read or write, then the commit
 
 class MonthlyImport {
 public:
