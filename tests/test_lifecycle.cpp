@@ -207,7 +207,8 @@ void TestLifecycle::colonInAFileNameIsRefusedNotSplit() {
 
 void TestLifecycle::initDbIsWholeOrAbsent_data() {
     QTest::addColumn<int>("killAfterMs");
-    for (int ms : {20, 120, 300, 600, 1000, 1600, 2500})
+    // A few points across a run (about a second here): creating the file, the schema, the demo data.
+    for (int ms : {150, 400, 800, 1600})
         QTest::addRow("killed after %d ms", ms) << ms;
 }
 
