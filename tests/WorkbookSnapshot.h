@@ -21,8 +21,8 @@ struct ProbedStyle {
     QString hAlign; // "", "left", "center", ...
     QString vAlign; // "", "center", ...
     bool wrap = false;
-    unsigned sides = 0; // CellSide flags of the sides with a thin line
-    QString fill;       // RGB of a solid fill ("00FFFF"), empty without one
+    unsigned sides = 0;   // CellSide flags of the sides with a thin line
+    QString fill;         // RGB of a solid fill ("00FFFF"), empty without one
     QString numberFormat; // the format code ("0.00", "#,##0.00"), "General" when none is set
 
     // "b s16 hl vc w LTBR f:00FFFF", empty for the default format.

@@ -138,7 +138,8 @@ std::vector<EmployeeLine> readCoreLines(const QSqlDatabase& db, int npp, const S
         const std::optional<int> rowKp = nullableInt(q.value(3));
         if (lines.empty() || kp != rowKp) {
             kp = rowKp;
-            lines.push_back({q.value(2).toString(), q.value(4), toVariant(rowKp), ServiceLine(services.count())});
+            lines.push_back(
+                {q.value(2).toString(), q.value(4), toVariant(rowKp), ServiceLine(services.count())});
         }
         if (rowKp)
             putIntoSlot(lines.back().values, services, q.value(0).toInt(), q.value(1).toDouble());

@@ -64,8 +64,8 @@ void TfmMain::buildMenu() {
     QAction* initial = addItem(import, QStringLiteral("Первоначальный импорт данных по зарплате "));
     connect(initial, &QAction::triggered, this, [] { ShowPayrollInitialImport(); });
     initial->setEnabled(false);
-    connect(addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц")), &QAction::triggered, this,
-            [] { ShowPayrollMonthImport(); });
+    connect(addItem(import, QStringLiteral("Загрузка данных из зарплаты за месяц")), &QAction::triggered,
+            this, [] { ShowPayrollMonthImport(); });
     import->addSeparator();
     connect(addItem(import, QStringLiteral("Загрузка затрат")), &QAction::triggered, this,
             [] { ShowCostImport(); });
