@@ -46,8 +46,7 @@ public:
         loadPositions();
         knownEmployees_ = readKeys(db_, QStringLiteral("select kp from otzkpn where tn<>0"));
         knownPositions_ = readKeys(db_, QStringLiteral("select kd from sprkd"));
-        loadAccruals();
-        loadAccrualsBySource();
+        summary_.accrualLines = loadAccrualLines(db_, bases_, period_, ending_, shown_, progress_);
         loadHours();
         loadSecondHours();
         loadAssignments();
@@ -105,41 +104,6 @@ private:
         rows.finish();
         read.done();
         summary_.positionsAdded = int(rows.rowCount());
-        stepDone(progress_, QString());
-    }
-
-    // Accrual codes above 98 are skipped; the month of a line is its date's.
-    void loadAccruals() {
-        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpusl(), ending_);
-        RecordProgress read(progress_, ZpzpRecord::Table);
-        readToEnd<ZpzpRecord>(adapter_, bases_.table(ImportTable::Zpzp), [&](const ZpzpRecord& r) {
-            read.next();
-            if (r.kod > 98)
-                return;
-            const QDate fd = r.fd.toDate();
-            if (period_.contains(fd))
-                rows.add(accrualRow(r, fd));
-        });
-        rows.finish();
-        read.done();
-        summary_.accrualLines += int(rows.rowCount());
-        stepDone(progress_, QString());
-    }
-
-    void loadAccrualsBySource() {
-        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), shown_);
-        RecordProgress read(progress_, ZpzpfiRecord::Table);
-        readToEnd<ZpzpfiRecord>(adapter_, bases_.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
-            read.next();
-            if (r.kod > 98)
-                return;
-            const QDate fd = r.fd.toDate();
-            if (period_.contains(fd))
-                rows.add(accrualBySourceRow(r, fd));
-        });
-        rows.finish();
-        read.done();
-        summary_.accrualLines += int(rows.rowCount() - rows.failedRows().size());
         stepDone(progress_, QString());
     }
 

@@ -32,8 +32,7 @@ public:
         knownEmployees_ = readKeys(db_, QStringLiteral("select kp from otzkpn where tn<>0"));
         knownPositions_ = readKeys(db_, QStringLiteral("select kd from sprkd"));
         runQuery(db_, QStringLiteral("delete from zpusl where fd=:fd"), {{"fd", first_}});
-        loadAccruals();
-        loadAccrualsBySource();
+        summary_.accrualLines = loadAccrualLines(db_, bases_, month_, ending_, shown_, progress_);
         runQuery(db_, QStringLiteral("delete from mtusl where fd=:fd and usl=101"), {{"fd", first_}});
         loadHours();
         carryOverAssignments();
@@ -74,40 +73,6 @@ private:
         rows.finish();
         read.done();
         summary_.positionsAdded = int(rows.rowCount());
-        stepDone(progress_, QString());
-    }
-
-    void loadAccruals() {
-        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpusl(), ending_);
-        RecordProgress read(progress_, ZpzpRecord::Table);
-        readToEnd<ZpzpRecord>(adapter_, bases_.table(ImportTable::Zpzp), [&](const ZpzpRecord& r) {
-            read.next();
-            if (r.kod > 98)
-                return;
-            const QDate fd = r.fd.toDate();
-            if (month_.contains(fd))
-                rows.add(accrualRow(r, fd));
-        });
-        rows.finish();
-        read.done();
-        summary_.accrualLines += int(rows.rowCount());
-        stepDone(progress_, QString());
-    }
-
-    void loadAccrualsBySource() {
-        BulkInsert rows(db_, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), shown_);
-        RecordProgress read(progress_, ZpzpfiRecord::Table);
-        readToEnd<ZpzpfiRecord>(adapter_, bases_.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
-            read.next();
-            if (r.kod > 98)
-                return;
-            const QDate fd = r.fd.toDate();
-            if (month_.contains(fd))
-                rows.add(accrualBySourceRow(r, fd));
-        });
-        rows.finish();
-        read.done();
-        summary_.accrualLines += int(rows.rowCount() - rows.failedRows().size());
         stepDone(progress_, QString());
     }
 

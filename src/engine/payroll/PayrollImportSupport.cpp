@@ -185,3 +185,38 @@ PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapte
     bases.close();
     return result;
 }
+
+int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const MonthFilter& months,
+                     MessageSink& ending, MessageSink& shown, Progress* progress) {
+    PayrollBaseAdapter& adapter = bases.adapter();
+    BulkInsert lines(db, QStringLiteral("zpusl"), PayrollColumns::zpusl(), ending);
+    RecordProgress readZpzp(progress, ZpzpRecord::Table);
+    readToEnd<ZpzpRecord>(adapter, bases.table(ImportTable::Zpzp), [&](const ZpzpRecord& r) {
+        readZpzp.next();
+        if (r.kod > 98)
+            return;
+        const QDate fd = r.fd.toDate();
+        if (months.contains(fd))
+            lines.add(accrualRow(r, fd));
+    });
+    lines.finish();
+    readZpzp.done();
+    int written = int(lines.rowCount());
+    stepDone(progress, QString());
+
+    BulkInsert bySource(db, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), shown);
+    RecordProgress readZpzpfi(progress, ZpzpfiRecord::Table);
+    readToEnd<ZpzpfiRecord>(adapter, bases.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
+        readZpzpfi.next();
+        if (r.kod > 98)
+            return;
+        const QDate fd = r.fd.toDate();
+        if (months.contains(fd))
+            bySource.add(accrualBySourceRow(r, fd));
+    });
+    bySource.finish();
+    readZpzpfi.done();
+    written += int(bySource.rowCount() - bySource.failedRows().size());
+    stepDone(progress, QString());
+    return written;
+}

@@ -135,6 +135,13 @@ QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd);
 // An accrual by source: service S for a source byte 1..11, otherwise service 101 with the byte as days.
 QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd);
 
+// The accrual steps of both imports, in their order: the lines of "zpzp" as service 100, where a refused
+// row ends the import (`ending`), then the lines of "zpzpfi" by source, where a refused row is shown and
+// skipped (`shown`). Accrual codes above 98 are skipped; a line belongs to the months of its date. Returns
+// the lines written.
+int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const MonthFilter& months,
+                     MessageSink& ending, MessageSink& shown, Progress* progress);
+
 // Opens the bases and runs `body` in one transaction on `db`, committing when it returns. The payroll
 // imports of several workstations run one after another: the first statement takes the imports' lock row,
 // and an import that waited for another starts again in a new transaction, which sees what the other
