@@ -664,6 +664,8 @@ void TestCheckCompare::comparisonWorkbook() {
 
 void TestCheckCompare::kovctlCheckAndCompare() {
     TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
     QSqlDatabase db = tdb.user();
     fillCase(db, QStringLiteral("no composition"));
     CalcTables::expense(db, Jan, 1, 211, 2, 0, 0.0, 100, 2);

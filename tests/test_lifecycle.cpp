@@ -364,6 +364,8 @@ void TestLifecycle::kovEndsWhenTheDisplayGoes() {
 
 void TestLifecycle::kovctlOpensAFileAnotherProgramHolds() {
     TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("a server shares its databases by itself; this is about an embedded file");
     UserAccounts::add(tdb.admin(), QStringLiteral("ECONOM"), 1, QStringLiteral("econom"));
     // This process holds the file, as kov does from its sign-in window on.
     QSqlDatabase held = tdb.user();
@@ -375,6 +377,8 @@ void TestLifecycle::kovctlOpensAFileAnotherProgramHolds() {
 
 void TestLifecycle::threeCalculationsAtOnce() {
     TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("a server shares its databases by itself; this is about an embedded file");
     const GeneratedInstitution g = fillLarge(tdb);
     const QString db = tdb.config().database;
     std::vector<std::unique_ptr<QProcess>> runs;
