@@ -152,24 +152,10 @@ private:
     void loadAssignments() {
         if (progress_)
             progress_->setStatus(QStringLiteral("Назначения услуг"));
-        // Read whole before the first insert, so the inserts cannot mix into the rows still to be read.
-        std::vector<std::tuple<int, QDate, int>> keys;
-        QSqlQuery q =
-            runQuery(db_, QStringLiteral("select kp,fd,usl,sum(summa) from zpusl group by kp,fd,usl"));
-        while (q.next())
-            keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
-        q.finish();
-
-        const AssignmentBuilder builder(bases_, knownPositions_);
-        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);
-        for (const auto& [kp, fd, usl] : keys) {
-            if (progress_)
-                progress_->checkCancelled();
-            const AssignmentBuilder::Assignment a = builder.build(kp, fd, usl);
-            rows.add({kp, fd, usl, a.k, a.kd});
-        }
-        rows.finish();
-        summary_.assignmentsAdded = int(rows.rowCount() - rows.failedRows().size());
+        summary_.assignmentsAdded =
+            writeAssignments(db_, bases_, knownPositions_,
+                             QStringLiteral("select kp,fd,usl,sum(summa) from zpusl group by kp,fd,usl"), {},
+                             shown_, progress_);
         stepDone(progress_, QString());
     }
 

@@ -167,28 +167,13 @@ private:
     void deriveAssignments() {
         if (progress_)
             progress_->setStatus(QStringLiteral("Назначения услуг"));
-        std::vector<std::tuple<int, QDate, int>> keys;
-        {
-            QSqlQuery q =
-                runQuery(db_,
-                         QStringLiteral("select zpusl.kp,zpusl.fd,zpusl.usl,sum(zpusl.summa) from zpusl "
-                                        "where zpusl.fd=:fd and not exists (select * from lsusl "
-                                        "where lsusl.fd=zpusl.fd and lsusl.kp=zpusl.kp) "
-                                        "group by zpusl.kp,zpusl.fd,zpusl.usl"),
-                         {{"fd", first_}});
-            while (q.next())
-                keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
-        }
-        const AssignmentBuilder builder(bases_, knownPositions_);
-        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);
-        for (const auto& [kp, fd, usl] : keys) {
-            if (progress_)
-                progress_->checkCancelled();
-            const AssignmentBuilder::Assignment a = builder.build(kp, fd, usl);
-            rows.add({kp, fd, usl, a.k, a.kd});
-        }
-        rows.finish();
-        summary_.assignmentsAdded += int(rows.rowCount() - rows.failedRows().size());
+        summary_.assignmentsAdded +=
+            writeAssignments(db_, bases_, knownPositions_,
+                             QStringLiteral("select zpusl.kp,zpusl.fd,zpusl.usl,sum(zpusl.summa) from zpusl "
+                                            "where zpusl.fd=:fd and not exists (select * from lsusl "
+                                            "where lsusl.fd=zpusl.fd and lsusl.kp=zpusl.kp) "
+                                            "group by zpusl.kp,zpusl.fd,zpusl.usl"),
+                             {{"fd", first_}}, shown_, progress_);
         stepDone(progress_, QString());
     }
 

@@ -2,6 +2,9 @@
 
 #include <QSqlQuery>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 // The lock row of the payroll imports in implock (the cost import holds kind 1).
 constexpr int PayrollLockKind = 2;
@@ -219,4 +222,25 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
     written += int(bySource.rowCount() - bySource.failedRows().size());
     stepDone(progress, QString());
     return written;
+}
+
+int writeAssignments(const QSqlDatabase& db, const ImportBases& bases, const QSet<int>& knownPositions,
+                     const QString& keysSql, std::initializer_list<Binding> values, MessageSink& shown,
+                     Progress* progress) {
+    std::vector<std::tuple<int, QDate, int>> keys;
+    {
+        QSqlQuery q = runQuery(db, keysSql, values);
+        while (q.next())
+            keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
+    }
+    const AssignmentBuilder builder(bases, knownPositions);
+    BulkInsert rows(db, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown);
+    for (const auto& [kp, fd, usl] : keys) {
+        if (progress)
+            progress->checkCancelled();
+        const AssignmentBuilder::Assignment a = builder.build(kp, fd, usl);
+        rows.add({kp, fd, usl, a.k, a.kd});
+    }
+    rows.finish();
+    return int(rows.rowCount() - rows.failedRows().size());
 }

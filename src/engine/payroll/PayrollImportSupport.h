@@ -120,6 +120,13 @@ private:
     const QSet<int>& knownPositions_;
 };
 
+// Writes the assignment of every (kp, fd, usl) the query returns in its first three columns, each built by
+// AssignmentBuilder. The keys are read whole before the first insert, so the inserts cannot mix into the
+// rows still to be read. A refused row goes to `shown`. Returns the rows written.
+int writeAssignments(const QSqlDatabase& db, const ImportBases& bases, const QSet<int>& knownPositions,
+                     const QString& keysSql, std::initializer_list<Binding> values, MessageSink& shown,
+                     Progress* progress);
+
 // Columns of the rows the imports write.
 namespace PayrollColumns {
 const std::vector<BulkInsert::Column>& otzkpn();
