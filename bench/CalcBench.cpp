@@ -116,14 +116,9 @@ int main(int argc, char** argv) {
         QSqlDatabase db =
             openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
 
-        QElapsedTimer timer;
-        timer.start();
-        const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution());
-        std::printf("generated in %.0f ms; period %s..%s\n", double(timer.elapsed()),
-                    qPrintable(g.fd1.toString(Qt::ISODate)), qPrintable(g.fd2.toString(Qt::ISODate)));
-        for (const char* t : {"mtusl", "lsusl", "zatr1c"})
-            std::printf("  %-8s %8d rows\n", t,
-                        scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+        const GeneratedInstitution g = generateLargeInstitution(db, {"mtusl", "lsusl", "zatr1c"});
+        std::printf("period %s..%s\n", qPrintable(g.fd1.toString(Qt::ISODate)),
+                    qPrintable(g.fd2.toString(Qt::ISODate)));
 
         Figures engine;
         for (int i = 1; i <= runs; ++i) {
@@ -206,7 +201,8 @@ int main(int argc, char** argv) {
         double reference = 0;
         if (withReference) {
             CollectingSink sink;
-            timer.restart();
+            QElapsedTimer timer;
+            timer.start();
             runReferenceCalculation(db, 500, g.fd1, g.fd2, sink);
             reference = timer.nsecsElapsed() / 1e6;
             std::printf("reference run: %.0f ms\n", reference);

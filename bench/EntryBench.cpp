@@ -172,15 +172,7 @@ int main(int argc, char** argv) {
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::UserAccount),
                                          QLatin1String(Connections::Work));
 
-        QElapsedTimer timer;
-        timer.start();
-        const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution());
-        std::printf("generated %d employees in %.0f ms, months %s..%s\n", g.employees,
-                    double(timer.elapsed()), qPrintable(g.firstMonth.toString(Qt::ISODate)),
-                    qPrintable(g.lastMonth.toString(Qt::ISODate)));
-        for (const char* t : {"otzkpn", "mtusl", "lsusl"})
-            std::printf("  %-8s %8d rows\n", t,
-                        scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+        const GeneratedInstitution g = generateLargeInstitution(db, {"otzkpn", "mtusl", "lsusl"});
 
         // A month in the middle of the year, with its full list.
         const QDate month = g.firstMonth.addMonths(5);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/core/Db.h"
 #include "support/InstitutionGenerator.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <initializer_list>
 
 // The institution the calculation is timed on: 5,000 employees (3,000 core staff on 1-3 services, 2,000
 // non-core with 1-4 services in their composition), 29 calculation services, 40 payroll services, 12 months
@@ -16,4 +22,20 @@ inline InstitutionShape largeInstitution() {
     shape.commonKeys = 2000;
     shape.specialCases = false;
     return shape;
+}
+
+// Fills `db` with the large institution (seed 2024) and says how long that took and how many rows the
+// named tables then hold.
+inline GeneratedInstitution generateLargeInstitution(const QSqlDatabase& db,
+                                                     std::initializer_list<const char*> tables) {
+    QElapsedTimer timer;
+    timer.start();
+    const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution());
+    std::printf("generated %d employees in %.0f ms, months %s..%s\n", g.employees, double(timer.elapsed()),
+                qPrintable(g.firstMonth.toString(Qt::ISODate)),
+                qPrintable(g.lastMonth.toString(Qt::ISODate)));
+    for (const char* t : tables)
+        std::printf("  %-8s %8d rows\n", t,
+                    scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+    return g;
 }

@@ -53,15 +53,7 @@ int main(int argc, char** argv) {
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::UserAccount),
                                          QLatin1String(Connections::Work));
 
-        QElapsedTimer timer;
-        timer.start();
-        const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution());
-        std::printf("generated %d employees in %.0f ms, months %s..%s\n", g.employees,
-                    double(timer.elapsed()), qPrintable(g.firstMonth.toString(Qt::ISODate)),
-                    qPrintable(g.lastMonth.toString(Qt::ISODate)));
-        for (const char* t : {"mtusl", "zatr1c", "sprusl", "spruslc", "spruslz"})
-            std::printf("  %-8s %8d rows\n", t,
-                        scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+        generateLargeInstitution(db, {"mtusl", "zatr1c", "sprusl", "spruslc", "spruslz"});
 
         Figures latestHours, latestCosts, sumHours, engine, window;
         int rows = 0;
