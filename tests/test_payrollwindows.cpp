@@ -299,6 +299,22 @@ void TestPayrollWindows::settingsWriteChangesOnlyTheKeys() {
     QCOMPARE(readFile(file), written);
 }
 
+// The bases a window opens on, in `folder` (0 actuality 1 June 2019, 1 no record "U", 2 no file, 3 no
+// table spuu), and the settings that point at them: the payroll path typed relative, the modes missing.
+static void writeOpeningBases(int base, const QString& folder, const QString& iniFile) {
+    Institution inst;
+    if (base == 1)
+        inst.actuality.reset();
+    inst.withSpuu = base != 3;
+    if (base != 2)
+        inst.write(folder);
+    const QDir dir(folder);
+    writeFile(iniFile, QStringLiteral("[Options]\nPathZP=%1\nPathNSI=%2\n")
+                           .arg(typedRelative(dir.filePath(QStringLiteral("pbase01.bas"))),
+                                dir.filePath(QStringLiteral("refbase2.bas")))
+                           .toUtf8());
+}
+
 void TestPayrollWindows::initialWindowOpens_data() {
     QTest::addColumn<int>("base"); // 0 actuality 1 June 2019, 1 no record "U", 2 no file, 3 no table spuu
     QTest::addColumn<QDate>("dt1");
@@ -319,17 +335,8 @@ void TestPayrollWindows::initialWindowOpens() {
     SessionFixture session;
     ScriptedMessages shown;
     QTemporaryDir dir;
-    Institution inst;
-    if (base == 1)
-        inst.actuality.reset();
-    inst.withSpuu = base != 3;
-    if (base != 2)
-        inst.write(dir.path());
     // Modes missing: the initial window's 32.
-    writeFile(session.iniFile(), QStringLiteral("[Options]\nPathZP=%1\nPathNSI=%2\n")
-                                     .arg(typedRelative(dir.filePath(QStringLiteral("pbase01.bas"))),
-                                          dir.filePath(QStringLiteral("refbase2.bas")))
-                                     .toUtf8());
+    writeOpeningBases(base, dir.path(), session.iniFile());
     const bool opened = throughLauncher<TfmImpdol>(&ShowPayrollInitialImport, [&](TfmImpdol& w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Импорт должностей"));
         QCOMPARE(w.size(), QSize(914, 654));
@@ -370,16 +377,7 @@ void TestPayrollWindows::monthlyWindowOpens() {
     SessionFixture session;
     ScriptedMessages shown;
     QTemporaryDir dir;
-    Institution inst;
-    if (base == 1)
-        inst.actuality.reset();
-    inst.withSpuu = base != 3;
-    if (base != 2)
-        inst.write(dir.path());
-    writeFile(session.iniFile(), QStringLiteral("[Options]\nPathZP=%1\nPathNSI=%2\n")
-                                     .arg(typedRelative(dir.filePath(QStringLiteral("pbase01.bas"))),
-                                          dir.filePath(QStringLiteral("refbase2.bas")))
-                                     .toUtf8());
+    writeOpeningBases(base, dir.path(), session.iniFile());
     const bool opened = throughLauncher<TfmImpdolm>(&ShowPayrollMonthImport, [&](TfmImpdolm& w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Загрузка данных по зарплате за месяц"));
         QCOMPARE(w.size(), QSize(914, 654));
