@@ -464,10 +464,15 @@ void TestReports::cleanupTestCase() {
     shared_.reset();
 }
 
-void TestReports::smallCalculationMatchesReference_data() {
+// The column "kind" with a row for each report: costs and hours.
+static void addBothReportKinds() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("costs") << "costs";
     QTest::newRow("hours") << "hours";
+}
+
+void TestReports::smallCalculationMatchesReference_data() {
+    addBothReportKinds();
 }
 
 void TestReports::smallCalculationMatchesReference() {
@@ -476,9 +481,7 @@ void TestReports::smallCalculationMatchesReference() {
 }
 
 void TestReports::largeCalculationKeepsEveryValue_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("costs") << "costs";
-    QTest::newRow("hours") << "hours";
+    addBothReportKinds();
 }
 
 // Every value of both reports of a calculation with hundreds of lines, against the reference taken
@@ -757,9 +760,7 @@ void TestReports::calculationMissingIsRefused() {
 }
 
 void TestReports::reportReadsOneSnapshot_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("costs") << "costs";
-    QTest::newRow("hours") << "hours";
+    addBothReportKinds();
 }
 
 // The same calculation re-run by another connection while the report reads: the report shows the results
@@ -1009,9 +1010,7 @@ void TestReports::newReportFileNames() {
 }
 
 void TestReports::privateReportWrittenAndClosedToOthers_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("costs") << "costs";
-    QTest::newRow("hours") << "hours";
+    addBothReportKinds();
 }
 
 // The calculation window's way: a new name in the private folder, written for the owner alone.
