@@ -33,16 +33,6 @@ void ServiceLine::add(const ServiceLine& line) {
         values_[i] += line.values_.at(i);
 }
 
-ServiceLine collectLine(const ServiceColumns& services, QSqlQuery& rows, const QString& valueColumn) {
-    ServiceLine line(services.count());
-    while (rows.next()) {
-        const int slot = services.slotOf(rows.value(QStringLiteral("USL")).toInt());
-        if (slot >= 0)
-            line.put(slot, rows.value(valueColumn).toDouble());
-    }
-    return line;
-}
-
 void ServiceGrid::writeHeader(WorkbookSheet& sheet, const ServiceColumns& services,
                               const QStringList& leading, const QStringList& trailing) const {
     int column = 1;

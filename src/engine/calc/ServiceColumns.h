@@ -54,10 +54,6 @@ private:
     std::vector<double> values_;
 };
 
-// Reads the rows of a query with the columns USL and `valueColumn` into a line: each row's value goes to
-// its service's slot; a row whose service is not in the list counts nowhere.
-ServiceLine collectLine(const ServiceColumns& services, QSqlQuery& rows, const QString& valueColumn);
-
 // Where a report sheet puts its service columns, and the rows both reports write the same way.
 struct ServiceGrid {
     int headerRow = 1;
