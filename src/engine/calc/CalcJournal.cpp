@@ -3,6 +3,8 @@
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <limits>
 
@@ -29,6 +31,14 @@ namespace CalcJournal {
 
 bool contains(const QSqlDatabase& db, int npp) {
     return scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
+}
+
+QList<int> numbers(const QSqlDatabase& db) {
+    QSqlQuery q = runQuery(db, QStringLiteral("select npp from rsjrn order by npp"));
+    QList<int> found;
+    while (q.next())
+        found << q.value(0).toInt();
+    return found;
 }
 
 int nextNumber(const QSqlDatabase& db) {

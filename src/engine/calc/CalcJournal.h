@@ -2,6 +2,7 @@
 
 #include "engine/calc/CalcTypes.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -10,6 +11,9 @@ namespace CalcJournal {
 
 // Whether calculation `npp` is in the journal.
 bool contains(const QSqlDatabase& db, int npp);
+
+// The numbers in the journal, in ascending order.
+QList<int> numbers(const QSqlDatabase& db);
 
 // Why a new calculation is refused when the journal holds the largest number there is (2147483647).
 inline const QString NoNumberLeft = QStringLiteral(

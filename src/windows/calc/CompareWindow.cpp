@@ -1,5 +1,6 @@
 #include "windows/calc/CompareWindow.h"
 
+#include "engine/calc/CalcJournal.h"
 #include "engine/calc/PreRunCheck.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
@@ -77,13 +78,11 @@ CompareWindow::CompareWindow(QWidget* parent)
 }
 
 void CompareWindow::load(int a, int b) {
-    QSqlQuery q = runQuery(Connections::conn(), QStringLiteral("select npp from rsjrn order by npp"));
     cbFirst->clear();
     cbSecond->clear();
-    while (q.next()) {
-        const QString npp = q.value(0).toString();
-        cbFirst->addItem(npp, q.value(0).toInt());
-        cbSecond->addItem(npp, q.value(0).toInt());
+    for (int npp : CalcJournal::numbers(Connections::conn())) {
+        cbFirst->addItem(QString::number(npp), npp);
+        cbSecond->addItem(QString::number(npp), npp);
     }
     cbFirst->setCurrentIndex(cbFirst->findData(a));
     cbSecond->setCurrentIndex(cbSecond->findData(b));
