@@ -1459,7 +1459,7 @@ void TestPayrollBase::kovctlPayrollPackRefusesASpec() {
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("none.json")), qPrintable(r.err));
     r = runKovctl({}, {QStringLiteral("payroll-pack"), spec}, {}, dir_.path());
-    QVERIFY(r.exitCode != 0);
+    QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("usage: kovctl payroll-pack SPEC.json OUT.bas")),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
