@@ -49,7 +49,7 @@ bool ServiceComposition::has(int kp, const QDate& fd, int usl, bool orLater) con
     const QString sql = orLater ? QStringLiteral("select * from LSUSL where KP=:KP and FD>=:FD and usl=:usl")
                                 : QStringLiteral("select * from LSUSL where KP=:KP and FD=:FD and usl=:usl");
     QSqlQuery q = runQuery(db_, sql, {{"KP", kp}, {"FD", fd}, {"usl", usl}});
-    return q.next();
+    return nextRow(q);
 }
 
 void ServiceComposition::insert(int kp, const QDate& fd, int usl) {
@@ -72,7 +72,7 @@ int ServiceComposition::addAll(int kp, const QDate& month) {
     TransactionScope tx(db_);
     QList<int> services;
     QSqlQuery all = runQuery(db_, QStringLiteral("select usl.usl from sprusl usl where usl.usl<100"));
-    while (all.next())
+    while (nextRow(all))
         services << all.value(0).toInt();
     int added = 0;
     // On or after: a service the employee has in a later month is not added to this one.
@@ -100,7 +100,7 @@ ServiceComposition::CopyResult ServiceComposition::copyFromPreviousMonth(int kp,
     const auto services = [this, kp](const QDate& m) {
         QList<int> codes;
         QSqlQuery q = runQuery(db_, ServicesSql, {{"fd", m}, {"kp", kp}});
-        while (q.next())
+        while (nextRow(q))
             codes << q.value(0).toInt();
         return codes;
     };

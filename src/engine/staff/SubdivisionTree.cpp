@@ -11,7 +11,7 @@ QList<TreeRow> readSubdivisionTree(const QSqlDatabase& db) {
                                                   " order by sname, kp"));
     execQuery(q);
     QList<TreeRow> rows;
-    while (q.next())
+    while (nextRow(q))
         rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
     if (q.lastError().isValid())
         throw DbError(dbErrorText(q.lastError()));
