@@ -5,23 +5,6 @@
 #include "engine/calc/HoursDistribution.h"
 #include "engine/core/Db.h"
 
-namespace {
-// Passes every report on and counts the refused rows.
-class CountingSink : public MessageSink {
-public:
-    explicit CountingSink(MessageSink& target) : target_(target) {}
-    void rowFailed(const RowFailure& failure) override {
-        ++failures;
-        target_.rowFailed(failure);
-    }
-    void diagnostic(const QString& text) override { target_.diagnostic(text); }
-    int failures = 0;
-
-private:
-    MessageSink& target_;
-};
-} // namespace
-
 void validateCalcRequest(const CalcRequest& request) {
     if (!request.fd1.isValid() || !request.fd2.isValid())
         throw KovError(QStringLiteral("Не указан период расчета: заполните даты «За период с» и «по»"));
@@ -52,7 +35,7 @@ CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress
     progress.setStatus(QStringLiteral("Формирование закладок для учреждений..."));
     progress.step();
     progress.setStatus(QStringLiteral("Формирование данных завершено..."));
-    outcome.failedRows = counting.failures;
+    outcome.failedRows = counting.count();
     return outcome;
 }
 

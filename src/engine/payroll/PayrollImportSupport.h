@@ -39,25 +39,6 @@ inline int wholeHours(qint32 hundredths) {
     return hundredths / 100;
 }
 
-// Steps whose rows are not guarded: a refused row ends the import with the database's text.
-class EndingSink final : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override;
-};
-
-// Steps that show a refused row and go on: the row goes to the import's sink and is counted.
-class CountingSink final : public MessageSink {
-public:
-    explicit CountingSink(MessageSink& target) : target_(target) {}
-    void rowFailed(const RowFailure& failure) override;
-    void diagnostic(const QString& text) override { target_.diagnostic(text); }
-    int count() const { return count_; }
-
-private:
-    MessageSink& target_;
-    int count_ = 0;
-};
-
 // The hours steps show only the employee key of a refused row: the rows are added with the key `kp` in
 // decimal, and that is the text passed on.
 class EmployeeKeySink final : public MessageSink {
