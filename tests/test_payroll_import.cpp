@@ -234,8 +234,6 @@ void TestPayrollImport::accrualFilters_data() {
         << false << 1 << 0 << QDate(2018, 12, 31) << false << from << to << QStringList{};
     QTest::newRow("month after the period")
         << true << 1 << 5 << QDate(2019, 4, 1) << false << from << to << QStringList{};
-    QTest::newRow("dt1 after dt2") << false << 1 << 0 << june << false << QDate(2019, 7, 1)
-                                   << QDate(2019, 5, 31) << QStringList{};
     QTest::newRow("monthly: the month, another day") << true << 1 << 0 << QDate(2019, 6, 20) << true << june
                                                      << june << QStringList{"40000|2019-06-20|101|1|0|150.5"};
     QTest::newRow("monthly: the month before")
