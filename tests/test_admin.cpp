@@ -457,6 +457,9 @@ void TestAdmin::namesWithControlCharactersAreRefused_data() {
     QTest::newRow("escape") << QStringLiteral("IVA\x1bNOV") << QString();
     QTest::newRow("DEL") << QStringLiteral("IVANOV\x7f") << QString();
     QTest::newRow("C1 control") << QStringLiteral("IVANOV") + QChar(0x85) << QString();
+    QTest::newRow("zero-width space") << QStringLiteral("ADMIN\u200b") << QString();
+    QTest::newRow("right-to-left override") << QStringLiteral("\u202eNIMDA") << QString();
+    QTest::newRow("byte order mark") << QStringLiteral("\ufeffADMIN") << QString();
     QTest::newRow("blanks around are trimmed") << QStringLiteral("  ivanov ") << QStringLiteral("IVANOV");
     QTest::newRow("Cyrillic name") << QStringLiteral("Иванов") << QStringLiteral("ИВАНОВ");
 }
@@ -473,7 +476,7 @@ void TestAdmin::namesWithControlCharactersAreRefused() {
         message = e.text();
     }
     if (stored.isEmpty()) {
-        QVERIFY2(message.contains(QStringLiteral("управляющие символы")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("управляющие или невидимые символы")), qPrintable(message));
         QCOMPARE(users(admin), QStringList{});
     } else {
         QCOMPARE(message, QString());
@@ -559,7 +562,7 @@ void TestAdmin::kovctlUserKeepsTheRules() {
 
     const KovctlResult tab = runKovctl(db, {"user", "add", "bad\tname", "--status", "1"}, "pw\n");
     QCOMPARE(tab.exitCode, 1);
-    QVERIFY2(tab.err.contains(QStringLiteral("управляющие символы")), qPrintable(tab.err));
+    QVERIFY2(tab.err.contains(QStringLiteral("управляющие или невидимые символы")), qPrintable(tab.err));
     const KovctlResult newline = runKovctl(db, {"user", "add", "bad\n", "--status", "1"}, "pw\n");
     QCOMPARE(newline.exitCode, 1);
 

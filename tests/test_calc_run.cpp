@@ -166,7 +166,7 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting() {
 }
 
 void TestCalcRun::failureRollsBackTheWholeRun_data() {
-    QTest::addColumn<QString>("injection"); // a trigger, or a right taken away
+    QTest::addColumn<QString>("injection"); // a trigger, or a statement of the administrator
     QTest::addColumn<QString>("text");      // part of the failure's text
     QTest::newRow("expense lines cannot be read")
         << QStringLiteral("revoke select on zatr1c from USR_KOV") << QStringLiteral("ZATR1C");
@@ -179,6 +179,10 @@ void TestCalcRun::failureRollsBackTheWholeRun_data() {
     QTest::newRow("journal row cannot be updated")
         << QStringLiteral("create trigger t_journal for rsjrn before update as begin exception injected; end")
         << QStringLiteral("Отказ, внесённый тестом");
+    // Amounts a damaged or old database may hold: each fits a double, their sum over the period does not.
+    // The database fails while fetching the summed row, which must not read as the end of the rows.
+    QTest::newRow("common costs whose sum overflows")
+        << QStringLiteral("update zatr1c set summa=1.5e308 where usl=50") << QStringLiteral("overflow");
 }
 
 void TestCalcRun::failureRollsBackTheWholeRun() {
@@ -191,11 +195,11 @@ void TestCalcRun::failureRollsBackTheWholeRun() {
     const QStringList journalBefore = journal(db_);
     QVERIFY(!CalcTables::rows(db_, QStringLiteral("rszatrz"), 1).isEmpty());
 
-    if (injection.startsWith(QLatin1String("revoke"))) {
+    if (injection.startsWith(QLatin1String("create trigger"))) {
+        addTrigger(injection);
+    } else {
         execOrFail(tdb_->admin(), injection);
         reconnect();
-    } else {
-        addTrigger(injection);
     }
     try {
         runCalculation(db_, {1, Jan, Feb, false}, sink);

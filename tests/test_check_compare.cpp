@@ -185,6 +185,7 @@ private slots:
     void checkWritesNothing();
     void checkRefusesPeriod_data();
     void checkRefusesPeriod();
+    void overflowFailsCheckAndRun();
 
     void compareWithItself();
     void compareTwoCalculations();
@@ -443,6 +444,39 @@ void TestCheckCompare::checkRefusesPeriod() {
     } catch (const KovError& e) {
         QCOMPARE(e.text(), message);
     }
+}
+
+// Amounts a damaged or old database may hold: each fits a double, their sum over the period does not. The
+// database fails while fetching the summed row; read as the end of the rows, the check reported nothing left
+// out and the run committed without the lines after it.
+void TestCheckCompare::overflowFailsCheckAndRun() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    QSqlDatabase db = tdb.user();
+    fillCase(db, QStringLiteral("no composition"));
+    CalcTables::expense(db, Jan, 50, 213, 1, 0, 0.0, 1.5e308);
+    CalcTables::expense(db, Feb, 50, 213, 1, 0, 0.0, 1.5e308);
+    CalcTables::expense(db, Jan, 50, 226, 1, 0, 0.0, 474994.91);
+
+    try {
+        PreRunCheck::check(db, Jan, Feb);
+        QFAIL("the check did not fail");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("overflow"), Qt::CaseInsensitive), qPrintable(e.text()));
+    }
+
+    const QString database = tdb.config().database;
+    const KovctlResult check = runKovctl(database, {"check", "--from", "2024-01-01", "--to", "2024-02-01"});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.err.contains(QStringLiteral("overflow"), Qt::CaseInsensitive), qPrintable(check.err));
+    const KovctlResult calc =
+        runKovctl(database, {"calc", "--npp", "1", "--from", "2024-01-01", "--to", "2024-02-01"});
+    QCOMPARE(calc.exitCode, 1);
+    QVERIFY2(calc.err.contains(QStringLiteral("overflow"), Qt::CaseInsensitive), qPrintable(calc.err));
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn")).toInt(), 0);
+    for (const QString& table : CalcTables::resultTables())
+        QCOMPARE(CalcTables::rows(db, table, 1), QStringList{});
 }
 
 namespace {

@@ -860,6 +860,8 @@ void TestEntry::postRefusesWhatIsNoHours_data() {
     QTest::newRow("negative") << 1 << -1.0;
     QTest::newRow("not a number") << 1 << std::nan("");
     QTest::newRow("infinite") << 1 << std::numeric_limits<double>::infinity();
+    // Finite, but the database's sums of it overflow.
+    QTest::newRow("near the largest double") << 1 << 1.5e308;
 }
 
 void TestEntry::postRefusesWhatIsNoHours() {

@@ -166,6 +166,7 @@ private slots:
     void actualityDate();
     void fatalErrorLeavesTablesAsBefore_data();
     void fatalErrorLeavesTablesAsBefore();
+    void reversedInitialPeriodTouchesNothing();
     void refusedRowsAreAllReportedAndCounted();
     void refusedHoursShowTheEmployeeKey();
     void basesThatDoNotOpen_data();
@@ -233,8 +234,6 @@ void TestPayrollImport::accrualFilters_data() {
         << false << 1 << 0 << QDate(2018, 12, 31) << false << from << to << QStringList{};
     QTest::newRow("month after the period")
         << true << 1 << 5 << QDate(2019, 4, 1) << false << from << to << QStringList{};
-    QTest::newRow("dt1 after dt2") << false << 1 << 0 << june << false << QDate(2019, 7, 1)
-                                   << QDate(2019, 5, 31) << QStringList{};
     QTest::newRow("monthly: the month, another day") << true << 1 << 0 << QDate(2019, 6, 20) << true << june
                                                      << june << QStringList{"40000|2019-06-20|101|1|0|150.5"};
     QTest::newRow("monthly: the month before")
@@ -727,6 +726,32 @@ void TestPayrollImport::fatalErrorLeavesTablesAsBefore() {
     QVERIFY(!TransactionScope::isOpen(db));
 }
 
+// The initial import empties every table first: a period of no months is refused before that, and the
+// earlier import and the users' entries stay.
+void TestPayrollImport::reversedInitialPeriodTouchesNothing() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    CollectingSink sink;
+    const PayrollSources s = institution().write(dir_.path());
+    QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
+    runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-07-01',100,4)"));
+    const QStringList before = snapshot(db);
+    QVERIFY(!before.isEmpty());
+
+    for (const auto& [from, to] :
+         {std::pair{QDate(2019, 12, 1), QDate(2019, 9, 1)}, std::pair{QDate(2019, 7, 15), QDate(2019, 6, 30)},
+          std::pair{QDate(), QDate()}}) {
+        const PayrollImportResult r = initial(db, s, from, to, sink);
+        QVERIFY2(!r.succeeded(), qPrintable(from.toString(Qt::ISODate)));
+        QCOMPARE(r.failure, from.isValid() ? QStringLiteral("Начало периода расчета позже его окончания")
+                                           : QStringLiteral("Не указан период расчета: заполните даты "
+                                                            "«За период с» и «по»"));
+        QCOMPARE(snapshot(db), before);
+    }
+    // Days play no part: the same month at both ends is a period of one month.
+    QVERIFY(initial(db, s, QDate(2019, 6, 30), QDate(2019, 6, 1), sink).succeeded());
+}
+
 // Past ten refused rows the sink still hears of each, and the summary counts them; the rest is written.
 void TestPayrollImport::refusedRowsAreAllReportedAndCounted() {
     PayrollFiles f;
@@ -901,6 +926,10 @@ void TestPayrollImport::kovctlStatuses_data() {
         << 1 << "Ошибка открытия базы НСИ!";
     QTest::newRow("refused rows") << QStringList{"--month", "2019-06-01", "pbase01.bas", "refbase2.bas"} << 3
                                   << "40000";
+    QTest::newRow("reversed initial period")
+        << QStringList{"--initial",  "--from",      "2019-12-01",  "--to",
+                       "2019-09-01", "pbase01.bas", "refbase2.bas"}
+        << 1 << "Начало периода расчета позже его окончания";
     QTest::newRow("no month") << QStringList{"pbase01.bas", "refbase2.bas"} << 2 << "--month";
     QTest::newRow("bad date") << QStringList{"--month", "2019-13-01", "pbase01.bas", "refbase2.bas"} << 2
                               << "--month";

@@ -1,15 +1,16 @@
 #include "engine/calc/CalcRun.h"
 
+#include "engine/calc/PeriodCheck.h"
+
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CostDistribution.h"
 #include "engine/calc/HoursDistribution.h"
+#include "engine/calc/PeriodCheck.h"
 #include "engine/core/Db.h"
 
 void validateCalcRequest(const CalcRequest& request) {
-    if (!request.fd1.isValid() || !request.fd2.isValid())
-        throw KovError(QStringLiteral("Не указан период расчета: заполните даты «За период с» и «по»"));
-    if (request.fd1 > request.fd2)
-        throw KovError(QStringLiteral("Начало периода расчета позже его окончания"));
+    if (const QString refusal = periodRefusal(request.fd1, request.fd2); !refusal.isEmpty())
+        throw KovError(refusal);
     if (!request.isNew && request.npp <= 0)
         throw KovError(QStringLiteral("Не выбран расчет"));
 }

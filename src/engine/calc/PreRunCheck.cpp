@@ -2,6 +2,7 @@
 
 #include "engine/calc/CostShares.h"
 #include "engine/calc/HoursShares.h"
+#include "engine/calc/PeriodCheck.h"
 #include "engine/calc/PeriodQuery.h"
 #include "engine/core/Db.h"
 
@@ -462,10 +463,8 @@ QString Result::report() const {
 }
 
 Result check(QSqlDatabase db, const QDate& fd1, const QDate& fd2) {
-    if (!fd1.isValid() || !fd2.isValid())
-        throw KovError(QStringLiteral("Не указан период расчета: заполните даты «За период с» и «по»"));
-    if (fd1 > fd2)
-        throw KovError(QStringLiteral("Начало периода расчета позже его окончания"));
+    if (const QString refusal = periodRefusal(fd1, fd2); !refusal.isEmpty())
+        throw KovError(refusal);
     // One snapshot for every query, and never committed: the check writes nothing.
     TransactionScope snapshot(db);
     Result result = Checker(db, fd1, fd2).run();

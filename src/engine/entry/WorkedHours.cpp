@@ -1,6 +1,7 @@
 #include "engine/entry/WorkedHours.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/StoredNumber.h"
 #include "engine/entry/EntryMonth.h"
 
 #include <cmath>
@@ -46,8 +47,9 @@ std::optional<double> WorkedHours::payrollTotal(int kp, const QDate& month) cons
 WorkedHours::Posted WorkedHours::post(int kp, const QDate& month, int usl, double hours) {
     if (usl >= PayrollTotal)
         throw KovError(QStringLiteral("Часы услуги %1 вводятся не здесь").arg(usl));
-    if (!std::isfinite(hours) || hours < 0)
-        throw KovError(QStringLiteral("Часы должны быть числом не меньше 0"));
+    if (!isStorableNumber(hours) || hours < 0)
+        throw KovError(QStringLiteral("Часы должны быть числом не меньше 0 и не больше %1")
+                           .arg(MaxStoredMagnitude, 0, 'f', 0));
     const QDate fd = EntryMonth::first(month);
     TransactionScope tx(db_);
     QSqlQuery found =

@@ -1,5 +1,6 @@
 // The initial payroll import: empties employees, services, positions, accruals, hours and assignments and
 // loads them again from the two payroll bases for a period of months.
+#include "engine/calc/PeriodCheck.h"
 #include "engine/payroll/PayrollImportSupport.h"
 
 #include <QHash>
@@ -185,6 +186,11 @@ private:
 PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
                                          const PayrollSources& sources, const QDate& from, const QDate& to,
                                          MessageSink& sink, Progress* progress) {
+    // The import empties every table before it loads the period's months: a period of no months would
+    // leave them empty. Months are compared, as the filter compares them.
+    const auto month = [](const QDate& d) { return d.isValid() ? QDate(d.year(), d.month(), 1) : d; };
+    if (const QString refusal = periodRefusal(month(from), month(to)); !refusal.isEmpty())
+        return {refusal, {}};
     if (progress) {
         progress->start(Steps);
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
