@@ -1,7 +1,11 @@
 // The cost import: file-name rules, the row loop and its conversions, the five dictionaries and their
 // codes, merging of equal keys, all-or-nothing, two imports at once, and kovctl import-costs.
+#include "support/CalcTables.h"
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
+
+#include "engine/calc/CalcRun.h"
+#include "engine/calc/PreRunCheck.h"
 
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/Db.h"
@@ -138,6 +142,8 @@ private slots:
     void rowsEndAtEmptyOrZeroMarker();
     void emptyFirstRowClearsTheMonth();
     void serviceCodes();
+    void namelessLineIsACommonCost_data();
+    void namelessLineIsACommonCost();
     void mergesEqualKeys();
     void articlesCountWithinTheirKosg();
     void materialCodesAndUnits();
@@ -287,6 +293,52 @@ void TestCostImport::serviceCodes() {
     QCOMPARE(tableRows(db, QStringLiteral("spruslc")),
              (QStringList{"101|Новая вторая|NULL", "102|Новая третья|NULL", "97|Экскурсии|3",
                           "98|Лекции |NULL", "99|Новая первая|NULL"}));
+}
+
+// A line without a service name is booked under cost service 100, a common cost: its row is there from
+// the database's creation (or made by the import when an older database lacks it), so the line reaches
+// the calculation and is shared out over the services.
+void TestCostImport::namelessLineIsACommonCost_data() {
+    QTest::addColumn<bool>("rowMissing");
+    QTest::newRow("row from the creation") << false;
+    QTest::newRow("row made by the import") << true;
+}
+
+void TestCostImport::namelessLineIsACommonCost() {
+    QFETCH(bool, rowMissing);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const QString common = QStringLiteral("100|Общие затраты (без услуги)|100");
+    QVERIFY(tableRows(db, QStringLiteral("spruslc")).contains(common));
+    if (rowMissing)
+        runQuery(db, QStringLiteral("delete from spruslc"));
+    importCosts(db, writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"),
+                              {line("", 226, 4, "Прочие", 300), line("Кружки", 211, 4, "Оплата", 100)}));
+    QCOMPARE(tableRows(db, QStringLiteral("spruslc")), (QStringList{"1|Кружки|NULL", common}));
+
+    // Two services with hours: 36 and 12 hours, so 75 % and 25 %.
+    const QDate march(2019, 3, 1);
+    for (int usl : {1, 2})
+        runQuery(db, QStringLiteral("insert into spruslz (usl,nmkl) values(:u,'Услуга')"), {{"u", usl}});
+    CalcTables::payrollService(db, 11, 1);
+    CalcTables::payrollService(db, 12, 2);
+    CalcTables::payrollService(db, 100, 100);
+    CalcTables::hours(db, 1, march, 11, 30);
+    CalcTables::hours(db, 4, march, 12, 10);
+    CalcTables::hours(db, 2, march, 100, 8);
+    CalcTables::composition(db, 2, march, 11);
+    CalcTables::composition(db, 2, march, 12);
+    runQuery(db, QStringLiteral("update spruslc set kodzp=1 where kodusl=1"));
+    const PreRunCheck::Result check = PreRunCheck::check(db, march, march);
+    QCOMPARE(check.amountLeftOut(), 0.0);
+    QCOMPARE(check.loadedAmount, 400.0);
+
+    CollectingSink sink;
+    runCalculation(db, {1, march, march, true}, sink);
+    QCOMPARE(sink.failures, QStringList{});
+    QCOMPARE(CalcTables::rows(db, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,kosg,summa"),
+                              QStringLiteral("usl")),
+             (QStringList{"1 226 225", "2 226 75", "100 226 300"}));
 }
 
 void TestCostImport::mergesEqualKeys() {

@@ -41,7 +41,6 @@
 namespace {
 const QString PayrollOpen = QStringLiteral("Ошибка открытия базы зарплаты!");
 const QString ReferenceOpen = QStringLiteral("Ошибка открытия базы НСИ!");
-const QString Refused = QStringLiteral("В базе зарплаты дата актуальности меньше!!");
 
 PackedDate pk(int y, int m, int d = 1) {
     return PackedDate::pack(QDate(y, m, d));
@@ -216,6 +215,7 @@ private slots:
     void monthlyImportThroughButton();
     void actualityDate_data();
     void actualityDate();
+    void actualityReadAgainAfterThePathIsFixed();
     void openFailureKeepsWindow_data();
     void openFailureKeepsWindow();
     void fatalErrorKeepsEverything();
@@ -442,8 +442,11 @@ void TestPayrollWindows::undecodableActualityDate() {
         QCOMPARE(w.dt1->value(), QDate(2018, 1, 1));
         QCOMPARE(w.actualityDate(), QDate(1899, 12, 30));
         QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).size(), 1);
+        // The import reads the date again, and is refused with the same message.
         w.bnImpUch->click();
-        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).last(), Refused);
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).size(), 2);
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).last(),
+                 shown.texts(ScriptedMessages::Kind::Error).first());
     }));
     QVERIFY(stillOpen);
     QCOMPARE(shown.shown.size(), 2);
@@ -540,16 +543,21 @@ void TestPayrollWindows::monthlyImportThroughButton() {
 
 void TestPayrollWindows::actualityDate_data() {
     QTest::addColumn<QDate>("month");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("the actuality date") << QDate(2019, 6, 1) << true;
-    QTest::newRow("a month before") << QDate(2019, 5, 1) << true;
-    QTest::newRow("same month, later day") << QDate(2019, 6, 15) << false;
-    QTest::newRow("the month after") << QDate(2019, 7, 1) << false;
+    QTest::addColumn<QString>("refusal"); // empty when accepted
+    QTest::newRow("the actuality date") << QDate(2019, 6, 1) << QString();
+    QTest::newRow("a month before") << QDate(2019, 5, 1) << QString();
+    QTest::newRow("same month, later day")
+        << QDate(2019, 6, 15)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 15.06.2019");
+    QTest::newRow("the month after")
+        << QDate(2019, 7, 1)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 01.07.2019");
 }
 
 void TestPayrollWindows::actualityDate() {
     QFETCH(QDate, month);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     SessionFixture session;
     ScriptedMessages shown;
     QTemporaryDir dir;
@@ -570,11 +578,34 @@ void TestPayrollWindows::actualityDate() {
     } else {
         QCOMPARE(shown.shown.size(), 1);
         QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Error);
-        QCOMPARE(shown.shown.first().text, Refused);
+        QCOMPARE(shown.shown.first().text, refusal);
         QCOMPARE(payrollTables(), before);
         QCOMPARE(readFile(session.iniFile()), ini);
         QVERIFY(w.lv->isEmpty());
     }
+}
+
+// A wrong path at opening: the date could not be read. Once the path is put right, the import reads it
+// and goes ahead, without reopening the window.
+void TestPayrollWindows::actualityReadAgainAfterThePathIsFixed() {
+    SessionFixture session;
+    ScriptedMessages shown;
+    QTemporaryDir dir;
+    Institution().write(dir.path());
+    writeFile(session.iniFile(), optionsFor(dir.filePath(QStringLiteral("elsewhere"))));
+    TfmImpdolm w;
+    w.load();
+    w.tmTimer();
+    QCOMPARE(shown.texts(ScriptedMessages::Kind::Error), QStringList{PayrollOpen});
+    QCOMPARE(w.actualityDate(), TfmImpdolm::unreadActuality());
+    w.edPathZP->setText(dir.filePath(QStringLiteral("pbase01.bas")));
+    w.edPathNSI->setText(dir.filePath(QStringLiteral("refbase2.bas")));
+    w.dt1->setValue(QDate(2019, 6, 1));
+    const QStringList before = payrollTables();
+    w.bnImpUch->click();
+    QCOMPARE(shown.texts(ScriptedMessages::Kind::Error), QStringList{PayrollOpen});
+    QCOMPARE(w.actualityDate(), QDate(2019, 6, 1));
+    QVERIFY(payrollTables() != before);
 }
 
 void TestPayrollWindows::openFailureKeepsWindow_data() {

@@ -4,6 +4,7 @@
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/core/ShutdownSignals.h"
 #include "engine/core/UserAccounts.h"
+#include "engine/costs/CommonCostService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,6 +99,7 @@ void fillNew(const ConnectionConfig& config, const std::function<void(const QSql
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
         DatabaseCreator::runScript(db, QStringLiteral(":/db/schema.sql"));
         DatabaseCreator::runScript(db, QStringLiteral(":/db/grants.sql"));
+        CommonCostService::ensure(db);
         if (fill)
             fill(db);
     } catch (...) {

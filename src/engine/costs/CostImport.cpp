@@ -1,6 +1,7 @@
 #include "engine/costs/CostImport.h"
 
 #include "engine/core/Db.h"
+#include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostWorkbook.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/MessageSink.h"
@@ -126,7 +127,8 @@ private:
     EndingSink sink_;
 
     QHash<QString, int> services_;
-    int maxService_ = 0;
+    int maxService_ = 0;              // the largest code of a named service (100 is not one)
+    bool commonServiceKnown_ = false; // the row of cost service 100 is in the database
     QSet<int> kosg_;
     QHash<int, QHash<QString, int>> articles_; // per KOSGU code: name -> code
     QHash<int, int> maxArticle_;               // per KOSGU code
@@ -164,7 +166,11 @@ void CostApplier::loadDictionaries() {
     // In code order, so that of two entries with one name the smaller code is found.
     QSqlQuery q = runQuery(db_, QStringLiteral("select kodusl, nm1 from spruslc order by kodusl"));
     while (q.next()) {
-        maxService_ = std::max(maxService_, q.value(0).toInt());
+        // The common costs' row is no named service: new codes follow the named ones.
+        if (q.value(0).toInt() == NoService)
+            commonServiceKnown_ = true;
+        else
+            maxService_ = std::max(maxService_, q.value(0).toInt());
         if (!q.isNull(1))
             services_.insert(nameKey(q.value(1).toString()), q.value(0).toInt()); // keeps the first
     }
@@ -194,8 +200,15 @@ void CostApplier::loadDictionaries() {
 }
 
 int CostApplier::service(const CostRow& row) {
-    if (!row.hasService())
+    if (!row.hasService()) {
+        // A line without a service is a common cost: its row must exist, or the line drops out of the
+        // calculation.
+        if (!commonServiceKnown_) {
+            CommonCostService::ensure(db_);
+            commonServiceKnown_ = true;
+        }
         return NoService;
+    }
     const QString key = nameKey(row.service);
     if (const auto found = services_.constFind(key); found != services_.cend())
         return *found;
