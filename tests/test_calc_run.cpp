@@ -327,7 +327,8 @@ void TestCalcRun::progressAndStatus() {
     for (int p = 0; p <= 9; ++p)
         expected << QStringLiteral("%1/20 ").arg(p);
     expected << "9/20 " + costs << "10/20 " + costs << "11/20 " + costs << "12/20 " + costs;
-    expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done;
+    // The run's 13 steps, then the bar full: the run is over.
+    expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done << "20/20 " + done;
     QCOMPARE(calls, expected);
 }
 

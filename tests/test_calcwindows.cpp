@@ -429,13 +429,15 @@ void TestCalcWindows::editOpensCurrentCalculation() {
     });
     first.window.trigger(CommonAction::Add);
 
-    Journal edit([](Tfmrs1e& calc) {
+    Journal edit([&messages](Tfmrs1e& calc) {
         QCOMPARE(calc.CalcNpp, 1);
         QCOMPARE(calc.edDt1->value(), QDate(2026, 9, 1));
         QCOMPARE(calc.edDt2->value(), QDate(2026, 9, 1));
         QCOMPARE(calc.grid2->model()->rowCount(), 6); // details opened for the row
-        // A second run with another period replaces the results and the journal's period.
+        // A second run with another period, once the user agrees, replaces the results and the journal's
+        // period.
         calc.edDt2->setValue(QDate(2026, 11, 1));
+        messages.answers.enqueue(TMessages::Answer::Yes);
         calc.bnStartClick();
         QCOMPARE(calc.CalcNpp, 1);
     });

@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+// The row of cost service 100, the common costs, that every database has from its creation.
+const QString CommonRow = QStringLiteral("100|Общие затраты (без услуги)|100");
 const QString WrongName = QStringLiteral("Неверное имя файла!");
 const QString NoYearMonth = QStringLiteral("имя файла должно содержать год и месяц!");
 const QStringList Tables = {QStringLiteral("zatr1c"), QStringLiteral("spruslc"), QStringLiteral("sprkosg"),
@@ -252,7 +254,7 @@ void TestCostImport::rowsEndAtEmptyOrZeroMarker() {
     QCOMPARE(s.linesWritten, 2);
     QCOMPARE(lines(db, March2019, 1), (QStringList{"1|211|4|1|0|0|10", "2|211|4|1|0|0|20"}));
     QCOMPARE(tableRows(db, QStringLiteral("spruslc")),
-             (QStringList{"1|Первая услуга|NULL", "2|Вторая услуга|NULL"}));
+             (QStringList{CommonRow, "1|Первая услуга|NULL", "2|Вторая услуга|NULL"}));
     QCOMPARE(tableRows(db, QStringLiteral("sprkosg")), QStringList{"211"});
 }
 
@@ -291,7 +293,7 @@ void TestCostImport::serviceCodes() {
              (QStringList{"97|211|4|1|0|0|16", "98|211|4|1|0|0|64", "99|211|4|1|0|0|264", "100|211|4|1|0|0|7",
                           "101|211|4|1|0|0|32", "102|211|4|1|0|0|128"}));
     QCOMPARE(tableRows(db, QStringLiteral("spruslc")),
-             (QStringList{"101|Новая вторая|NULL", "102|Новая третья|NULL", "97|Экскурсии|3",
+             (QStringList{CommonRow, "101|Новая вторая|NULL", "102|Новая третья|NULL", "97|Экскурсии|3",
                           "98|Лекции |NULL", "99|Новая первая|NULL"}));
 }
 
@@ -308,13 +310,13 @@ void TestCostImport::namelessLineIsACommonCost() {
     QFETCH(bool, rowMissing);
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
-    const QString common = QStringLiteral("100|Общие затраты (без услуги)|100");
+    const QString common = CommonRow;
     QVERIFY(tableRows(db, QStringLiteral("spruslc")).contains(common));
     if (rowMissing)
         runQuery(db, QStringLiteral("delete from spruslc"));
     importCosts(db, writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"),
                               {line("", 226, 4, "Прочие", 300), line("Кружки", 211, 4, "Оплата", 100)}));
-    QCOMPARE(tableRows(db, QStringLiteral("spruslc")), (QStringList{"1|Кружки|NULL", common}));
+    QCOMPARE(tableRows(db, QStringLiteral("spruslc")), (QStringList{common, "1|Кружки|NULL"}));
 
     // Two services with hours: 36 and 12 hours, so 75 % and 25 %.
     const QDate march(2019, 3, 1);
@@ -563,12 +565,12 @@ void TestCostImport::summaryStatement() {
                     .arg(q.value(2).toInt())
                     .arg(q.value(3).toString().trimmed(), number(q.value(4)));
     rows.sort();
-    QCOMPARE(rows,
-             (QStringList{"100||223|Коммунальные услуги|38211", "100||226|Прочие работы, услуги|-300.25",
-                          "1|Организация экскурсий|211|Заработная плата|152340.17",
-                          "1|Организация экскурсий|213|Начисления на выплаты|46006.73",
-                          "2|Публичный показ|340|Увеличение стоимости материальных запасов|2000",
-                          "3|Хранение фондов|225|Работы, услуги по содержанию имущества|9000"}));
+    QCOMPARE(rows, (QStringList{"100|Общие затраты (без услуги)|223|Коммунальные услуги|38211",
+                                "100|Общие затраты (без услуги)|226|Прочие работы, услуги|-300.25",
+                                "1|Организация экскурсий|211|Заработная плата|152340.17",
+                                "1|Организация экскурсий|213|Начисления на выплаты|46006.73",
+                                "2|Публичный показ|340|Увеличение стоимости материальных запасов|2000",
+                                "3|Хранение фондов|225|Работы, услуги по содержанию имущества|9000"}));
 }
 
 void TestCostImport::secondImportWaitsAndTakesTheNextCodes() {
@@ -608,7 +610,7 @@ void TestCostImport::secondImportWaitsAndTakesTheNextCodes() {
     QVERIFY(waited);
     QCOMPARE(error, QString());
     QCOMPARE(tableRows(first, QStringLiteral("spruslc")),
-             (QStringList{"1|Услуга А|NULL", "2|Услуга Б|NULL"}));
+             (QStringList{CommonRow, "1|Услуга А|NULL", "2|Услуга Б|NULL"}));
     QCOMPARE(tableRows(first, QStringLiteral("sprst")),
              (QStringList{"1|211|Статья А|NULL", "2|211|Статья Б|NULL"}));
     QCOMPARE(tableRows(first, QStringLiteral("sprtmc")),
@@ -696,8 +698,9 @@ void TestCostImport::twoImportsAtOnce() {
         t.join();
     QCOMPARE(errors[0], QString());
     QCOMPARE(errors[1], QString());
-    QCOMPARE(scalar(db, QStringLiteral("select count(*) from spruslc")).toInt(), 800);
-    QCOMPARE(scalar(db, QStringLiteral("select count(distinct nm1) from spruslc")).toInt(), 800);
+    // 800 services of the workbooks, and the common costs' row.
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from spruslc")).toInt(), 801);
+    QCOMPARE(scalar(db, QStringLiteral("select count(distinct nm1) from spruslc")).toInt(), 801);
     // Every line names the service and the article of its own workbook.
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from zatr1c z join spruslc u on u.kodusl = z.usl "
                                        "join sprst s on s.kosg = z.kosg and s.kodst = z.kodst "

@@ -663,25 +663,31 @@ void TestPayrollImport::januaryCarriesDecember() {
 void TestPayrollImport::actualityDate_data() {
     QTest::addColumn<QDate>("actuality");
     QTest::addColumn<QDate>("month");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("refusal"); // empty when accepted
     const QDate june(2019, 6, 1);
-    QTest::newRow("the actuality month") << june << june << true;
-    QTest::newRow("the month before") << june << QDate(2019, 5, 1) << true;
-    QTest::newRow("later day of the same month") << june << QDate(2019, 6, 15) << false;
-    QTest::newRow("the month after") << june << QDate(2019, 7, 1) << false;
-    QTest::newRow("actuality date never read") << QDate() << june << false;
+    QTest::newRow("the actuality month") << june << june << QString();
+    QTest::newRow("the month before") << june << QDate(2019, 5, 1) << QString();
+    QTest::newRow("later day of the same month")
+        << june << QDate(2019, 6, 15)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 15.06.2019");
+    QTest::newRow("the month after")
+        << june << QDate(2019, 7, 1)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 01.07.2019");
+    QTest::newRow("actuality date never read")
+        << QDate() << june << QStringLiteral("В базе зарплаты дата актуальности меньше!!");
 }
 
 void TestPayrollImport::actualityDate() {
     QFETCH(QDate, actuality);
     QFETCH(QDate, month);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     const PayrollSources s = institution().write(dir_.path());
     QSqlDatabase db = emptiedDatabase();
     CollectingSink sink;
     const PayrollImportResult r = monthly(db, s, month, sink, actuality);
     QCOMPARE(r.succeeded(), accepted);
-    QCOMPARE(r.failure, accepted ? QString() : QStringLiteral("В базе зарплаты дата актуальности меньше!!"));
+    QCOMPARE(r.failure, refusal);
     QCOMPARE(rows(db, QStringLiteral("select kp from otzkpn")).isEmpty(), !accepted);
 }
 
@@ -982,7 +988,7 @@ void TestPayrollImport::kovctlStatuses_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("after the actuality date")
         << QStringList{"--month", "2019-06-15", "pbase01.bas", "refbase2.bas"} << 1
-        << "В базе зарплаты дата актуальности меньше!!";
+        << "В базе зарплаты дата актуальности 01.06.2019, а загружается 15.06.2019";
     QTest::newRow("no payroll base") << QStringList{"--month", "2019-06-01", "none.bas", "refbase2.bas"} << 1
                                      << "Ошибка открытия базы зарплаты!";
     QTest::newRow("no reference base")

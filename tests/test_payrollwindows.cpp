@@ -467,7 +467,7 @@ void TestPayrollWindows::initialImportThroughButton() {
     w.edPathNSI->setText(dir.filePath(QStringLiteral("refbase2.bas")));
     w.edModeZP->setNumber(7);
     w.edModeNSI->setNumber(0);
-    w.dt1->setValue(QDate(2019, 6, 15)); // the months of May and June, the summary from the 15th
+    w.dt1->setValue(QDate(2019, 6, 15)); // the months of May and June, whatever the days
     w.dt2->setValue(QDate(2019, 6, 30));
     QCOMPARE(w.dt1->value(), QDate(2019, 6, 15));
     w.dt1->setValue(QDate(2019, 5, 15));
@@ -476,9 +476,9 @@ void TestPayrollWindows::initialImportThroughButton() {
     QCOMPARE(shown.texts(), QStringList());
     QVERIFY(w.bnImpUch->isEnabled());
 
-    // Rows of both months were imported; the summary lists those dated from 15 May to 30 June.
+    // Rows of both months were imported; the summary lists the months imported, May and June.
     QCOMPARE(scalar(dm->conn(), QStringLiteral("select count(*) from zpusl")).toInt(), 6);
-    QCOMPARE(summary(w.lv), (QStringList{"100||150.00", "1|Кружки|1000.00", "2|Концерты|750.25"}));
+    QCOMPARE(summary(w.lv), (QStringList{"100||250.00", "1|Кружки|1000.00", "2|Концерты|1150.25"}));
     QAbstractItemModel* m = w.lv->model();
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код услуги"));
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Названин"));
@@ -689,12 +689,20 @@ void TestPayrollWindows::refusedRowsCappedAtTenBoxes() {
     ScriptedMessages shown;
     QTemporaryDir dir;
     Institution inst;
-    // Thirteen hours records of one employee and month: the first is loaded, the payroll total of each
-    // further one is refused by the table's key.
-    for (int i = 0; i < 12; ++i)
-        inst.zpmt.push_back({10, pk(2019, 6), 4, 100 * (i + 1)});
+    // Twelve more employees with hours, whose payroll totals the database refuses.
+    for (int i = 0; i < 12; ++i) {
+        const quint16 kp = quint16(20 + i);
+        inst.kdrkpn.push_back(
+            {kp, 1, quint16(2000 + i), QStringLiteral("Сотрудник"), QStringLiteral("Сотрудник")});
+        inst.zpmt.push_back({kp, pk(2019, 6), 4, 100 * (i + 1)});
+    }
     inst.write(dir.path());
     writeFile(session.iniFile(), optionsFor(dir.path()));
+    QSqlDatabase adm = session.database.admin();
+    runQuery(adm, QStringLiteral("create exception hours_refused 'Строка отклонена базой'"));
+    runQuery(adm, QStringLiteral("create trigger mtusl_refuse for mtusl before insert as begin "
+                                 "if (new.kp >= 20 and new.usl = 101) then exception hours_refused; end"));
+    runQuery(adm, QStringLiteral("grant usage on exception hours_refused to USR_KOV"));
     TfmImpdolm w;
     w.load();
     w.tmTimer();
@@ -704,7 +712,7 @@ void TestPayrollWindows::refusedRowsCappedAtTenBoxes() {
     QCOMPARE(shown.shown.size(), plain.size());
     QCOMPARE(plain.size(), 11);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(plain.at(i), QStringLiteral("10"));
+        QCOMPARE(plain.at(i), QString::number(20 + i));
     QCOMPARE(plain.last(), QStringLiteral("Не записано еще строк: 2"));
     // The import ran to its end all the same.
     QCOMPARE(summary(w.lv).size(), 3);
