@@ -28,7 +28,7 @@ void printServices(const QSqlDatabase& db, int npp) {
     QSqlQuery q = runQuery(db, ResultTables::ServiceSharesSql, {{"npp", npp}});
     out(QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"));
     double hours = 0, loaded = 0, percent = 0;
-    while (q.next()) {
+    while (nextRow(q)) {
         out(QStringLiteral("%1\t%2\t%3\t%4\t%5")
                 .arg(q.value(0).toString(), q.value(1).toString().trimmed(), hoursText(q.value(2)),
                      hoursText(q.value(3)), hoursText(q.value(4))));

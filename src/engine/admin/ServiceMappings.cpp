@@ -34,7 +34,7 @@ QDate latestHoursMonth(const QSqlDatabase& db) {
         const qint64 mid = lo + (hi - lo) / 2;
         next.bindValue(QStringLiteral(":fd"), QDate::fromJulianDay(mid));
         execQuery(next);
-        if (next.next())
+        if (nextRow(next))
             lo = next.value(0).toDate().toJulianDay();
         else
             hi = mid;
@@ -48,7 +48,7 @@ QHash<int, double> sumsOf(const QSqlDatabase& db, const QString& sql, const QDat
     if (!month.isValid())
         return sums;
     QSqlQuery q = runQuery(db, sql, {{"fd", month}});
-    while (q.next())
+    while (nextRow(q))
         sums.insert(q.value(0).toInt(), q.value(1).toDouble());
     return sums;
 }
@@ -56,7 +56,7 @@ QHash<int, double> sumsOf(const QSqlDatabase& db, const QString& sql, const QDat
 QVector<Row> rowsOf(const QSqlDatabase& db, const QString& sql, const QHash<int, double>& loaded) {
     QVector<Row> rows;
     QSqlQuery q = runQuery(db, sql);
-    while (q.next()) {
+    while (nextRow(q)) {
         const int code = q.value(0).toInt();
         rows.push_back({code, q.value(1).toString().trimmed(), optionalInt(q.value(2)), loaded.value(code)});
     }
@@ -89,7 +89,7 @@ Snapshot load(const QSqlDatabase& db) {
     Snapshot s;
     TransactionScope tx(db);
     QSqlQuery services = runQuery(db, QStringLiteral("select usl,nmkl from spruslz order by usl"));
-    while (services.next())
+    while (nextRow(services))
         s.calcServices.push_back({services.value(0).toInt(), services.value(1).toString().trimmed()});
 
     s.payrollMonth = latestHoursMonth(db);
@@ -113,7 +113,7 @@ void save(const QSqlDatabase& db, const QVector<Change>& changes) {
     // The services as this transaction sees them, so a service deleted meanwhile cannot be chosen.
     Snapshot known;
     QSqlQuery services = runQuery(db, QStringLiteral("select usl from spruslz order by usl"));
-    while (services.next())
+    while (nextRow(services))
         known.calcServices.push_back({services.value(0).toInt(), {}});
 
     QSqlQuery payroll = prepareQuery(db, QStringLiteral("update sprusl set kodz=:kodz where usl=:usl"));

@@ -10,7 +10,7 @@ constexpr int NoService = 100;
 
 void readInto(const QSqlDatabase& db, int npp, CalcFigures& f) {
     QSqlQuery j = runQuery(db, QStringLiteral("select fd1, fd2 from rsjrn where npp=:npp"), {{"npp", npp}});
-    if (!j.next())
+    if (!nextRow(j))
         throw KovError(QStringLiteral("Расчет № %1 не найден в журнале").arg(npp));
     f.npp = npp;
     f.fd1 = j.value(0).toDate();
@@ -20,7 +20,7 @@ void readInto(const QSqlDatabase& db, int npp, CalcFigures& f) {
                            QStringLiteral("select usl, hours, hoursz, proc from rschur where npp=:npp and "
                                           "usl<:none"),
                            {{"npp", npp}, {"none", NoService}});
-    while (q.next()) {
+    while (nextRow(q)) {
         ServiceFigures& s = f.services[q.value(0).toInt()];
         s.hours = q.value(1).toDouble() + q.value(2).toDouble();
         s.proc = q.value(3).toDouble();
@@ -32,13 +32,13 @@ void readInto(const QSqlDatabase& db, int npp, CalcFigures& f) {
                                               "group by usl")
                                    .arg(QLatin1String(table)),
                                {{"npp", npp}, {"none", NoService}});
-        while (c.next()) {
+        while (nextRow(c)) {
             ServiceFigures& s = f.services[c.value(0).toInt()];
             (direct ? s.direct : s.common) = c.value(1).toDouble();
         }
     }
     QSqlQuery n = runQuery(db, QStringLiteral("select usl, nmkl from spruslz"));
-    while (n.next()) {
+    while (nextRow(n)) {
         const int usl = n.value(0).toInt();
         if (f.services.count(usl))
             f.names[usl] = n.value(1).toString();

@@ -36,7 +36,7 @@ bool contains(const QSqlDatabase& db, int npp) {
 QList<int> numbers(const QSqlDatabase& db) {
     QSqlQuery q = runQuery(db, QStringLiteral("select npp from rsjrn order by npp"));
     QList<int> found;
-    while (q.next())
+    while (nextRow(q))
         found << q.value(0).toInt();
     return found;
 }

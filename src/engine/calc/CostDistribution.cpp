@@ -38,7 +38,7 @@ void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const Q
                       const Progress& progress, MessageSink& sink) {
     QSqlQuery q = openPeriodQuery(db, DirectCostsSql, fd1, fd2);
     BulkInsert out(db, QStringLiteral("rszatrz"), ResultTables::costColumns(), sink);
-    while (q.next()) {
+    while (nextRow(q)) {
         progress.checkCancelled();
         out.add({npp, q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), q.value(4)});
     }
@@ -50,7 +50,7 @@ std::vector<CommonLine> writeCommonLines(const QSqlDatabase& db, int npp, const 
                                          MessageSink& sink) {
     QSqlQuery q = openPeriodQuery(db, CommonCostsSql, fd1, fd2);
     std::vector<CommonLine> lines;
-    while (q.next())
+    while (nextRow(q))
         lines.push_back({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(5), q.value(4)});
     std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
 
@@ -69,7 +69,7 @@ std::vector<ServicePercentage> readPercentages(const QSqlDatabase& db, int npp) 
     q.bindValue(0, npp);
     execQuery(q);
     std::vector<ServicePercentage> result;
-    while (q.next()) {
+    while (nextRow(q)) {
         if (!q.value(1).isNull())
             result.push_back({q.value(0).toInt(), q.value(1).toDouble()});
     }

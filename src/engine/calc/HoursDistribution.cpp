@@ -73,7 +73,7 @@ private:
     void writeCoreHours() {
         QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
         BulkInsert out(db_, QStringLiteral("rskpuz"), ResultTables::employeeHoursColumns(), sink_);
-        while (q.next()) {
+        while (nextRow(q)) {
             progress_.checkCancelled();
             out.add({npp_, q.value(0), q.value(1), 0, q.value(2)});
         }
@@ -83,7 +83,7 @@ private:
     void writeServiceHours() {
         QSqlQuery q = openPeriodQuery(db_, ServiceHoursSql, fd1_, fd2_);
         std::vector<std::pair<int, double>> rows;
-        while (q.next())
+        while (nextRow(q))
             rows.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
         BulkInsert out(db_, QStringLiteral("rschu"), ResultTables::serviceHoursColumns(), sink_);
         for (const auto& [usl, hours] : rows)
@@ -184,7 +184,7 @@ private:
         q.bindValue(0, npp_);
         execQuery(q);
         std::vector<ServiceHours> rows;
-        while (q.next()) {
+        while (nextRow(q)) {
             ServiceHours r{q.value(0).toInt(), std::nullopt, std::nullopt};
             if (!q.value(1).isNull())
                 r.hours = q.value(1).toDouble();

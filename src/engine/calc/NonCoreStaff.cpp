@@ -30,12 +30,12 @@ QHash<int, Composition> readCompositions(const QSqlDatabase& db, const QDate& fd
     QHash<int, int> mapping;
     QSqlQuery m = prepareQuery(db, QLatin1String(MappingSql));
     execQuery(m);
-    while (m.next())
+    while (nextRow(m))
         mapping.insert(m.value(0).toInt(), m.value(1).toInt());
 
     QHash<int, Composition> compositions;
     QSqlQuery c = openPeriodQuery(db, CompositionSql, fd1, fd2);
-    while (c.next()) {
+    while (nextRow(c)) {
         Composition& comp = compositions[c.value(0).toInt()];
         const int usl = c.value(1).toInt();
         comp.payrollServices.push_back(usl);
@@ -56,7 +56,7 @@ std::vector<NonCoreEmployee> readNonCoreStaff(const QSqlDatabase& db, int npp, c
     q.bindValue(2, npp);
     execQuery(q);
     std::vector<NonCoreEmployee> employees;
-    while (q.next())
+    while (nextRow(q))
         employees.push_back({q.value(0).toInt(), q.value(1).toDouble(), {}});
     if (employees.empty())
         return employees;

@@ -80,15 +80,15 @@ std::optional<int> optionalInt(const QVariant& v) {
 Names readNames(const QSqlDatabase& db) {
     Names n;
     QSqlQuery q = runQuery(db, QStringLiteral("select usl, kodz, nm from sprusl"));
-    while (q.next()) {
+    while (nextRow(q)) {
         n.payroll.insert(q.value(0).toInt(), q.value(2).toString());
         n.kodz.insert(q.value(0).toInt(), optionalInt(q.value(1)));
     }
     q = runQuery(db, QStringLiteral("select usl, nmkl from spruslz"));
-    while (q.next())
+    while (nextRow(q))
         n.calc.insert(q.value(0).toInt(), q.value(1).toString());
     q = runQuery(db, QStringLiteral("select kodusl, kodzp, nm1 from spruslc"));
-    while (q.next()) {
+    while (nextRow(q)) {
         n.cost.insert(q.value(0).toInt(), q.value(2).toString());
         n.kodzp.insert(q.value(0).toInt(), optionalInt(q.value(1)));
     }
@@ -134,7 +134,7 @@ private:
         QSqlQuery q = openPeriodQuery(db_, PayrollHoursSql, fd1_, fd2_);
         double small = 0;
         int smallRows = 0;
-        while (q.next()) {
+        while (nextRow(q)) {
             const int usl = q.value(0).toInt();
             const double counted = q.value(1).toDouble();
             const double below = q.value(2).toDouble();
@@ -174,7 +174,7 @@ private:
 
     void readLoadedHours() {
         QSqlQuery q = openPeriodQuery(db_, ServiceHoursSql, fd1_, fd2_);
-        while (q.next()) {
+        while (nextRow(q)) {
             const int usl = q.value(0).toInt();
             if (usl < NoService)
                 loaded_[usl] = q.value(1).toDouble();
@@ -189,7 +189,7 @@ private:
     QHash<int, Composition> readCompositions() const {
         QHash<int, Composition> compositions;
         QSqlQuery c = openPeriodQuery(db_, CompositionSql, fd1_, fd2_);
-        while (c.next()) {
+        while (nextRow(c)) {
             Composition& comp = compositions[c.value(0).toInt()];
             const int usl = c.value(1).toInt();
             comp.payrollServices.push_back(usl);
@@ -206,7 +206,7 @@ private:
     QString employeeName(int kp) {
         if (employeeNames_.isEmpty()) {
             QSqlQuery q = runQuery(db_, QStringLiteral("select kp, sname from otzkpn"));
-            while (q.next())
+            while (nextRow(q))
                 employeeNames_.insert(q.value(0).toInt(), q.value(1).toString());
         }
         return employeeNames_.value(kp);
@@ -224,13 +224,13 @@ private:
     void checkUnassignedHours() {
         std::set<int> core;
         QSqlQuery c = openPeriodQuery(db_, CoreStaffSql, fd1_, fd2_);
-        while (c.next())
+        while (nextRow(c))
             core.insert(c.value(0).toInt());
 
         std::map<int, double> unassigned;
         std::map<int, CoreExcess> excess;
         QSqlQuery u = openPeriodQuery(db_, EmployeeMonthsSql, fd1_, fd2_);
-        while (u.next()) {
+        while (nextRow(u)) {
             if (u.value(3).toInt() == 0)
                 continue; // no hours without a service this month
             const int kp = u.value(0).toInt();
@@ -319,7 +319,7 @@ private:
     void checkExpenses() {
         QSqlQuery q = openPeriodQuery(db_, ExpensesSql, fd1_, fd2_);
         std::map<int, double> otherKinds;
-        while (q.next()) {
+        while (nextRow(q)) {
             const int usl = q.value(0).toInt();
             const int kvd = q.value(1).toInt();
             const double amount = q.value(2).toDouble();
@@ -344,7 +344,7 @@ private:
 
     void checkCommonCosts() {
         QSqlQuery q = openPeriodQuery(db_, CommonCostsSql, fd1_, fd2_);
-        while (q.next()) {
+        while (nextRow(q)) {
             const double summa = q.value(5).toDouble();
             const double vol = q.value(4).toDouble();
             double kept = 0;

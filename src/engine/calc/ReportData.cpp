@@ -53,7 +53,7 @@ std::vector<CostLine> readCommonCostLines(const QSqlDatabase& db, int npp, const
     std::vector<CostLine> lines;
     std::optional<std::tuple<int, int, int>> key;
     ServiceLine values(services.count());
-    while (q.next()) {
+    while (nextRow(q)) {
         const int usl = q.value(0).toInt();
         const std::tuple<int, int, int> rowKey{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
         if (key != rowKey) {
@@ -81,7 +81,7 @@ std::vector<CostLine> readDirectCostLines(const QSqlDatabase& db, int npp, const
                  {{"npp", npp}});
     std::vector<CostLine> lines;
     std::tuple<std::optional<int>, std::optional<int>, int> key;
-    while (q.next()) {
+    while (nextRow(q)) {
         const std::optional<int> kosg = nullableInt(q.value(3));
         const std::tuple<std::optional<int>, std::optional<int>, int> rowKey{kosg, nullableInt(q.value(4)),
                                                                              q.value(1).toInt()};
@@ -107,7 +107,7 @@ std::vector<EmployeeLine> readNonCoreLines(const QSqlDatabase& db, int npp, cons
     std::vector<EmployeeLine> lines;
     std::optional<int> kp;
     ServiceLine values(services.count());
-    while (q.next()) {
+    while (nextRow(q)) {
         const int rowKp = q.value(0).toInt();
         if (kp != rowKp) {
             kp = rowKp;
@@ -134,7 +134,7 @@ std::vector<EmployeeLine> readCoreLines(const QSqlDatabase& db, int npp, const S
                            {{"npp", npp}});
     std::vector<EmployeeLine> lines;
     std::optional<int> kp;
-    while (q.next()) {
+    while (nextRow(q)) {
         const std::optional<int> rowKp = nullableInt(q.value(3));
         if (lines.empty() || kp != rowKp) {
             kp = rowKp;
@@ -159,7 +159,7 @@ std::map<int, QString> readPositions(const QSqlDatabase& db, QDate month) {
                  QStringLiteral("select ls.kp, kd.nm from lsusl ls left join sprkd kd on kd.kd=ls.kd "
                                 "where ls.fd=:fd and ls.kd is not null order by ls.kp, ls.usl"),
                  {{"fd", month}});
-    while (q.next())
+    while (nextRow(q))
         positions.try_emplace(q.value(0).toInt(), q.value(1).toString());
     return positions;
 }

@@ -6,7 +6,7 @@
 ServiceColumns ServiceColumns::load(const QSqlDatabase& db) {
     std::vector<ReportService> services;
     QSqlQuery q = runQuery(db, QStringLiteral("select usl, nmkl from spruslz order by usl"));
-    while (q.next())
+    while (nextRow(q))
         services.push_back({q.value(0).toInt(), q.value(1).toString()});
     return ServiceColumns(std::move(services));
 }

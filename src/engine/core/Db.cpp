@@ -43,6 +43,14 @@ void execQuery(QSqlQuery& query) {
         throw DbError(dbErrorText(query.lastError()));
 }
 
+bool nextRow(QSqlQuery& query) {
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw DbError(dbErrorText(query.lastError()));
+    return false;
+}
+
 QSqlQuery runQuery(const QSqlDatabase& db, const QString& sql, std::initializer_list<Binding> values) {
     QSqlQuery query = prepareQuery(db, sql);
     for (const auto& [name, value] : values)
@@ -53,7 +61,7 @@ QSqlQuery runQuery(const QSqlDatabase& db, const QString& sql, std::initializer_
 
 QVariant scalar(const QSqlDatabase& db, const QString& sql, std::initializer_list<Binding> values) {
     QSqlQuery query = runQuery(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    return nextRow(query) ? query.value(0) : QVariant();
 }
 
 namespace {

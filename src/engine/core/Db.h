@@ -31,6 +31,9 @@ bool isDataRefusal(const QSqlError& error);
 QSqlQuery prepareQuery(const QSqlDatabase& db, const QString& sql);
 // Executes a prepared statement; throws DbError on failure.
 void execQuery(QSqlQuery& query);
+// Moves to the next row; false past the last one. A row the database fails to fetch (an overflow in a sum,
+// a lost connection) throws DbError, so an error is never read as the end of the rows.
+bool nextRow(QSqlQuery& query);
 
 using Binding = std::pair<const char*, QVariant>;
 // Prepares, binds the named values and executes in one call.

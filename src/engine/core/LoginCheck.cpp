@@ -22,7 +22,7 @@ std::optional<LoginOutcome> checkLogin(const QSqlDatabase& sys, const QString& l
 
     QSqlQuery qryUsr =
         runQuery(sys, QStringLiteral("select pass,sts from sprrfp where usr=:usr"), {{"usr", login}});
-    if (!qryUsr.next())
+    if (!nextRow(qryUsr))
         return std::nullopt;
     const QString stored = qryUsr.value(0).toString(); // null reads as empty
     LoginOutcome outcome;

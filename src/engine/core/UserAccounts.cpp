@@ -105,7 +105,7 @@ void remove(const QSqlDatabase& db, const QString& name, const QString& signedIn
 QVector<UserAccount> list(const QSqlDatabase& db) {
     QVector<UserAccount> users;
     QSqlQuery q = runQuery(db, QStringLiteral("select usr,sts,pass from sprrfp order by usr"));
-    while (q.next())
+    while (nextRow(q))
         users.push_back(
             {q.value(0).toString(), q.value(1).toInt(), PasswordHash::isHash(q.value(2).toString())});
     return users;

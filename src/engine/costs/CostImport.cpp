@@ -165,7 +165,7 @@ CostApplier::CostApplier(const QSqlDatabase& db, const CostFileName& file, CostI
 void CostApplier::loadDictionaries() {
     // In code order, so that of two entries with one name the smaller code is found.
     QSqlQuery q = runQuery(db_, QStringLiteral("select kodusl, nm1 from spruslc order by kodusl"));
-    while (q.next()) {
+    while (nextRow(q)) {
         // The common costs' row is no named service: new codes follow the named ones.
         if (q.value(0).toInt() == NoService)
             commonServiceKnown_ = true;
@@ -175,10 +175,10 @@ void CostApplier::loadDictionaries() {
             services_.insert(nameKey(q.value(1).toString()), q.value(0).toInt()); // keeps the first
     }
     q = runQuery(db_, QStringLiteral("select kosg from sprkosg"));
-    while (q.next())
+    while (nextRow(q))
         kosg_.insert(q.value(0).toInt());
     q = runQuery(db_, QStringLiteral("select kosg, kodst, nm1 from sprst order by kosg, kodst"));
-    while (q.next()) {
+    while (nextRow(q)) {
         const int kosg = q.value(0).toInt();
         int& max = maxArticle_[kosg];
         max = std::max(max, q.value(1).toInt());
@@ -186,13 +186,13 @@ void CostApplier::loadDictionaries() {
             articles_[kosg].insert(nameKey(q.value(2).toString()), q.value(1).toInt());
     }
     q = runQuery(db_, QStringLiteral("select keiz, nm from spreiz order by keiz"));
-    while (q.next()) {
+    while (nextRow(q)) {
         maxUnit_ = std::max(maxUnit_, q.value(0).toInt());
         if (!q.isNull(1))
             units_.insert(nameKey(q.value(1).toString()), q.value(0).toInt());
     }
     q = runQuery(db_, QStringLiteral("select ktmc, kod1c from sprtmc order by ktmc"));
-    while (q.next()) {
+    while (nextRow(q)) {
         maxMaterial_ = std::max(maxMaterial_, q.value(0).toInt());
         if (!q.isNull(1))
             materials_.insert(nameKey(q.value(1).toString()), q.value(0).toInt());

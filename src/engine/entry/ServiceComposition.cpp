@@ -51,7 +51,7 @@ QVariantMap ServiceComposition::servicesParams(const QDate& month, std::optional
 bool ServiceComposition::has(int kp, const QDate& fd, int usl) const {
     QSqlQuery q = runQuery(db_, QStringLiteral("select * from LSUSL where KP=:KP and FD=:FD and usl=:usl"),
                            {{"KP", kp}, {"FD", fd}, {"usl", usl}});
-    return q.next();
+    return nextRow(q);
 }
 
 void ServiceComposition::insert(int kp, const QDate& fd, int usl, const QVariant& k, const QVariant& kd) {
@@ -81,7 +81,7 @@ int ServiceComposition::addAll(int kp, const QDate& month) {
     TransactionScope tx(db_);
     QList<int> services;
     QSqlQuery all = runQuery(db_, QStringLiteral("select usl.usl from sprusl usl where usl.usl<100"));
-    while (all.next())
+    while (nextRow(all))
         services << all.value(0).toInt();
     int added = 0;
     // What the month shown lacks, whatever later months hold.
@@ -108,7 +108,8 @@ int ServiceComposition::remove(int kp, const QDate& month, int usl) {
 ServiceComposition::CopyResult ServiceComposition::copyFromPreviousMonth(int kp, const QDate& month) {
     const QDate fd = EntryMonth::first(month);
     TransactionScope tx(db_);
-    if (kp <= 1 || runQuery(db_, ServicesSql, {{"fd", fd}, {"kp", kp}}).next())
+    QSqlQuery current = runQuery(db_, ServicesSql, {{"fd", fd}, {"kp", kp}});
+    if (kp <= 1 || nextRow(current))
         return {CopyOutcome::ListNotEmpty};
     // The rows keep their position: the month's list shows an employee by his positioned rows. A row the
     // month before had none of takes the employee's position in this month, if any.
@@ -123,7 +124,7 @@ ServiceComposition::CopyResult ServiceComposition::copyFromPreviousMonth(int kp,
                                           "usl.usl=ls.usl where usl.usl<100 and ls.fd=:fd and ls.kp=:kp "
                                           "order by ls.usl"),
                            {{"fd", EntryMonth::previous(fd)}, {"kp", kp}});
-    while (q.next())
+    while (nextRow(q))
         previous.push_back({q.value(0).toInt(), q.value(1), q.value(2)});
     if (previous.isEmpty())
         return {CopyOutcome::NothingLastMonth};

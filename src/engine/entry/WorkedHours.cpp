@@ -50,7 +50,7 @@ std::optional<double> WorkedHours::payrollTotal(int kp, const QDate& month) cons
     QSqlQuery q =
         runQuery(db_, QStringLiteral("select hoursd from MTUSL where KP=:KP and FD=:FD and usl=101"),
                  {{"KP", kp}, {"FD", EntryMonth::first(month)}});
-    if (!q.next())
+    if (!nextRow(q))
         return std::nullopt;
     return q.value(0).toDouble(); // an empty total reads as 0
 }
@@ -65,7 +65,7 @@ WorkedHours::Posted WorkedHours::post(int kp, const QDate& month, int usl, doubl
     QSqlQuery found =
         runQuery(db_, QStringLiteral("select * from MTUSL where KP=:KP and FD=:FD and usl=:usl"),
                  {{"KP", kp}, {"FD", fd}, {"usl", usl}});
-    const bool exists = found.next();
+    const bool exists = nextRow(found);
     found.finish();
     if (exists)
         runQuery(db_, QStringLiteral("update MTUSL set hoursd=:hoursd where KP=:KP and FD=:FD and USL=:USL"),

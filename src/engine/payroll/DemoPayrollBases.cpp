@@ -88,7 +88,7 @@ void addAccrual(Bases& b, const QSqlQuery& q, const QDate& fd, const QDate& fd1)
 Bases readDemo(const QSqlDatabase& db) {
     Bases b;
     QSqlQuery q = runQuery(db, QStringLiteral("select kp,owner,tn,sname,fname from otzkpn order by kp"));
-    while (q.next())
+    while (nextRow(q))
         b.kdrkpn.push_back({static_cast<quint16>(q.value(0).toInt()),
                             static_cast<quint16>(q.value(1).toInt()), q.value(2).toInt(),
                             oemText(q.value(3).toString(), 40), oemText(q.value(4).toString(), 160)});
@@ -97,18 +97,18 @@ Bases readDemo(const QSqlDatabase& db) {
         {145, 9, 1110, QStringLiteral("Белова А.Д."), QStringLiteral("Белова Анна Дмитриевна")});
 
     q = runQuery(db, QStringLiteral("select usl,nm,prb from sprusl where usl<12 order by usl"));
-    while (q.next())
+    while (nextRow(q))
         b.zpfin.push_back({static_cast<quint8>(q.value(0).toInt()), oemText(q.value(1).toString(), 29),
                            static_cast<qint8>(q.value(2).toInt())});
     // The initial import adds position 999 itself.
     q = runQuery(db, QStringLiteral("select kd,nm from sprkd where kd<>999 order by kd"));
-    while (q.next())
+    while (nextRow(q))
         b.zpkd.push_back({static_cast<quint16>(q.value(0).toInt()), oemText(q.value(1).toString(), 40)});
 
     // Accruals: the three months as they are, November once more as December.
     q = runQuery(db, QStringLiteral("select kp,fd,usl,kod,knu,np,sob,fd1,kd,summa,days from zpusl "
                                     "order by fd,kp,usl"));
-    while (q.next()) {
+    while (nextRow(q)) {
         const QDate fd = q.value(1).toDate();
         const QDate fd1 = q.value(7).toDate();
         addAccrual(b, q, fd, fd1);
@@ -121,7 +121,7 @@ Bases readDemo(const QSqlDatabase& db) {
     // Payroll hours: the total (101) and the second time table (102); December's scaled to its norm.
     q = runQuery(db, QStringLiteral("select kp,fd,usl,hoursd from mtusl where usl in (101,102) and hoursd<>0 "
                                     "order by fd,kp,usl"));
-    while (q.next()) {
+    while (nextRow(q)) {
         const auto kp = static_cast<quint16>(q.value(0).toInt());
         const QDate fd = q.value(1).toDate();
         const int usl = q.value(2).toInt();
@@ -141,7 +141,7 @@ Bases readDemo(const QSqlDatabase& db) {
     // Positions of the assignments: per employee and month in "zpls", per service in "zplsfi".
     q = runQuery(db, QStringLiteral("select kp,fd,usl,k,kd from lsusl order by fd,kp,usl"));
     QSet<QPair<int, QDate>> monthsSeen;
-    while (q.next()) {
+    while (nextRow(q)) {
         const auto kp = static_cast<quint16>(q.value(0).toInt());
         const QDate fd = q.value(1).toDate();
         const int usl = q.value(2).toInt();
@@ -172,7 +172,7 @@ void addDecemberServiceHours(const QSqlDatabase& db) {
                            {{"fd", November}});
     QSqlQuery insert = prepareQuery(db, QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) "
                                                        "values(:kp,:fd,:usl,:hoursd)"));
-    while (q.next()) {
+    while (nextRow(q)) {
         insert.bindValue(QStringLiteral(":kp"), q.value(0));
         insert.bindValue(QStringLiteral(":fd"), DemoPayroll::NewMonth);
         insert.bindValue(QStringLiteral(":usl"), q.value(1));

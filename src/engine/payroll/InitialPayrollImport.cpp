@@ -18,7 +18,7 @@ constexpr int Steps = 10;
 QHash<int, QVariant> serviceMappings(const QSqlDatabase& db) {
     QSqlQuery q = runQuery(db, QStringLiteral("select usl, kodz from sprusl"));
     QHash<int, QVariant> mappings;
-    while (q.next())
+    while (nextRow(q))
         mappings.insert(q.value(0).toInt(), q.value(1));
     return mappings;
 }

@@ -124,14 +124,14 @@ private:
         {
             QSqlQuery q =
                 runQuery(db_, QStringLiteral("select kp,usl from lsusl where fd=:fd"), {{"fd", first_}});
-            while (q.next())
+            while (nextRow(q))
                 present.insert({q.value(0).toInt(), q.value(1).toInt()});
         }
         std::vector<std::tuple<int, int, QVariant, QVariant>> previous;
         {
             QSqlQuery q = runQuery(db_, QStringLiteral("select kp,usl,k,kd from lsusl where fd=:fd"),
                                    {{"fd", previous_}});
-            while (q.next())
+            while (nextRow(q))
                 previous.emplace_back(q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3));
         }
         BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);

@@ -71,7 +71,7 @@ void stepDone(Progress* progress, const QString& next) {
 QSet<int> readKeys(const QSqlDatabase& db, const QString& sql, std::initializer_list<Binding> values) {
     QSqlQuery q = runQuery(db, sql, values);
     QSet<int> keys;
-    while (q.next())
+    while (nextRow(q))
         keys.insert(q.value(0).toInt());
     return keys;
 }
@@ -230,7 +230,7 @@ int writeAssignments(const QSqlDatabase& db, const ImportBases& bases, const QSe
     std::vector<std::tuple<int, QDate, int>> keys;
     {
         QSqlQuery q = runQuery(db, keysSql, values);
-        while (q.next())
+        while (nextRow(q))
             keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
     }
     const AssignmentBuilder builder(bases, knownPositions);

@@ -11,7 +11,7 @@ QList<TreeRow> readSubdivisionTree(const QSqlDatabase& db) {
                                                   " order by sname, kp"));
     execQuery(q);
     QList<TreeRow> rows;
-    while (q.next())
+    while (nextRow(q))
         rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
     if (q.lastError().isValid())
         throw DbError(dbErrorText(q.lastError()));
@@ -23,7 +23,7 @@ std::optional<Subdivision> subdivisionOf(const QSqlDatabase& db, int kp) {
                            QStringLiteral("select s.kp, s.sname from otzkpn e join otzkpn s on s.kp="
                                           "iif(e.tn=0, e.kp, e.owner) where e.kp=:kp"),
                            {{"kp", kp}});
-    if (!q.next())
+    if (!nextRow(q))
         return std::nullopt;
     return Subdivision{q.value(0).toInt(), q.value(1).toString().trimmed()};
 }

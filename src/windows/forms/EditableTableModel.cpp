@@ -1,5 +1,6 @@
 #include "windows/forms/EditableTableModel.h"
 
+#include "engine/core/Db.h"
 #include "engine/core/KovError.h"
 
 #include <QLocale>
@@ -30,7 +31,7 @@ void EditableTableModel::readQuery(QSqlQuery& query) {
         fields << at;
     }
     QList<QVariantList> rows;
-    while (query.next()) {
+    while (nextRow(query)) {
         QVariantList row;
         for (int at : fields)
             row << query.value(at);

@@ -42,7 +42,7 @@ void TfmAbstrSprEd::load(int key) {
     QSqlQuery query = prepareQuery(connection(), setup_.selectSql);
     query.bindValue(0, key);
     execQuery(query);
-    if (!query.next())
+    if (!nextRow(query))
         throw KovError(
             QStringLiteral("Запись с кодом %1 не найдена: возможно, её удалили на другом рабочем месте")
                 .arg(key));

@@ -150,7 +150,7 @@ void TfmSpr02s::tvDblClick() {
     if (!node.isValid())
         return;
     QSqlQuery qryKDRKPN = runQuery(connection(), SubdivisionSql, {{"KP", treeModel_->key(node)}});
-    const bool found = qryKDRKPN.next();
+    const bool found = nextRow(qryKDRKPN);
     if (chosen_) {
         chosen_->Key1 = treeModel_->key(node);
         chosen_->Text1 = node.data(Qt::DisplayRole).toString();
