@@ -298,7 +298,7 @@ void TestCalcWindows::footerCountsEachHourOnce() {
         QCOMPARE(calc.footer1->notDistributed(), 12.5);
         QCOMPARE(calc.footer1->text(3), QStringLiteral("7698.75"));
         QCOMPARE(calc.footer1->text(2), QStringLiteral("Распределено:"));
-        QCOMPARE(calc.footer1->text(1), QStringLiteral("К распределению: 7711.25   Не распределено: 12.50"));
+        QCOMPARE(calc.footer1->text(1), QStringLiteral("Не распределено: 12.50 из 7711.25"));
         QCOMPARE(calc.footer1->notDistributedBy(), QStringLiteral("Тестов Т.Т.: 12.50"));
         messages.clear();
         calc.footer1->showNotDistributed();

@@ -366,8 +366,8 @@ void ServiceHoursFooter::showNotDistributed() const {
 QString ServiceHoursFooter::text(int column) const {
     switch (column) {
     case 1:
-        return QStringLiteral("К распределению: %1   Не распределено: %2")
-            .arg(NumberDelegate::format(toDistribute_, 2), NumberDelegate::format(notDistributed(), 2));
+        return QStringLiteral("Не распределено: %1 из %2")
+            .arg(NumberDelegate::format(notDistributed(), 2), NumberDelegate::format(toDistribute_, 2));
     case 2:
         return QStringLiteral("Распределено:");
     case 3:
