@@ -100,6 +100,7 @@ private slots:
     void onlyServicesOrNoneCanBeChosen_data();
     void onlyServicesOrNoneCanBeChosen();
     void saveRefusesAServiceDeletedMeanwhileAndKeepsNothing();
+    void payrollTotalsAreFixedRows();
 
     void administratorIsKept_data();
     void administratorIsKept();
@@ -367,6 +368,56 @@ void TestAdmin::saveRefusesAServiceDeletedMeanwhileAndKeepsNothing() {
     QVERIFY_THROWS_EXCEPTION(KovError,
                              ServiceMappings::save(db, {{Kind::Payroll, 1, 1}, {Kind::Payroll, 999, 1}}));
     QCOMPARE(mappings(db, Kind::Cost), (QStringList{"1:-", "2:100"}));
+}
+
+// Payroll services 101 and 102 are totals of hours recorded elsewhere: shown as fixed rows, never mapped,
+// and a mapping made outside the window can only be undone.
+void TestAdmin::payrollTotalsAreFixedRows() {
+    SessionFixture session;
+    const QSqlDatabase db = session.conn();
+    smallInstitution(db);
+    CalcTables::payrollService(db, 101, none());
+    CalcTables::payrollService(db, 102, 1); // mapped by mistake outside the window
+    CalcTables::hours(db, 7, Jan, 101, 30);
+    CalcTables::hours(db, 7, Jan, 102, 5);
+    TfmReportSettings window;
+    window.load();
+    QAbstractItemModelTester tester(window.payrollModel());
+    MappingModel* payroll = window.payrollModel();
+    const int total = payroll->rowOf(101);
+    const int wrong = payroll->rowOf(102);
+    QVERIFY(payroll->isTotal(total) && payroll->isTotal(wrong) && !payroll->isTotal(payroll->rowOf(100)));
+
+    QCOMPARE(payroll->index(total, MappingModel::Target).data().toString(), QStringLiteral("итог зарплаты"));
+    QVERIFY(!payroll->isAtStake(total));
+    QVERIFY(!(payroll->flags(payroll->index(total, MappingModel::Target)) & Qt::ItemIsEditable));
+    QVERIFY(!choose(window, 0, 101, 1));
+    QVERIFY(!choose(window, 0, 101, 100));
+
+    QCOMPARE(payroll->index(wrong, MappingModel::Target).data().toString(),
+             QStringLiteral("итог зарплаты (ошибочно: 1 — Кружки)"));
+    QVERIFY(payroll->isAtStake(wrong));
+    QVERIFY(payroll->flags(payroll->index(wrong, MappingModel::Target)) & Qt::ItemIsEditable);
+    QCOMPARE(payroll->choices(wrong).size(), 1);
+    QCOMPARE(payroll->choices(wrong).front().text, QStringLiteral("итог зарплаты"));
+    QVERIFY(!choose(window, 0, 102, 2));
+    QVERIFY(choose(window, 0, 102, 100));
+    ScriptedMessages messages;
+    window.trigger(CommonAction::Save);
+    QCOMPARE(messages.texts(), QStringList{});
+    QVERIFY(mappings(db, Kind::Payroll).contains(QStringLiteral("102:100")));
+
+    // The engine refuses a calculation service for a total, whoever asks, and changes nothing.
+    try {
+        ServiceMappings::save(db, {{Kind::Payroll, 1, 2}, {Kind::Payroll, 101, 1}});
+        QFAIL("a payroll total was mapped");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("Услуга зарплаты 101 — итог зарплаты: ее часы уже учтены по услугам, "
+                                "сопоставить ее услуге расчета нельзя"));
+    }
+    QVERIFY(mappings(db, Kind::Payroll).contains(QStringLiteral("1:1")));
+    QVERIFY(mappings(db, Kind::Payroll).contains(QStringLiteral("101:-")));
 }
 
 void TestAdmin::administratorIsKept_data() {

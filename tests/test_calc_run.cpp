@@ -254,10 +254,16 @@ void TestCalcRun::rerunUpdatesPeriodAndReplacesResults() {
         CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
         (QStringList{"0 12", "1 30", "2 20"}));
 
-    // A run over a period without data clears every result of the number.
-    runCalculation(db_, {1, Mar, Mar, false}, sink);
+    // A run over a period without hours is refused: the number keeps its period and its results.
+    QStringList kept;
     for (const QString& table : CalcTables::resultTables())
-        QCOMPARE(CalcTables::rows(db_, table, 1), QStringList{});
+        kept << CalcTables::rows(db_, table, 1);
+    QVERIFY_THROWS_EXCEPTION(KovError, runCalculation(db_, {1, Mar, Mar, false}, sink));
+    QCOMPARE(journal(db_), QStringList{"1 2024-01-01 2024-01-01"});
+    QStringList after;
+    for (const QString& table : CalcTables::resultTables())
+        after << CalcTables::rows(db_, table, 1);
+    QCOMPARE(after, kept);
     QCOMPARE(sink.failures, QStringList{});
 }
 
@@ -325,7 +331,8 @@ void TestCalcRun::progressAndStatus() {
     for (int p = 0; p <= 9; ++p)
         expected << QStringLiteral("%1/20 ").arg(p);
     expected << "9/20 " + costs << "10/20 " + costs << "11/20 " + costs << "12/20 " + costs;
-    expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done;
+    // The run's 13 steps, then the bar full: the run is over.
+    expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done << "20/20 " + done;
     QCOMPARE(calls, expected);
 }
 

@@ -1,11 +1,10 @@
 #include "engine/calc/CalcRun.h"
 
-#include "engine/calc/PeriodCheck.h"
-
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CostDistribution.h"
 #include "engine/calc/HoursDistribution.h"
 #include "engine/calc/PeriodCheck.h"
+#include "engine/calc/PeriodQuery.h"
 #include "engine/core/Db.h"
 
 void validateCalcRequest(const CalcRequest& request) {
@@ -18,6 +17,11 @@ void validateCalcRequest(const CalcRequest& request) {
 CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress& progress,
                            MessageSink& sink) {
     validateCalcRequest(request);
+    // Refused before anything is written: an empty calculation would only look like a result.
+    if (!periodHasHours(db, request.fd1, request.fd2))
+        throw KovError(QStringLiteral("За период с %1 по %2 нет отработанных часов: расчет не выполнен")
+                           .arg(request.fd1.toString(QStringLiteral("dd.MM.yyyy")),
+                                request.fd2.toString(QStringLiteral("dd.MM.yyyy"))));
     CountingSink counting(sink);
 
     TransactionScope tx(db);
@@ -36,6 +40,7 @@ CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress
     progress.setStatus(QStringLiteral("Формирование закладок для учреждений..."));
     progress.step();
     progress.setStatus(QStringLiteral("Формирование данных завершено..."));
+    progress.finish();
     outcome.failedRows = counting.count();
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "engine/costs/CostImport.h"
 
 #include "engine/core/Db.h"
+#include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostWorkbook.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/ImportLock.h"
@@ -95,7 +96,8 @@ private:
     EndingSink sink_{EndingSink::NameRow};
 
     QHash<QString, int> services_;
-    int maxService_ = 0;
+    int maxService_ = 0;              // the largest code of a named service (100 is not one)
+    bool commonServiceKnown_ = false; // the row of cost service 100 is in the database
     QSet<int> kosg_;
     QHash<int, QHash<QString, int>> articles_; // per KOSGU code: name -> code
     QHash<int, int> maxArticle_;               // per KOSGU code
@@ -133,7 +135,11 @@ void CostApplier::loadDictionaries() {
     // In code order, so that of two entries with one name the smaller code is found.
     QSqlQuery q = runQuery(db_, QStringLiteral("select kodusl, nm1 from spruslc order by kodusl"));
     while (nextRow(q)) {
-        maxService_ = std::max(maxService_, q.value(0).toInt());
+        // The common costs' row is no named service: new codes follow the named ones.
+        if (q.value(0).toInt() == NoService)
+            commonServiceKnown_ = true;
+        else
+            maxService_ = std::max(maxService_, q.value(0).toInt());
         if (!q.isNull(1))
             services_.insert(nameKey(q.value(1).toString()), q.value(0).toInt()); // keeps the first
     }
@@ -163,8 +169,15 @@ void CostApplier::loadDictionaries() {
 }
 
 int CostApplier::service(const CostRow& row) {
-    if (!row.hasService())
+    if (!row.hasService()) {
+        // A line without a service is a common cost: its row must exist, or the line drops out of the
+        // calculation.
+        if (!commonServiceKnown_) {
+            CommonCostService::ensure(db_);
+            commonServiceKnown_ = true;
+        }
         return NoService;
+    }
     const QString key = nameKey(row.service);
     if (const auto found = services_.constFind(key); found != services_.cend())
         return *found;

@@ -156,7 +156,7 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
             return;
         const QDate fd = r.fd.toDate();
         if (months.contains(fd))
-            lines.add(accrualRow(r, fd));
+            lines.add(accrualRow(r, monthOf(fd)));
     });
     lines.finish();
     readZpzp.done();
@@ -171,7 +171,7 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
             return;
         const QDate fd = r.fd.toDate();
         if (months.contains(fd))
-            bySource.add(accrualBySourceRow(r, fd));
+            bySource.add(accrualBySourceRow(r, monthOf(fd)));
     });
     bySource.finish();
     readZpzpfi.done();

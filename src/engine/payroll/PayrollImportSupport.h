@@ -9,11 +9,13 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // What the initial and the monthly payroll import share: the month filter, the sinks that decide what a
 // refused row means in each step, the assignment of one employee's month and service, and the frame that
@@ -32,6 +34,37 @@ private:
     static int index(const QDate& d) { return d.year() * 12 + d.month() - 1; }
     int first_;
     int last_;
+};
+
+// The month a payroll record belongs to, as the database stores months: its first day. Records dated later
+// in the month are found by every query of the month and replaced by month.
+inline QDate monthOf(const QDate& date) {
+    return QDate(date.year(), date.month(), 1);
+}
+
+// Hours per employee and month, summed over the records of a month, in the order first met: one row of a
+// service per employee and month, whatever the number of records.
+class MonthlyHours {
+public:
+    struct Entry {
+        int kp;
+        QDate month;
+        int hours;
+    };
+    void add(int kp, const QDate& month, int hours) {
+        const auto key = qMakePair(kp, month.toJulianDay());
+        if (const auto found = index_.constFind(key); found != index_.constEnd()) {
+            entries_[*found].hours += hours;
+            return;
+        }
+        index_.insert(key, int(entries_.size()));
+        entries_.push_back({kp, month, hours});
+    }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    QHash<QPair<int, qint64>, int> index_;
 };
 
 // Worked time in hundredths of an hour as whole hours, the fraction discarded (16550 -> 165, -250 -> -2).
