@@ -292,8 +292,8 @@ void TestCostWindows::importShowsSummary() {
     QCOMPARE(w.window.pb->value(), w.window.pb->maximum());
     // Rows 9 and 10 are one line; an empty service name and "ОУ" go to service 100, which has no name.
     QCOMPARE(w.summary(), (QStringList{
-                              "100||223|Коммунальные услуги|38211.00",
-                              "100||226|Прочие работы, услуги|-300.25",
+                              "100|Общие затраты (без услуги)|223|Коммунальные услуги|38211.00",
+                              "100|Общие затраты (без услуги)|226|Прочие работы, услуги|-300.25",
                               "1|Организация экскурсий|211|Заработная плата|152340.17",
                               "1|Организация экскурсий|213|Начисления на выплаты|46006.73",
                               "2|Публичный показ|340|Увеличение стоимости материальных запасов|2000.00",
@@ -491,8 +491,8 @@ void TestCostWindows::journalListsAllKindsInOrder() {
              (QSet<QString>{"2|Кинопоказ|211|Заработная плата||30.00",
                             "2|Кинопоказ|211|Заработная плата||40.00"}));
     // A line of a service, article or material without a name shows an empty name.
-    QCOMPARE(rows.mid(4),
-             (QStringList{"100||226|||60.00", "2|Кинопоказ|340|Материальные запасы|Бумага А4|50.00"}));
+    QCOMPARE(rows.mid(4), (QStringList{"100|Общие затраты (без услуги)|226|||60.00",
+                                       "2|Кинопоказ|340|Материальные запасы|Бумага А4|50.00"}));
 
     QAbstractItemModel* m = w.grid()->model();
     QStringList captions;

@@ -815,12 +815,8 @@ void TestPayrollBase::recordsLongerOrShorterThanTheBuffer() {
     QCOMPARE(decodeRecord<ZpmtRecord>(buffer).time, 16550);
     QCOMPARE(buffer.last(3), QByteArray(3, char(0x11)));
 
-    // A record shorter than the buffer leaves the rest of the buffer zero.
-    QByteArray big(ZplsRecord::Length, char(0x22));
-    big.replace(0, 4, hex("9C404EC1"));
-    QVERIFY(a.readByKey(a.openTable(base, "zpls"), big));
-    QCOMPARE(big.first(5), hex("9C404EC12C"));
-    QCOMPARE(big.sliced(5), QByteArray(ZplsRecord::Length - 5, '\0'));
+    // Records shorter than their layout would read as zeros: such a table does not open.
+    QCOMPARE(a.openTable(base, "zpls"), 0);
     a.closeBase(base);
 }
 
