@@ -1243,6 +1243,13 @@ void TestReports::kovctlCalcWarnsOfWholeMonths() {
     TestDatabase tdb;
     if (tdb.onServer())
         QSKIP("kovctl takes the server's accounts from the files beside it");
+    {
+        // A period without hours is refused; one employee's October gives every period here something to run.
+        QSqlDatabase db = tdb.user();
+        runQuery(db,
+                 QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values (9901,0,9901,'Тестов Т.Т.')"));
+        runQuery(db, QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) values (9901,'2026-10-01',100,8)"));
+    }
     const KovctlResult r =
         runKovctl(tdb.config().database, {"calc", "--npp", "1", "--from", from, "--to", to});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
