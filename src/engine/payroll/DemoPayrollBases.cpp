@@ -200,7 +200,7 @@ struct StagedBases::Part {
 
     Part(const QString& finalPath, const QByteArray& bytes)
         : target(finalPath), name(QFile::encodeName(finalPath) + '.' +
-                               QByteArray::number(QCoreApplication::applicationPid()) + ".part") {
+                                  QByteArray::number(QCoreApplication::applicationPid()) + ".part") {
         guard.emplace([](void* n) { ::unlink(static_cast<const char*>(n)); }, name.data());
         WholeFileWriter::write(QFile::decodeName(name), bytes);
     }
