@@ -1,5 +1,7 @@
 #include "engine/core/DatabaseBackup.h"
 
+#include "engine/core/DatabaseCreator.h"
+
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/core/ShutdownSignals.h"
@@ -192,29 +194,6 @@ QString restoreFailureText(const QString& file, const QString& errors) {
     return QStringLiteral("База данных не восстановлена из %1: %2").arg(file, errors);
 }
 
-// A server database whose restore failed: the server keeps the file, only it can remove it.
-void dropOnServer(const ConnectionConfig& config) {
-    QByteArray dpb;
-    const auto add = [&dpb](char tag, const QByteArray& value) {
-        dpb += tag;
-        dpb += static_cast<char>(value.size());
-        dpb += value;
-    };
-    dpb += static_cast<char>(isc_dpb_version1);
-    add(isc_dpb_user_name, Account.toUtf8());
-    const QString password = config.passwordFor(Account);
-    if (!password.isEmpty())
-        add(isc_dpb_password, password.toUtf8());
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    const QByteArray name = config.displayName().toUtf8();
-    const ISC_STATUS failed = isc_attach_database(status, 0, name.constData(), &db,
-                                                  static_cast<short>(dpb.size()), dpb.constData());
-    reclaimShutdownSignals();
-    if (failed == 0)
-        isc_drop_database(status, &db);
-}
-
 void restoreOnServer(const QString& file, const ConnectionConfig& target, bool replace, Progress* progress) {
     if (replace)
         throw KovError(QStringLiteral("На сервере база данных не заменяется: восстановите копию в новый файл "
@@ -226,7 +205,7 @@ void restoreOnServer(const QString& file, const ConnectionConfig& target, bool r
         return;
     if (errors.contains(QLatin1String("already exists"), Qt::CaseInsensitive))
         throw KovError(existsText(target.displayName()));
-    dropOnServer(target);
+    DatabaseCreator::dropOnServer(target);
     throw KovError(restoreFailureText(file, errors));
 }
 } // namespace

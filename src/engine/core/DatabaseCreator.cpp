@@ -69,30 +69,6 @@ void createEmpty(const ConnectionConfig& config) {
     isc_detach_database(status, &db);
 }
 
-// Removes a database whose building failed on a server (the server keeps the file; only it can remove it).
-void dropDatabase(const ConnectionConfig& config) {
-    const QString account = QLatin1String(ConnectionConfig::AdminAccount);
-    QByteArray dpb;
-    const auto add = [&dpb](char tag, const QByteArray& value) {
-        dpb += tag;
-        dpb += static_cast<char>(value.size());
-        dpb += value;
-    };
-    dpb += static_cast<char>(isc_dpb_version1);
-    add(isc_dpb_user_name, account.toUtf8());
-    const QString password = config.passwordFor(account);
-    if (!password.isEmpty())
-        add(isc_dpb_password, password.toUtf8());
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    const QByteArray name = config.displayName().toUtf8();
-    const ISC_STATUS failed = isc_attach_database(status, 0, name.constData(), &db,
-                                                  static_cast<short>(dpb.size()), dpb.constData());
-    reclaimShutdownSignals();
-    if (failed == 0)
-        isc_drop_database(status, &db);
-}
-
 // The first version's schema and grants, every migration since, and whatever the caller adds, through one
 // ADM_KOV connection that is closed on return.
 void fillNew(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill) {
@@ -178,6 +154,31 @@ void createEmbedded(const ConnectionConfig& config, const std::function<void(con
 } // namespace
 
 namespace DatabaseCreator {
+
+// Removes a database whose building or restore failed on a server (the server keeps the file; only it can
+// remove it).
+void dropOnServer(const ConnectionConfig& config) {
+    const QString account = QLatin1String(ConnectionConfig::AdminAccount);
+    QByteArray dpb;
+    const auto add = [&dpb](char tag, const QByteArray& value) {
+        dpb += tag;
+        dpb += static_cast<char>(value.size());
+        dpb += value;
+    };
+    dpb += static_cast<char>(isc_dpb_version1);
+    add(isc_dpb_user_name, account.toUtf8());
+    const QString password = config.passwordFor(account);
+    if (!password.isEmpty())
+        add(isc_dpb_password, password.toUtf8());
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    const QByteArray name = config.displayName().toUtf8();
+    const ISC_STATUS failed = isc_attach_database(status, 0, name.constData(), &db,
+                                                  static_cast<short>(dpb.size()), dpb.constData());
+    reclaimShutdownSignals();
+    if (failed == 0)
+        isc_drop_database(status, &db);
+}
 QString readScript(const QString& resourcePath) {
     initDbResources();
     QFile file(resourcePath);
@@ -235,7 +236,7 @@ void create(const ConnectionConfig& config, const std::function<void(const QSqlD
     try {
         fillNew(config, fill);
     } catch (...) {
-        dropDatabase(config);
+        dropOnServer(config);
         throw;
     }
 }

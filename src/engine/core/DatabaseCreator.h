@@ -19,6 +19,9 @@ namespace DatabaseCreator {
 void create(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill = {});
 // Fills an empty database with the demo institution and its two users.
 void loadDemo(const QSqlDatabase& db);
+
+// Drops a server database that could not be finished; the server keeps the file, only it can remove it.
+void dropOnServer(const ConnectionConfig& config);
 // Runs a script of statements in one transaction (see splitStatements).
 void runScript(const QSqlDatabase& db, const QString& resourcePath);
 // The text of a script the program keeps (":/db/schema.sql"); KovError when there is none.
