@@ -3,12 +3,14 @@
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
+#include "engine/core/DatabaseBackup.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,10 +86,17 @@ void TestBackup::initTestCase() {
     tdb_ = std::make_unique<TestDatabase>();
     DatabaseCreator::loadDemo(tdb_->admin());
     backup_ = QDir(tdb_->folder()).filePath(QStringLiteral("demo.fbk"));
-    const KovctlResult r = runKovctl(tdb_->config().displayName(), {QStringLiteral("backup"), backup_});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(r.out, QStringList{QStringLiteral("Резервная копия базы данных %1 записана в %2")
-                                    .arg(tdb_->config().displayName(), backup_)});
+    if (tdb_->onServer()) {
+        // kovctl takes the server's accounts from the files beside it: the server's backup is made by the
+        // same routine kovctl calls, with the test's accounts.
+        DatabaseBackup::backup(tdb_->config(), backup_);
+    } else {
+        const KovctlResult r = runKovctl(tdb_->config().displayName(), {QStringLiteral("backup"), backup_});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringList{QStringLiteral("Резервная копия базы данных %1 записана в %2")
+                                        .arg(tdb_->config().displayName(), backup_)});
+    }
+    QVERIFY(QFileInfo(backup_).size() > 0);
     QVERIFY(leftovers(tdb_->folder()).isEmpty());
 }
 

@@ -77,6 +77,8 @@ void TestSchemaVersion::newDatabaseIsCurrent() {
     QCOMPARE(SchemaVersion::of(tdb.user()), SchemaVersion::programVersion());
     SchemaVersion::check(tdb.user());
     QVERIFY(SchemaVersion::upgrade(tdb.admin()).empty());
+    if (tdb.onServer())
+        return; // kovctl takes the server's accounts from the files beside it
     const KovctlResult r =
         runKovctl(tdb.config().displayName(), {QStringLiteral("user"), QStringLiteral("list")});
     QCOMPARE(r.exitCode, 0);
@@ -187,6 +189,8 @@ void TestSchemaVersion::newerDatabaseIsRefused() {
         QCOMPARE(e.text(), Newer);
     }
     QVERIFY_THROWS_EXCEPTION(SchemaVersion::VersionError, SchemaVersion::upgrade(db));
+    if (tdb.onServer())
+        return; // kovctl takes the server's accounts from the files beside it
     for (const QStringList& command : {QStringList{QStringLiteral("user"), QStringLiteral("list")},
                                        QStringList{QStringLiteral("upgrade-db")}}) {
         const KovctlResult r = runKovctl(tdb.config().displayName(), command);
