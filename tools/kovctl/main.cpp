@@ -17,6 +17,9 @@ int cmdPayrollPack(const KovctlContext& ctx);   // CmdPayrollPack.cpp
 int cmdImportPayroll(const KovctlContext& ctx); // CmdImportPayroll.cpp
 int cmdCheck(const KovctlContext& ctx);         // CmdCheck.cpp
 int cmdCompare(const KovctlContext& ctx);       // CmdCompare.cpp
+int cmdVolume(const KovctlContext& ctx);        // CmdNormative.cpp
+int cmdCostGroup(const KovctlContext& ctx);     // CmdNormative.cpp
+int cmdNormative(const KovctlContext& ctx);     // CmdNormative.cpp
 
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
@@ -38,6 +41,16 @@ commands (kovctl COMMAND --help for one of them):
   check --from YYYY-MM-DD --to YYYY-MM-DD
                                     list what a run over the period would leave out (writes nothing)
   compare A B [--out FILE.xlsx]     compare calculations A and B per service (and write a workbook)
+  volume set --npp N --service S --actual A [--planned P] [--unit NAME] [--okei CODE]
+             [--registry NUMBER] [--fee F] [--k-sector K] [--k-territory K]
+                                    set the volume of service S in calculation N
+  volume list --npp N               list the volumes of calculation N
+  volume import --npp N FILE.xlsx   load the volumes of calculation N from a workbook
+  cost-group list                   list the cost group of each budget code
+  cost-group set --kosgu K [--article A] --direct GROUP --common GROUP
+                                    set the cost groups of budget code K (article A)
+  normative --npp N [--out FILE.xlsx]
+                                    print the normative cost per unit and the provision R (write the form)
   import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
   payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
   import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
@@ -58,6 +71,9 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("import-payroll"), cmdImportPayroll},
         {QStringLiteral("check"), cmdCheck},
         {QStringLiteral("compare"), cmdCompare},
+        {QStringLiteral("volume"), cmdVolume},
+        {QStringLiteral("cost-group"), cmdCostGroup},
+        {QStringLiteral("normative"), cmdNormative},
     };
     return table;
 }

@@ -91,6 +91,24 @@ void dropDatabase(const ConnectionConfig& config) {
         isc_drop_database(status, &db);
 }
 
+QString readResource(const QString& path);
+
+// A migration's parts, each committed by itself (a table is usable once its creation is committed).
+void runMigrationParts(const QSqlDatabase& db, const QString& resourcePath) {
+    const QStringList parts =
+        readResource(resourcePath)
+            .split(QRegularExpression(QStringLiteral("^commit;\\s*$"), QRegularExpression::MultilineOption));
+    for (const QString& part : parts) {
+        TransactionScope tx(db);
+        for (const QString& statement : DatabaseCreator::splitStatements(part)) {
+            QSqlQuery q(db);
+            if (!q.exec(statement))
+                throw DbError(dbErrorText(q.lastError()) + QStringLiteral("\n") + statement.left(200));
+        }
+        tx.commit();
+    }
+}
+
 // Schema, grants and whatever the caller adds, through one ADM_KOV connection that is closed on return.
 void fillNew(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill) {
     const QString name = QStringLiteral("kov_create");
@@ -98,6 +116,7 @@ void fillNew(const ConnectionConfig& config, const std::function<void(const QSql
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
         DatabaseCreator::runScript(db, QStringLiteral(":/db/schema.sql"));
         DatabaseCreator::runScript(db, QStringLiteral(":/db/grants.sql"));
+        runMigrationParts(db, QStringLiteral(":/db/migrations/003_normative_costs.sql"));
         if (fill)
             fill(db);
     } catch (...) {
