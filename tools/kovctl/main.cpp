@@ -52,6 +52,10 @@ commands (kovctl COMMAND --help for one of them):
   normative --npp N [--out FILE.xlsx]
                                     print the normative cost per unit and the provision R (write the form)
   import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
+  upgrade-db [--backup FILE.fbk]    bring the database to the program's schema version (after a backup)
+  backup FILE.fbk                   write a backup of the database (Firebird's gbak)
+  restore FILE.fbk DATABASE [--replace]
+                                    restore a backup as DATABASE (over an existing one only with --replace)
   payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
   import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
                                     load payroll data from a payroll base and a reference base
@@ -74,6 +78,9 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("volume"), cmdVolume},
         {QStringLiteral("cost-group"), cmdCostGroup},
         {QStringLiteral("normative"), cmdNormative},
+        {QStringLiteral("upgrade-db"), cmdUpgradeDb},
+        {QStringLiteral("backup"), cmdBackup},
+        {QStringLiteral("restore"), cmdRestore},
     };
     return table;
 }
@@ -131,7 +138,9 @@ int run(const QStringList& args) {
     const QStringList own = ctx.args.mid(0, ctx.args.indexOf(QStringLiteral("--")));
     const bool needsDb = command != QLatin1String("payroll-pack") &&
                          !own.contains(QStringLiteral("--help")) && !own.contains(QStringLiteral("-h"));
-    if (needsDb && (haveFiles || dbOverride.isEmpty())) {
+    // restore names its database itself: without the files beside kovctl it restores to a local file.
+    const bool namesItsDatabase = !dbOverride.isEmpty() || command == QLatin1String("restore");
+    if (needsDb && (haveFiles || !namesItsDatabase)) {
         checkDefinitionFiles(folder);
         ctx.config = ConnectionConfig::load(folder);
     }
