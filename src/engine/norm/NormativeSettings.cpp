@@ -1,6 +1,7 @@
 #include "engine/norm/NormativeSettings.h"
 
 #include "engine/core/Db.h"
+#include "engine/norm/CostGroups.h"
 
 NormativeSettings NormativeSettings::load(const QSqlDatabase& db) {
     NormativeSettings settings;
@@ -20,5 +21,13 @@ void NormativeSettings::save(const QSqlDatabase& db) const {
     runQuery(
         db, QStringLiteral("update nrmset set apppos=:pos, appnm=:nm, maxdev=:dev where id=1"),
         {{"pos", approverPosition.trimmed()}, {"nm", approverName.trimmed()}, {"dev", permittedDeviation}});
+    tx.commit();
+}
+
+void saveCostGroupsAndSettings(const QSqlDatabase& db, const std::vector<CostGroups::Rule>& rules,
+                               const NormativeSettings& settings) {
+    TransactionScope tx(db);
+    CostGroups::replaceAll(db, rules);
+    settings.save(db);
     tx.commit();
 }

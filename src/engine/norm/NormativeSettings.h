@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <vector>
+
 // The settings of the normative form, one row of nrmset shared by every workstation: who approves the
 // form and how far the actual volume of a service may deviate from the planned one.
 struct NormativeSettings {
@@ -14,3 +16,10 @@ struct NormativeSettings {
     // Throws KovError for a negative deviation, DbError when the database refuses.
     void save(const QSqlDatabase& db) const;
 };
+
+namespace CostGroups {
+struct Rule;
+}
+// The administrator's window saves the mapping and the settings together: both or neither.
+void saveCostGroupsAndSettings(const QSqlDatabase& db, const std::vector<CostGroups::Rule>& rules,
+                               const NormativeSettings& settings);

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <map>
+
 namespace NormativeVolumes {
 namespace {
 const QString Columns = QStringLiteral("usl, unm, okei, regnum, volf, volp, fee, kotr, kter");
@@ -84,6 +86,29 @@ std::optional<ServiceVolume> find(const QSqlDatabase& db, int npp, int usl) {
     if (nextRow(q))
         return fromRow(q);
     return std::nullopt;
+}
+
+std::vector<VolumeLine> lines(const QSqlDatabase& db, int npp) {
+    TransactionScope tx(db);
+    std::map<int, ServiceVolume> stored;
+    for (const ServiceVolume& v : read(db, npp))
+        stored[v.usl] = v;
+    std::vector<VolumeLine> result;
+    QSqlQuery q = runQuery(db, QStringLiteral("select usl, nmkl, kodkl from spruslz order by usl"));
+    while (nextRow(q)) {
+        VolumeLine line;
+        line.volume.usl = q.value(0).toInt();
+        line.name = q.value(1).toString().trimmed();
+        line.classifierCode = q.value(2).toString().trimmed();
+        const auto found = stored.find(line.volume.usl);
+        if (found != stored.end()) {
+            line.volume = found->second;
+            line.stored = true;
+        }
+        result.push_back(line);
+    }
+    tx.commit();
+    return result;
 }
 
 void write(const QSqlDatabase& db, int npp, const std::vector<ServiceVolume>& rows) {

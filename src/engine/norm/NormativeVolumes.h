@@ -31,6 +31,16 @@ std::vector<ServiceVolume> read(const QSqlDatabase& db, int npp);
 // The stored volume of one service, if any.
 std::optional<ServiceVolume> find(const QSqlDatabase& db, int npp, int usl);
 
+// A line of the volumes window: every calculation service with what calculation `npp` stores for it (a
+// service without a stored row has empty volumes and coefficients of 1).
+struct VolumeLine {
+    ServiceVolume volume;
+    QString name;
+    QString classifierCode; // the service's code in the classifier: the registry number by default
+    bool stored = false;
+};
+std::vector<VolumeLine> lines(const QSqlDatabase& db, int npp);
+
 // The one way volumes are written: every row is checked first (the calculation is in the journal, the
 // service is a calculation service, volumes and the fee not below 0, coefficients above 0), then all rows
 // are added or replaced in one transaction. A refusal throws KovError (CalculationMissing for the number)
