@@ -56,7 +56,7 @@ commands (kovctl COMMAND --help for one of them):
   backup FILE.fbk                   write a backup of the database (Firebird's gbak)
   restore FILE.fbk DATABASE [--replace]
                                     restore a backup as DATABASE (over an existing one only with --replace)
-  payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
+  payroll-pack BASE.json OUT.bas    build a payroll base file from its JSON description (no database)
   import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
                                     load payroll data from a payroll base and a reference base
 
