@@ -3,6 +3,7 @@
 // calculations, a remapped budget code, services without a volume, the volumes' one write path and its
 // refusals, the volumes workbook, the form and the kovctl commands with the README's worked example.
 #include "engine/calc/CalcRun.h"
+#include "engine/calc/PreRunCheck.h"
 #include "engine/calc/ReportData.h"
 #include "engine/core/Db.h"
 #include "engine/io/Rounding.h"
@@ -141,6 +142,7 @@ private slots:
 
     void formHasTotalsEqualToTheGroupsAndTheApprovalBlock();
 
+    void preRunCheckNamesCodesWithoutCostGroup();
     void kovctlVolumesAndNormative();
     void kovctlRefusesMissingCalculationAndNegativeVolume_data();
     void kovctlRefusesMissingCalculationAndNegativeVolume();
@@ -565,6 +567,30 @@ void TestNormative::formHasTotalsEqualToTheGroupsAndTheApprovalBlock() {
         QCOMPARE(sheet.pageHeader(), QStringLiteral("&LМБУК && Ко&RРасчет № 1 за 01.2026 – 12.2026"));
         QCOMPARE(sheet.pageFooter(), QStringLiteral("&LСформировано 15.01.2027&RСтраница &P из &N"));
     }
+}
+
+void TestNormative::preRunCheckNamesCodesWithoutCostGroup() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const QDate jan(2026, 1, 1);
+    CalcTables::costService(db, 1, 1);
+    CalcTables::costService(db, 2, 100);
+    CalcTables::costService(db, 3, QVariant()); // out of the calculation: not named
+    CalcTables::expense(db, jan, 1, 310, 2, 0, 0, 700);
+    CalcTables::expense(db, jan, 2, 310, 2, 0, 0, 50, 4, 2);
+    CalcTables::expense(db, jan, 2, 226, 1, 0, 0, 90);
+    CalcTables::expense(db, jan, 3, 530, 1, 0, 0, 10);
+    CalcTables::expense(db, jan, 1, 410, 1, 0, 0, 10, 5); // another kind of activity
+    QStringList named;
+    for (const PreRunCheck::Line& line : PreRunCheck::check(db, jan, jan).lines)
+        if (line.kind == PreRunCheck::Kind::NoCostGroup)
+            named << line.text();
+    QCOMPARE(named,
+             QStringList{QStringLiteral("КОСГУ 310, статья 2 не сопоставлены группе затрат (в нормативных "
+                                        "затратах — ИНЗ / ПНЗ): 750,00")});
+    CostGroups::set(db, {310, 0, Group::MZ, Group::PNZ});
+    for (const PreRunCheck::Line& line : PreRunCheck::check(db, jan, jan).lines)
+        QVERIFY(line.kind != PreRunCheck::Kind::NoCostGroup);
 }
 
 void TestNormative::kovctlVolumesAndNormative() {

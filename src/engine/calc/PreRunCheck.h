@@ -31,6 +31,7 @@ enum class Kind {
     // Notes: counted by the run, but worth a look
     HighServiceCode,  // a calculation service code above 29
     UnassignedMapped, // payroll code 100 itself mapped to a calculation service: counted twice there
+    NoCostGroup, // expense lines whose code has no cost group: the normative counts them under ИНЗ/ПНЗ
 };
 
 struct Line {

@@ -113,6 +113,21 @@ Mapping load(const QSqlDatabase& db) {
     return Mapping(std::move(rules));
 }
 
+std::vector<UnmappedExpense> unmappedExpenses(const QSqlDatabase& db, const QDate& fd1, const QDate& fd2) {
+    const Mapping mapping = load(db);
+    QSqlQuery q =
+        runQuery(db,
+                 QStringLiteral("select z.kosg, z.kodst, sum(z.summa) from zatr1c z join spruslc s on "
+                                "s.kodusl=z.usl where z.fd>=:fd1 and z.fd<=:fd2 and z.kvd=4 and "
+                                "s.kodzp>0 and s.kodzp<=100 group by z.kosg, z.kodst order by 1, 2"),
+                 {{"fd1", fd1}, {"fd2", fd2}});
+    std::vector<UnmappedExpense> result;
+    while (nextRow(q))
+        if (!mapping.resolve(q.value(0).toInt(), q.value(1).toInt()).mapped)
+            result.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
+    return result;
+}
+
 void set(const QSqlDatabase& db, const Rule& rule) {
     checkRule(rule);
     TransactionScope tx(db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -60,6 +61,15 @@ private:
     const Rule* find(int kosg, int kodst) const;
     std::vector<Rule> rules_; // ordered by (kosg, kodst)
 };
+
+// The expense lines of months fd1..fd2 that take part in a calculation (kind of activity 4, a cost service
+// of a calculation service or common) and whose code no rule maps, summed per code and article.
+struct UnmappedExpense {
+    int kosg = 0;
+    int kodst = 0;
+    double amount = 0;
+};
+std::vector<UnmappedExpense> unmappedExpenses(const QSqlDatabase& db, const QDate& fd1, const QDate& fd2);
 
 // Reads the mapping; throws DbError.
 Mapping load(const QSqlDatabase& db);

@@ -82,13 +82,13 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
 
     // The volumes and the normative costs of the current calculation, under one button.
     toolBar()->addSeparator();
-    const auto forCurrent = [this](void (*open)(int)) {
-        return [this, open] {
+    const auto forCurrent = [this](void (*showWindow)(int)) {
+        return [this, showWindow] {
             if (rowCount() == 0) {
                 Msg::error(Texts::NothingSelected);
                 return;
             }
-            open(currentNpp());
+            showWindow(currentNpp());
         };
     };
     auto* normMenu = new QMenu(this);
