@@ -35,6 +35,9 @@ void remove(QSqlDatabase db, int npp);
 // 2147483647.
 int writeRow(const QSqlDatabase& db, const CalcRequest& request);
 
+// Whether any of the six result tables holds rows of `npp`.
+bool hasResults(const QSqlDatabase& db, int npp);
+
 // Inside a run's transaction: deletes the result rows of `npp` from the six result tables.
 void clearResults(const QSqlDatabase& db, int npp);
 
