@@ -198,8 +198,8 @@ struct StagedBases::Part {
     QByteArray name; // the part's file; outlives its cleanup guard
     std::optional<ShutdownCleanupGuard> guard;
 
-    Part(const QString& target, const QByteArray& bytes)
-        : target(target), name(QFile::encodeName(target) + '.' +
+    Part(const QString& finalPath, const QByteArray& bytes)
+        : target(finalPath), name(QFile::encodeName(finalPath) + '.' +
                                QByteArray::number(QCoreApplication::applicationPid()) + ".part") {
         guard.emplace([](void* n) { ::unlink(static_cast<const char*>(n)); }, name.data());
         WholeFileWriter::write(QFile::decodeName(name), bytes);
