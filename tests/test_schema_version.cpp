@@ -118,6 +118,14 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
     QTest::newRow("002_schema_version")
         << QStringLiteral("select count(*) from dbver where ver = %1").arg(SchemaVersion::programVersion())
         << QVariant(1);
+    // The default cost group mapping and settings, for the demo's calculation as for any other.
+    QTest::newRow("003_normative_costs, mapping")
+        << QStringLiteral(
+               "select count(*) from nrmgrp where (kosg = 211 and grpz = 'ОТ1' and grpr = 'ОТ2') or "
+               "(kosg = 340 and grpz = 'МЗ' and grpr = 'ПНЗ') or (kosg = 291 and grpz = 'УН')")
+        << QVariant(3);
+    QTest::newRow("003_normative_costs, settings and volumes")
+        << QStringLiteral("select maxdev + (select count(*) from nrmvol) from nrmset") << QVariant(10);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {

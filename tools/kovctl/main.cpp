@@ -20,6 +20,9 @@ int cmdPayrollPack(const KovctlContext& ctx);   // CmdPayrollPack.cpp
 int cmdImportPayroll(const KovctlContext& ctx); // CmdImportPayroll.cpp
 int cmdCheck(const KovctlContext& ctx);         // CmdCheck.cpp
 int cmdCompare(const KovctlContext& ctx);       // CmdCompare.cpp
+int cmdVolume(const KovctlContext& ctx);        // CmdNormative.cpp
+int cmdCostGroup(const KovctlContext& ctx);     // CmdNormative.cpp
+int cmdNormative(const KovctlContext& ctx);     // CmdNormative.cpp
 
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
@@ -41,6 +44,16 @@ commands (kovctl COMMAND --help for one of them):
   check --from YYYY-MM-DD --to YYYY-MM-DD
                                     list what a run over the period would leave out (writes nothing)
   compare A B [--out FILE.xlsx]     compare calculations A and B per service (and write a workbook)
+  volume set --npp N --service S --actual A [--planned P] [--unit NAME] [--okei CODE]
+             [--registry NUMBER] [--fee F] [--k-sector K] [--k-territory K]
+                                    set the volume of service S in calculation N
+  volume list --npp N               list the volumes of calculation N
+  volume import --npp N FILE.xlsx   load the volumes of calculation N from a workbook
+  cost-group list                   list the cost group of each budget code
+  cost-group set --kosgu K [--article A] --direct GROUP --common GROUP
+                                    set the cost groups of budget code K (article A)
+  normative --npp N [--out FILE.xlsx]
+                                    print the normative cost per unit and the provision R (write the form)
   import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
   upgrade-db [--backup FILE.fbk]    bring the database to the program's schema version (after a backup)
   backup FILE.fbk                   write a backup of the database (Firebird's gbak)
@@ -65,6 +78,9 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("import-payroll"), cmdImportPayroll},
         {QStringLiteral("check"), cmdCheck},
         {QStringLiteral("compare"), cmdCompare},
+        {QStringLiteral("volume"), cmdVolume},
+        {QStringLiteral("cost-group"), cmdCostGroup},
+        {QStringLiteral("normative"), cmdNormative},
         {QStringLiteral("upgrade-db"), cmdUpgradeDb},
         {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("restore"), cmdRestore},

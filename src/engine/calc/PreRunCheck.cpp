@@ -5,6 +5,7 @@
 #include "engine/calc/PeriodCheck.h"
 #include "engine/calc/PeriodQuery.h"
 #include "engine/core/Db.h"
+#include "engine/norm/CostGroups.h"
 
 #include <QHash>
 #include <QLocale>
@@ -485,6 +486,12 @@ QString Line::text() const {
                               "часы искажают доли услуг: %4")
             .arg(code)
             .arg(quoted(name), detail, hoursText(hours));
+    case Kind::NoCostGroup:
+        return QStringLiteral(
+                   "КОСГУ %1, статья %2 не сопоставлены группе затрат (в нормативных затратах — ИНЗ / "
+                   "ПНЗ): %3")
+            .arg(code)
+            .arg(detail, number(amount));
     }
     return QString();
 }
@@ -537,6 +544,8 @@ Result check(QSqlDatabase db, const QDate& fd1, const QDate& fd2) {
     // One snapshot for every query, and never committed: the check writes nothing.
     TransactionScope snapshot(db);
     Result result = Checker(db, fd1, fd2).run();
+    for (const CostGroups::UnmappedExpense& e : CostGroups::unmappedExpenses(db, fd1, fd2))
+        result.lines.push_back({Kind::NoCostGroup, e.kosg, QString(), 0, e.amount, QString::number(e.kodst)});
     snapshot.rollback();
     return result;
 }

@@ -38,6 +38,7 @@ enum class Kind {
     HighServiceCode,  // a calculation service code above 29
     UnassignedMapped, // payroll code 100 itself mapped to a calculation service: counted twice there
     TotalMapped,      // a payroll total (101, 102) mapped to a calculation service: distorts the shares
+    NoCostGroup, // expense lines whose code has no cost group: the normative counts them under ИНЗ/ПНЗ
 };
 
 struct Line {

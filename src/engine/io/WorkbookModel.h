@@ -91,6 +91,12 @@ public:
     void setFitToPagesWide(int pages) { fitToPagesWide_ = pages; }
     bool landscape() const { return landscape_; }
     int fitToPagesWide() const { return fitToPagesWide_; }
+    // The printed page's header and footer, in the spreadsheet's codes ("&L" left part, "&C" centre, "&R"
+    // right; "&P" the page, "&N" the number of pages); a literal "&" is written "&&".
+    void setPageHeader(const QString& text) { pageHeader_ = text; }
+    void setPageFooter(const QString& text) { pageFooter_ = text; }
+    const QString& pageHeader() const { return pageHeader_; }
+    const QString& pageFooter() const { return pageFooter_; }
 
     // Whole-row format: the row's existing cells and every cell written in it later.
     void formatRow(int row, const std::function<void(CellStyle&)>& change);
@@ -119,6 +125,8 @@ private:
     std::vector<CellRange> merges_;
     bool landscape_ = false;
     int fitToPagesWide_ = 0;
+    QString pageHeader_;
+    QString pageFooter_;
 };
 
 class Workbook {

@@ -82,6 +82,10 @@ public:
             worksheet_set_landscape(ws_);
         if (sheet_.fitToPagesWide() > 0)
             worksheet_fit_to_pages(ws_, uint16_t(sheet_.fitToPagesWide()), 0);
+        if (!sheet_.pageHeader().isEmpty())
+            check(worksheet_set_header(ws_, sheet_.pageHeader().toUtf8().constData()));
+        if (!sheet_.pageFooter().isEmpty())
+            check(worksheet_set_footer(ws_, sheet_.pageFooter().toUtf8().constData()));
         for (const auto& [column, width] : sheet_.columnWidths())
             check(worksheet_set_column(ws_, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr));
         writeRows();

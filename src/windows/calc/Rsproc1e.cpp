@@ -17,6 +17,8 @@
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/RefusedRowsSink.h"
+#include "windows/norm/NormativeWindow.h"
+#include "windows/norm/VolumeWindow.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
@@ -62,8 +64,10 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
       bnCheck(new QPushButton(QStringLiteral("Проверить"), this)),
       bp(new QPushButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
       bnStart2(new QPushButton(QStringLiteral("Отчет о  распределения затрат по услугам"), this)),
-      grid1(new KovGrid(this)), grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)),
-      sbText(new QLabel(this)), pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+      bnVolumes(new QPushButton(QStringLiteral("Показатели объема"), this)),
+      bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)), grid1(new KovGrid(this)),
+      grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)), sbText(new QLabel(this)),
+      pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
 
@@ -100,6 +104,8 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     upperLayout->addWidget(upper, 1);
     auto* costButtonRow = new QHBoxLayout;
     costButtonRow->addStretch(1);
+    costButtonRow->addWidget(bnVolumes);
+    costButtonRow->addWidget(bnNormative);
     costButtonRow->addWidget(bnStart2);
     upperLayout->addLayout(costButtonRow);
 
@@ -133,7 +139,11 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     connect(edDt1, &DateField::exited, this, &Tfmrs1e::edDt1Exit);
     connect(bnCheck, &QPushButton::clicked, this,
             [this] { ShowPreRunCheck(edDt1->value(), edDt2->value()); });
-    for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp})
+    connect(bnVolumes, &QPushButton::clicked, this, [this] { openVolumes(CalcNpp); });
+    connect(bnNormative, &QPushButton::clicked, this, [this] { openNormative(CalcNpp); });
+    openVolumes = [](int npp) { ShowVolumeWindow(npp); };
+    openNormative = [](int npp) { ShowNormativeWindow(npp); };
+    for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp, bnVolumes, bnNormative})
         b->setAutoDefault(false);
 
     setHandler(CommonAction::Save, [] {}); // nothing to save: results are written by the run

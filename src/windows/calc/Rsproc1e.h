@@ -60,13 +60,15 @@ public:
     DateField* edDt1;
     DateField* edDt2;
     QPushButton* bnStart;
-    QPushButton* bnCheck;  // what the run would leave out
-    QPushButton* bp;       // hours report
-    QPushButton* bnStart2; // cost report
-    KovGrid* grid1;        // hours by employee and service
-    KovGrid* grid2;        // hours and percentages by service
-    KovGrid* grid3;        // distributed costs
-    CalcChartPane* charts; // costs and hours shares per service, in a tab beside grid3
+    QPushButton* bnCheck;     // what the run would leave out
+    QPushButton* bp;          // hours report
+    QPushButton* bnStart2;    // cost report
+    QPushButton* bnVolumes;   // "Показатели объема" of the calculation
+    QPushButton* bnNormative; // "Нормативные затраты" of the calculation
+    KovGrid* grid1;           // hours by employee and service
+    KovGrid* grid2;           // hours and percentages by service
+    KovGrid* grid3;           // distributed costs
+    CalcChartPane* charts;    // costs and hours shares per service, in a tab beside grid3
     ServiceHoursFooter* footer1;
     GridFooter* footer2;
     QStatusBar* sb;
@@ -76,6 +78,9 @@ public:
 
     // Opens a written report in the desktop's spreadsheet application; false when nothing could.
     std::function<bool(const QString& path)> openReport;
+    // Open the volumes and the normative costs of a calculation (their windows; the tests listen).
+    std::function<void(int npp)> openVolumes;
+    std::function<void(int npp)> openNormative;
 
     void bnStartClick();
     void bnStart2Click();

@@ -9,6 +9,10 @@
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/QueryGrid.h"
+#include "windows/norm/NormativeWindow.h"
+#include "windows/norm/VolumeWindow.h"
+#include <QMenu>
+#include <QToolButton>
 
 #include <QSortFilterProxyModel>
 #include <QToolBar>
@@ -75,6 +79,28 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
         if (numbers.first > 0)
             ShowCompareWindow(numbers.first, numbers.second);
     });
+
+    // The volumes and the normative costs of the current calculation, under one button.
+    toolBar()->addSeparator();
+    const auto forCurrent = [this](void (*showWindow)(int)) {
+        return [this, showWindow] {
+            if (rowCount() == 0) {
+                Msg::error(Texts::NothingSelected);
+                return;
+            }
+            showWindow(currentNpp());
+        };
+    };
+    auto* normMenu = new QMenu(this);
+    acVolumes = normMenu->addAction(QStringLiteral("Показатели объема"));
+    acNormative = normMenu->addAction(QStringLiteral("Нормативные затраты"));
+    connect(acVolumes, &QAction::triggered, this, forCurrent([](int npp) { ShowVolumeWindow(npp); }));
+    connect(acNormative, &QAction::triggered, this, forCurrent(&ShowNormativeWindow));
+    auto* normButton = new QToolButton(this);
+    normButton->setText(QStringLiteral("Нормативы"));
+    normButton->setMenu(normMenu);
+    normButton->setPopupMode(QToolButton::InstantPopup);
+    toolBar()->addWidget(normButton);
 
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(qryRkp);

@@ -35,6 +35,9 @@ public:
 
     // Opens the calculation window (mode 0: a new calculation, 1: the current one); replaceable in tests.
     std::function<void(int mode)> openCalculation;
+    // "Нормативы" on the tool bar: the volumes and the normative costs of the current calculation.
+    QAction* acVolumes = nullptr;
+    QAction* acNormative = nullptr;
 
 protected:
     void fillParams(TListParams&) const override {}

@@ -11,6 +11,7 @@
 #include "windows/entry/Ezpls.h"
 #include "windows/entry/Ezpmt.h"
 #include "windows/forms/Skins.h"
+#include "windows/norm/CostGroupWindow.h"
 #include "windows/payroll/Uimpzp.h"
 #include "windows/payroll/Uimpzpm.h"
 #include "windows/refbooks/Uspr01s.h"
@@ -88,6 +89,8 @@ void TfmMain::buildMenu() {
     connect(access, &QAction::triggered, this, [] { ShowAccessControl(); });
     connect(addItem(miAdmin, QStringLiteral("Настройки отчетности")), &QAction::triggered, this,
             [] { ShowReportSettings(); });
+    connect(addItem(miAdmin, QStringLiteral("Группы затрат")), &QAction::triggered, this,
+            [] { ShowCostGroups(); });
 
     QAction* exit = menuBar_->addAction(QStringLiteral("Выход"));
     connect(exit, &QAction::triggered, this, &TfmMain::dxBarButton5Click);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/calc/ReportFile.h"
+#include "engine/norm/NormativeCost.h"
+#include "engine/norm/NormativeSettings.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+class Workbook;
+
+// The form "Значения базовых нормативов затрат на оказание государственных (муниципальных) услуг": sheet
+// "Нормативы" with one row per service (registry number, unit, the groups ОТ1 … ПНЗ per unit, Nнепоср,
+// Nобщ, Nбаз) under the approval block; sheet "Финансовое обеспечение" with N, the volumes, the fees,
+// УН and R. Landscape, one page wide, the institution and the calculation in the page header, the date
+// built and the pages in the footer.
+struct NormativeFormInput {
+    NormativeResult result;
+    NormativeSettings settings;
+    QString institution;
+    QDate built;
+};
+
+void buildNormativeForm(const NormativeFormInput& input, Workbook& book);
+
+// The institution's name for page headers: the organization with the lowest code; empty when none.
+QString institutionName(const QSqlDatabase& db);
+
+// Computes the normative of `npp` and writes the form to `path` (see ReportResult).
+ReportResult writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path,
+                                FileAccess access = FileAccess::UserDefault);

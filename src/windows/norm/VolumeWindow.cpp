@@ -1,0 +1,213 @@
+#include "windows/norm/VolumeWindow.h"
+
+#include "engine/core/Connections.h"
+#include "windows/forms/KovGrid.h"
+#include "windows/forms/Launchers.h"
+#include "windows/service/Messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QStringList Captions{QStringLiteral("Услуга"),
+                           QStringLiteral("Наименование"),
+                           QStringLiteral("Реестровый номер"),
+                           QStringLiteral("Единица измерения"),
+                           QStringLiteral("Код ОКЕИ"),
+                           QStringLiteral("Объем (факт)"),
+                           QStringLiteral("Объем (план)"),
+                           QStringLiteral("Плата за единицу"),
+                           QStringLiteral("Kотр"),
+                           QStringLiteral("Kтер")};
+
+QString numberText(double value) {
+    return QLocale(QLocale::Russian).toString(value, 'g', 15).remove(QChar(0x00A0));
+}
+
+QStandardItem* textItem(const QString& text, bool editable) {
+    auto* item = new QStandardItem(text);
+    item->setEditable(editable);
+    return item;
+}
+
+QStandardItem* numberItem(const std::optional<double>& value) {
+    auto* item = new QStandardItem(value ? numberText(*value) : QString());
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// A number as typed (decimal comma or point, blanks anywhere); nullopt for an empty cell. Throws
+// KovError naming the service and the column for anything else.
+std::optional<double> typedNumber(const QStandardItemModel& model, int row, int column) {
+    QString text = model.item(row, column)->text();
+    text.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw KovError(QStringLiteral("Услуга %1, «%2»: не число — %3")
+                           .arg(model.item(row, VolumeWindow::Usl)->text(), Captions[column],
+                                model.item(row, column)->text()));
+    return value;
+}
+} // namespace
+
+VolumeWindow::VolumeWindow(int npp, QWidget* parent)
+    : TfmAbstr(parent), model(new QStandardItemModel(this)), grid(new KovGrid(this)),
+      bnCopy(new QPushButton(QStringLiteral("Скопировать из предыдущего расчета"), this)),
+      bnImport(new QPushButton(QStringLiteral("Загрузить из книги..."), this)), npp_(npp) {
+    setWindowTitle(QStringLiteral("Показатели объема — расчет № %1").arg(npp));
+    setDesignedSize(1150, 560);
+    addToolBar({CommonAction::Save, CommonAction::Cancel});
+
+    auto* band = new QHBoxLayout;
+    band->setContentsMargins(10, 6, 10, 6);
+    auto* note =
+        new QLabel(QStringLiteral("Пустой фактический объем — «объем не указан»: нормативы на единицу "
+                                  "услуги не рассчитываются. Пустые Kотр и Kтер равны 1."),
+                   this);
+    note->setWordWrap(true);
+    band->addWidget(note, 1);
+    band->addWidget(bnCopy);
+    band->addWidget(bnImport);
+    layoutMain()->addLayout(band);
+
+    model->setHorizontalHeaderLabels(Captions);
+    grid->setModel(model);
+    grid->setEditableInPlace(true);
+    grid->setRelativeWidths({50, 220, 140, 110, 70, 90, 90, 90, 60, 60});
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(10, 0, 10, 10);
+    box->addWidget(grid, 1);
+    layoutMain()->addLayout(box, 1);
+
+    for (QPushButton* b : {bnCopy, bnImport})
+        b->setAutoDefault(false);
+    connect(bnCopy, &QPushButton::clicked, this, &VolumeWindow::copyFromPrevious);
+    connect(bnImport, &QPushButton::clicked, this, [this] {
+        const QString path = chooseWorkbook();
+        if (!path.isEmpty())
+            importFile(path);
+    });
+    setHandler(CommonAction::Save, [this] {
+        if (save())
+            accept();
+    });
+    setHandler(CommonAction::Cancel, [this] { reject(); });
+    chooseWorkbook = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Показатели объема"), QString(),
+                                            QStringLiteral("Книги (*.xlsx *.xlsm *.xls)"));
+    };
+}
+
+void VolumeWindow::load() {
+    fill(NormativeVolumes::lines(Connections::conn(), npp_));
+}
+
+void VolumeWindow::fill(const std::vector<NormativeVolumes::VolumeLine>& lines) {
+    model->removeRows(0, model->rowCount());
+    for (const NormativeVolumes::VolumeLine& line : lines) {
+        const ServiceVolume& v = line.volume;
+        auto* registry = textItem(v.registry, true);
+        if (v.registry.isEmpty() && !line.classifierCode.isEmpty())
+            registry->setToolTip(
+                QStringLiteral("Пусто — номер из справочника услуг: %1").arg(line.classifierCode));
+        QList<QStandardItem*> row{textItem(QString::number(v.usl), false),
+                                  textItem(line.name, false),
+                                  registry,
+                                  textItem(v.unit, true),
+                                  textItem(v.okei, true),
+                                  numberItem(v.actual),
+                                  numberItem(v.planned),
+                                  numberItem(line.stored ? std::optional(v.fee) : std::nullopt),
+                                  numberItem(line.stored ? std::optional(v.kSector) : std::nullopt),
+                                  numberItem(line.stored ? std::optional(v.kTerritory) : std::nullopt)};
+        model->appendRow(row);
+    }
+}
+
+std::vector<ServiceVolume> VolumeWindow::rows() const {
+    std::vector<ServiceVolume> result;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        ServiceVolume v;
+        v.usl = model->item(r, Usl)->text().toInt();
+        v.registry = model->item(r, Registry)->text().trimmed();
+        v.unit = model->item(r, Unit)->text().trimmed();
+        v.okei = model->item(r, Okei)->text().trimmed();
+        v.actual = typedNumber(*model, r, Actual);
+        v.planned = typedNumber(*model, r, Planned);
+        v.fee = typedNumber(*model, r, Fee).value_or(0);
+        v.kSector = typedNumber(*model, r, KSector).value_or(1);
+        v.kTerritory = typedNumber(*model, r, KTerritory).value_or(1);
+        // A row left wholly empty is no volume: nothing is stored for it.
+        const bool empty = v.registry.isEmpty() && v.unit.isEmpty() && v.okei.isEmpty() && !v.actual &&
+                           !v.planned && v.fee == 0 && v.kSector == 1 && v.kTerritory == 1;
+        if (!empty)
+            result.push_back(v);
+    }
+    return result;
+}
+
+bool VolumeWindow::save() {
+    try {
+        NormativeVolumes::write(Connections::conn(), npp_, rows());
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return false;
+    }
+    saved_ = true;
+    return true;
+}
+
+void VolumeWindow::copyFromPrevious() {
+    try {
+        const int from = NormativeVolumes::copyFromPrevious(Connections::conn(), npp_);
+        if (from == 0) {
+            Msg::information(QStringLiteral("Нет предыдущего расчета с показателями объема"));
+            return;
+        }
+        load();
+        saved_ = true;
+        Msg::information(
+            QStringLiteral("Показатели скопированы из расчета № %1 для услуг, у которых их не было")
+                .arg(from));
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+    }
+}
+
+void VolumeWindow::importFile(const QString& path) {
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int rows = NormativeVolumes::importWorkbook(Connections::conn(), npp_, path);
+        QApplication::restoreOverrideCursor();
+        load();
+        saved_ = true;
+        Msg::information(QStringLiteral("Загружено строк: %1").arg(rows));
+    } catch (const KovError& e) {
+        QApplication::restoreOverrideCursor();
+        Msg::error(e.text());
+    }
+}
+
+bool ShowVolumeWindow(int npp) {
+    auto* window = new VolumeWindow(npp, QApplication::activeWindow());
+    bool saved = false;
+    try {
+        window->load();
+        window->exec();
+        saved = window->saved();
+    } catch (const std::exception& e) {
+        Msg::error(Launchers::failureText(e));
+    }
+    delete window;
+    return saved;
+}
