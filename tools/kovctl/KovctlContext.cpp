@@ -1,11 +1,13 @@
 #include "KovctlContext.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/ShutdownSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,13 +41,25 @@ void KovctlContext::checkDatabaseNotFolder() const {
 
 QSqlDatabase KovctlContext::openUser() const {
     checkDatabaseNotFolder();
-    return openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("kovctl"));
+    return identified(
+        openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("kovctl")));
 }
 
 QSqlDatabase KovctlContext::openAdmin() const {
     checkDatabaseNotFolder();
-    return openConnection(config, QLatin1String(ConnectionConfig::AdminAccount),
-                          QStringLiteral("kovctl_adm"));
+    return identified(openConnection(config, QLatin1String(ConnectionConfig::AdminAccount),
+                                     QStringLiteral("kovctl_adm")));
+}
+
+QString KovctlContext::userName() {
+    const QString name = qEnvironmentVariable("USER");
+    return name.isEmpty() ? QStringLiteral("kovctl") : name;
+}
+
+QSqlDatabase KovctlContext::identified(QSqlDatabase db) {
+    // The change log names the system's user and this machine, marked as kovctl's.
+    ChangeLog::identify(db, userName(), QSysInfo::machineHostName() + QStringLiteral(" (kovctl)"));
+    return db;
 }
 
 QString KovctlContext::option(const QString& name) const {

@@ -17,6 +17,11 @@ int cmdPayrollPack(const KovctlContext& ctx);   // CmdPayrollPack.cpp
 int cmdImportPayroll(const KovctlContext& ctx); // CmdImportPayroll.cpp
 int cmdCheck(const KovctlContext& ctx);         // CmdCheck.cpp
 int cmdCompare(const KovctlContext& ctx);       // CmdCompare.cpp
+int cmdApprove(const KovctlContext& ctx);       // CmdApproval.cpp
+int cmdUnapprove(const KovctlContext& ctx);     // CmdApproval.cpp
+int cmdCloseMonth(const KovctlContext& ctx);    // CmdMonths.cpp
+int cmdOpenMonth(const KovctlContext& ctx);     // CmdMonths.cpp
+int cmdLog(const KovctlContext& ctx);           // CmdLog.cpp
 
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
@@ -40,6 +45,12 @@ commands (kovctl COMMAND --help for one of them):
   compare A B [--out FILE.xlsx]     compare calculations A and B per service (and write a workbook)
   import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
   payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
+  approve N [--close-months]        approve calculation N (and close the months of its period)
+  unapprove N --reason TEXT         withdraw the approval of calculation N
+  close-month YYYY-MM               close a month: nothing dated in it can be written any more
+  open-month YYYY-MM --reason TEXT  open a closed month again
+  log [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--user NAME] [--kind KIND]
+                                    print the change log
   import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
                                     load payroll data from a payroll base and a reference base
 
@@ -58,6 +69,11 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("import-payroll"), cmdImportPayroll},
         {QStringLiteral("check"), cmdCheck},
         {QStringLiteral("compare"), cmdCompare},
+        {QStringLiteral("approve"), cmdApprove},
+        {QStringLiteral("unapprove"), cmdUnapprove},
+        {QStringLiteral("close-month"), cmdCloseMonth},
+        {QStringLiteral("open-month"), cmdOpenMonth},
+        {QStringLiteral("log"), cmdLog},
     };
     return table;
 }

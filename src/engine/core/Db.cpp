@@ -1,11 +1,26 @@
 #include "engine/core/Db.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 
 #include <algorithm>
 #include <vector>
 
+namespace {
+// The program's own exceptions (closed month, approved calculation) carry the whole message to show. The
+// driver gives them as "exception N", the name, the message and where it was raised, on separate lines or
+// joined by " - ".
+const QRegularExpression OwnException(
+    QStringLiteral("^exception \\d+\\s*(?:\\n|-)\\s*-?(E_[A-Z_]+)\\s*(?:\\n|- )\\s*-?(.*?)\\s*"
+                   "(?:(?:\\n|- )\\s*-?At (?:procedure|trigger|block) .*)?$"),
+    QRegularExpression::DotMatchesEverythingOption);
+const QString ClosedMonthException = QStringLiteral("E_MONTH_CLOSED");
+} // namespace
+
 QString dbErrorText(const QSqlError& error) {
+    const QRegularExpressionMatch own = OwnException.match(error.databaseText().trimmed());
+    if (own.hasMatch())
+        return own.captured(2);
     QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text().trimmed() : text;
 }
@@ -21,6 +36,9 @@ bool isDataRefusal(const QSqlError& error) {
         QStringLiteral("-802"), // string truncation, numeric overflow, division by zero
     };
     const QString code = error.nativeErrorCode();
+    // A closed month refuses the whole operation, not one row of it.
+    if (OwnException.match(error.databaseText().trimmed()).captured(1) == ClosedMonthException)
+        return false;
     if (refusals.contains(code))
         return true;
     // The driver cuts a text at its column's size in bytes; cut inside a character, the text reaches the

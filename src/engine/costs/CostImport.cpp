@@ -1,11 +1,15 @@
 #include "engine/costs/CostImport.h"
 
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/ClosedMonths.h"
+
 #include "engine/core/Db.h"
 #include "engine/costs/CostWorkbook.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/MessageSink.h"
 #include "engine/io/WorkbookReader.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -350,6 +354,7 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
 
     try {
         // The package and its shared texts are read before the database is touched.
+        ClosedMonths::ensureOpen(db, file.month);
         const WorkbookReader reader(path);
         // A caller's open transaction keeps its snapshot: there, an import that had to wait cannot start
         // again, and is refused.
@@ -362,6 +367,7 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
                     throw KovError(Busy);
                 continue;
             }
+            ChangeLog::markBulk(db);
             CostImportSummary counted = summary;
             CostApplier applier(db, file, counted);
             runQuery(db, QStringLiteral("delete from zatr1c where fd=:fd and kodr=:kodr"),
@@ -379,6 +385,14 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
                 progress->setStatus(QStringLiteral("Запись строк затрат"));
             applier.finish(
                 [&](double share) { advance(progress, ReadSteps + int(share * (100 - ReadSteps))); });
+            ChangeLog::write(db, ChangeLog::Kind::Import,
+                             QStringLiteral("затраты %1, месяц %2, вид %3")
+                                 .arg(QFileInfo(path).fileName(), file.month.toString(QStringLiteral("MM.yyyy")))
+                                 .arg(file.kodr),
+                             QString(),
+                             QStringLiteral("строк книги %1, строк затрат %2")
+                                 .arg(counted.rowsRead)
+                                 .arg(counted.linesWritten));
             transaction.commit();
             summary = counted;
             break;

@@ -191,7 +191,11 @@ PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& ad
     }
     const MonthFilter period(from, to);
     PayrollImportResult result =
-        runPayrollImport(db, adapter, sources, [&](ImportBases& bases, PayrollImportSummary& summary) {
+        runPayrollImport(db, adapter, sources,
+                         {from, to,
+                          QStringLiteral("зарплата, первоначальный импорт %1–%2")
+                              .arg(from.toString(QStringLiteral("MM.yyyy")), to.toString(QStringLiteral("MM.yyyy")))},
+                         [&](ImportBases& bases, PayrollImportSummary& summary) {
             InitialImport(db, bases, period, sink, progress, summary).run();
         });
     if (progress && result.succeeded()) {
