@@ -173,8 +173,9 @@ void TestAuditWindows::changeLogWindowFilters() {
     QCOMPARE(model->item(1, 4)->text(), QStringLiteral("сотрудник 10, месяц 02.2026, услуга 1"));
     QCOMPARE(model->item(1, 5)->text(), QStringLiteral("100"));
     QCOMPARE(model->item(1, 6)->text(), QStringLiteral("99"));
-    QCOMPARE(model->item(1, 1)->text(), c_p->UserName);
-    QCOMPARE(model->item(1, 2)->text(), c_p->IniSection);
+    // The test session signs in without a name: the account stands for it.
+    QCOMPARE(model->item(1, 1)->text(), QStringLiteral("USR_KOV"));
+    QCOMPARE(model->item(1, 2)->text(), QStringLiteral("WS1"));
 
     window.kindField()->setCurrentText(QStringLiteral("часы"));
     window.load();

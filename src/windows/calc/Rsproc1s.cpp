@@ -26,7 +26,7 @@ namespace {
 // ran it and when, who approved it and when.
 const QString JournalSql =
     QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours, "
-                   "case when rs.sts=1 then 'утвержден' else 'черновик' end || "
+                   "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
                    "case when %1 then ': ' || '%2' else '' end as state, "
                    "rs.runusr, rs.runtm, rs.apusr, rs.aptm from rsjrn rs order by rs.npp")
         .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
