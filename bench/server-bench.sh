@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a benchmark (kov_calc_bench unless another is named) through a Firebird server on loopback, by hand
-# (as root, on a machine where no other Firebird server runs): fresh SRP accounts, the server started with
-# its init script, the benchmark on a new database in a folder the server can write, then the server
-# stopped again.
+# Runs a benchmark (kov_calc_bench unless another is named) through a Firebird server on loopback: a
+# private server instance started for this run (scripts/firebird-server.sh: its own port, configuration,
+# security database with fresh SRP accounts, and lock folder under a temporary folder), the benchmark on a
+# new database in that folder, then that server stopped again. The machine's own Firebird server, if any,
+# is left as it is.
 #
 #   bench/server-bench.sh BUILD_DIR [kov_calc_bench options, e.g. --runs 3 --no-reference]
 #   bench/server-bench.sh BUILD_DIR kov_payroll_import_bench [its options]
@@ -17,10 +18,6 @@ fi
 cd "$(dirname "$0")/.."
 source scripts/firebird-server.sh
 
-if (exec 3<>/dev/tcp/127.0.0.1/$KOV_SERVER_PORT) 2>/dev/null; then
-  echo "A server already listens on port $KOV_SERVER_PORT: stop it first." >&2
-  exit 1
-fi
 work=$(mktemp -d /tmp/kov-bench-XXXXXX)
 trap 'kov_server_stop; rm -rf "$work"' EXIT
 kov_server_start "$work"

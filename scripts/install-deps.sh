@@ -10,9 +10,6 @@ packages=(
   qt6-translations-l10n clang-format qt6-charts-dev libqt6opengl6-dev
   xvfb
 )
-if [ "${KOV_WITH_SERVER:-0}" = 1 ]; then
-  packages+=(firebird3.0-server)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,7 +20,5 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-# The server package asks for a SYSDBA password; an unattended install must not stop on it.
-echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections 2>/dev/null || true
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

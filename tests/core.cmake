@@ -1,3 +1,7 @@
 kov_add_test(test_schema DB SOURCES test_schema.cpp)
 kov_add_test(test_kovctl DB SOURCES test_kovctl.cpp)
 add_dependencies(test_kovctl kovctl)
+kov_add_test(test_schema_version DB SOURCES test_schema_version.cpp)
+add_dependencies(test_schema_version kovctl)
+kov_add_test(test_backup DB SOURCES test_backup.cpp)
+add_dependencies(test_backup kovctl)

@@ -554,29 +554,29 @@ void TestAdmin::workAccountCannotReadUsers() {
 void TestAdmin::kovctlUserKeepsTheRules() {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("users.fdb"));
-    QCOMPARE(runKovctl(db, {"init-db"}).exitCode, 0);
+    createEmbeddedDatabase(db);
     QCOMPARE(runKovctl(db, {"user", "add", "admin", "--status", "0"}, "admin\n").exitCode, 0);
 
     const KovctlResult tab = runKovctl(db, {"user", "add", "bad\tname", "--status", "1"}, "pw\n");
-    QVERIFY(tab.exitCode != 0);
+    QCOMPARE(tab.exitCode, 1);
     QVERIFY2(tab.err.contains(QStringLiteral("управляющие символы")), qPrintable(tab.err));
     const KovctlResult newline = runKovctl(db, {"user", "add", "bad\n", "--status", "1"}, "pw\n");
-    QVERIFY(newline.exitCode != 0);
+    QCOMPARE(newline.exitCode, 1);
 
     const KovctlResult removeLast = runKovctl(db, {"user", "delete", "ADMIN"});
-    QVERIFY(removeLast.exitCode != 0);
+    QCOMPARE(removeLast.exitCode, 1);
     QVERIFY2(removeLast.err.contains(QStringLiteral("последний")), qPrintable(removeLast.err));
     const KovctlResult demoteLast = runKovctl(db, {"user", "status", "admin", "--status", "1"});
-    QVERIFY(demoteLast.exitCode != 0);
-    QVERIFY(runKovctl(db, {"user", "status", "ADMIN"}).exitCode != 0); // no status given
+    QCOMPARE(demoteLast.exitCode, 1);
+    QCOMPARE(runKovctl(db, {"user", "status", "ADMIN"}).exitCode, 2); // no status given
 
     QCOMPARE(runKovctl(db, {"user", "add", "boss", "--status", "2"}, "boss\n").exitCode, 0);
     QCOMPARE(runKovctl(db, {"user", "status", "BOSS", "--status", "0"}).exitCode, 0);
     const KovctlResult demote = runKovctl(db, {"user", "status", "ADMIN", "--status", "4"});
     QVERIFY2(demote.exitCode == 0, qPrintable(demote.err));
-    QVERIFY(runKovctl(db, {"user", "delete", "BOSS"}).exitCode != 0);
+    QCOMPARE(runKovctl(db, {"user", "delete", "BOSS"}).exitCode, 1);
     QCOMPARE(runKovctl(db, {"user", "delete", "ADMIN"}).exitCode, 0);
-    QVERIFY(runKovctl(db, {"user", "delete", "ADMIN"}).exitCode != 0); // gone
+    QCOMPARE(runKovctl(db, {"user", "delete", "ADMIN"}).exitCode, 1); // gone
 
     const KovctlResult list = runKovctl(db, {"user", "list"});
     QCOMPARE(list.exitCode, 0);

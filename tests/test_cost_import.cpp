@@ -700,7 +700,7 @@ void TestCostImport::kovctlRefusesBadFiles() {
         file.write(content);
     }
     const KovctlResult r = runKovctl(tdb.config().database, {"import-costs", path});
-    QVERIFY(r.exitCode > 0);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.out, QStringList{});
 }

@@ -104,6 +104,8 @@ void TestFramework::actionTable_data() {
         "Создать расчет по нормативным затратам", 11, {});
 }
 
+// Each action shows its caption, hint and image, and each of its keys, pressed in the window, runs its
+// handler and no other action's.
 void TestFramework::actionTable() {
     QFETCH(int, which);
     QFETCH(QString, name);
@@ -117,13 +119,27 @@ void TestFramework::actionTable() {
     QCOMPARE(a->objectName(), name);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->statusTip(), hint);
-    QCOMPARE(a->shortcuts(), keys);
     // The images of both lists: the action shows the one at its index.
     for (int size : {24, 16}) {
         const QImage shown = a->icon().pixmap(size, size).toImage();
         QVERIFY(!shown.isNull());
         QCOMPARE(shown, commonIcon(image).pixmap(size, size).toImage());
     }
+
+    QStringList ran;
+    for (const CommonActionInfo& info : commonActions())
+        w.setHandler(info.action, [&ran, n = QString::fromLatin1(info.objectName)] { ran << n; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QKeySequence& key : keys) {
+        ran.clear();
+        QTest::keySequence(&w, key);
+        QCOMPARE(ran, QStringList{name});
+    }
+    // Without a key the action runs from its button or menu entry.
+    ran.clear();
+    a->trigger();
+    QCOMPARE(ran, QStringList{name});
 }
 
 void TestFramework::actionWithoutHandlerIsDisabled() {

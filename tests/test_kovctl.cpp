@@ -62,8 +62,8 @@ void TestKovctl::initDbCreatesOnceAndRefusesAnExistingFile() {
     const qint64 size = QFileInfo(db).size();
 
     const KovctlResult again = runKovctl(db, {"init-db"});
-    QVERIFY(again.exitCode != 0);
-    QVERIFY(!again.err.trimmed().isEmpty());
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.startsWith(QStringLiteral("Файл %1 уже существует").arg(db)), qPrintable(again.err));
     QCOMPARE(QFileInfo(db).size(), size); // the existing database is untouched
 }
 
@@ -83,7 +83,7 @@ void TestKovctl::initDbDemoIsReadyToSignIn() {
 void TestKovctl::usersAreAddedListedAndChanged() {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("users.fdb"));
-    QCOMPARE(runKovctl(db, {"init-db"}).exitCode, 0);
+    createEmbeddedDatabase(db);
 
     const KovctlResult add = runKovctl(db, {"user", "add", "ivanova", "--status", "3"}, "Пароль-1\n");
     QVERIFY2(add.exitCode == 0, qPrintable(add.err));
@@ -101,11 +101,11 @@ void TestKovctl::usersAreAddedListedAndChanged() {
     QVERIFY(signIn(db, QStringLiteral("IVANOVA"), QStringLiteral("new secret")));
 
     const KovctlResult unknown = runKovctl(db, {"user", "passwd", "NOBODY"}, "x\n");
-    QVERIFY(unknown.exitCode != 0);
-    QVERIFY(unknown.err.contains(QStringLiteral("NOBODY")));
+    QCOMPARE(unknown.exitCode, 1);
+    QVERIFY2(unknown.err.contains(QStringLiteral("Пользователь NOBODY не найден")), qPrintable(unknown.err));
     const KovctlResult duplicate = runKovctl(db, {"user", "add", "IVANOVA", "--status", "0"}, "y\n");
-    QVERIFY(duplicate.exitCode != 0);
-    QVERIFY(!duplicate.err.trimmed().isEmpty());
+    QCOMPARE(duplicate.exitCode, 1);
+    QVERIFY2(duplicate.err.contains(QStringLiteral("IVANOVA")), qPrintable(duplicate.err));
 }
 
 void TestKovctl::badCommandLines_data() {
@@ -274,7 +274,7 @@ void TestKovctl::badPasswordInputChangesNothing() {
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("users.fdb"));
-    QCOMPARE(runKovctl(db, {"init-db"}).exitCode, 0);
+    createEmbeddedDatabase(db);
     QCOMPARE(runKovctl(db, {"user", "add", "ivanova", "--status", "3"}, "old secret\n").exitCode, 0);
 
     const KovctlResult r = runKovctl(db, args, input);
@@ -308,7 +308,7 @@ void TestKovctl::terminalEchoComesBack() {
     QFETCH(QString, password);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("users.fdb"));
-    QCOMPARE(runKovctl(db, {"init-db"}).exitCode, 0);
+    createEmbeddedDatabase(db);
     QCOMPARE(runKovctl(db, {"user", "add", "ivanova", "--status", "3"}, "old secret\n").exitCode, 0);
 
     int master = -1;

@@ -197,7 +197,7 @@ void TestLifecycle::colonInAFileNameIsRefusedNotSplit() {
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x")));
     const QString db = dir.filePath(QStringLiteral("x/a:b.fdb"));
     const KovctlResult r = runKovctl(db, {"init-db"}, {}, dir.path());
-    QVERIFY(r.exitCode > 0);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("двоеточие")), qPrintable(r.err));
     QVERIFY2(r.err.contains(db), qPrintable(r.err));
     // Nothing was created, neither the named file nor one the rest of the name would point at.
@@ -424,7 +424,7 @@ void TestLifecycle::incompatibleHolderIsExplained() {
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished());
 
-    QVERIFY(r.exitCode > 0);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("через сервер")), qPrintable(r.err));
     QVERIFY2(r.err.contains(db), qPrintable(r.err));
     QVERIFY2(!r.err.contains(QStringLiteral("incompatible")), qPrintable(r.err));

@@ -1,14 +1,19 @@
 // The main window: the menu in its order and captions, the Administrator rule, the skin chooser.
+#include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 #include "support/SkinLook.h"
 
+#include "engine/core/Db.h"
 #include "engine/core/IniFile.h"
+#include "windows/admin/DatabaseService.h"
 #include "windows/core/Umain.h"
 #include "windows/forms/Skins.h"
 #include "windows/refbooks/Uspr01s.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +25,7 @@ private slots:
     void menuOrderAndCaptions();
     void administratorRule_data();
     void administratorRule();
+    void backupAndRestoreFromTheServiceMenu();
     void itemsWithoutWindowsAreOutOfUse();
     void escapeDoesNotEndTheProgram();
     void skinChangesNowAndForLaterWindows();
@@ -46,7 +52,7 @@ void TestMainWindow::menuOrderAndCaptions() {
     QCOMPARE(itemsOf(1), (QStringList{"Организации", "Сотрудники", "Услуги"}));
     QCOMPARE(itemsOf(2), (QStringList{"Первоначальный импорт данных по зарплате ",
                                       "Загрузка данных из зарплаты за месяц", "|", "Загрузка затрат"}));
-    QVERIFY(itemsOf(3).isEmpty());
+    QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление"}));
     QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности"}));
     QVERIFY(!w.menuBar()->actions()[5]->menu()); // Exit is a command on the bar
 
@@ -74,6 +80,46 @@ void TestMainWindow::administratorRule() {
     TfmMain w;
     QCOMPARE(w.miAdmin->menuAction()->isEnabled(), available);
     QVERIFY(w.miAdmin->menuAction()->isVisible());
+    // Backup and restore are the administrator's too.
+    for (const char* caption : {"Резервная копия", "Восстановление"}) {
+        QCOMPARE(w.item(QString::fromUtf8(caption))->isEnabled(), available);
+        QVERIFY(w.item(QString::fromUtf8(caption))->isVisible());
+    }
+}
+
+// What the two items run once their files are chosen: a backup, and its restore into a new file only.
+void TestMainWindow::backupAndRestoreFromTheServiceMenu() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    execOrFail(session.conn(), QStringLiteral("insert into sprorg (korg, nm) values (7, 'Филиал')"));
+    const QString backup = QDir(session.database.folder()).filePath(QStringLiteral("copy.fbk"));
+    QVERIFY(RunBackup(dm->config(), backup));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Резервная копия записана в ") + backup});
+
+    messages.clear();
+    const QString target = QDir(session.database.folder()).filePath(QStringLiteral("restored.fdb"));
+    QVERIFY(RunRestore(dm->config(), backup, target));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::Information);
+    QVERIFY2(messages.shown[0].text.contains(target), qPrintable(messages.shown[0].text));
+    ConnectionConfig restored = dm->config();
+    restored.overrideDatabase(target);
+    {
+        const QSqlDatabase db = openConnection(restored, QLatin1String(ConnectionConfig::UserAccount),
+                                               QStringLiteral("restored"));
+        QCOMPARE(scalar(db, QStringLiteral("select nm from sprorg where korg = 7")).toString(),
+                 QStringLiteral("Филиал"));
+    }
+    closeConnection(QStringLiteral("restored"));
+
+    // The menu never replaces a database: the same target again is refused, the file left as it is.
+    messages.clear();
+    const QDateTime written = QFileInfo(target).lastModified();
+    QVERIFY(!RunRestore(dm->config(), backup, target));
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
+    QVERIFY2(messages.shown[0].text.contains(QStringLiteral("уже существует")),
+             qPrintable(messages.shown[0].text));
+    QCOMPARE(QFileInfo(target).lastModified(), written);
 }
 
 void TestMainWindow::itemsWithoutWindowsAreOutOfUse() {

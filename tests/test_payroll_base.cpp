@@ -4,8 +4,8 @@
 #include "support/KovctlProcess.h"
 
 #include "engine/payroll/Dopfunc.h"
+#include "engine/payroll/PayrollBaseDescription.h"
 #include "engine/payroll/PayrollBaseFormat.h"
-#include "engine/payroll/PayrollBaseSpec.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollFileAdapter.h"
 
@@ -181,10 +181,10 @@ private slots:
     void writerRefuses();
     void writerLeavesTheOldFileWhenItFails();
     void typedTablesReadBack();
-    void specFixturesReadBack();
-    void specDefaultsAndOverrides();
-    void specRefused_data();
-    void specRefused();
+    void descriptionFixturesReadBack();
+    void descriptionDefaultsAndOverrides();
+    void descriptionRefused_data();
+    void descriptionRefused();
 
     // Routines the imports share.
     void actualityDate_data();
@@ -199,7 +199,7 @@ private slots:
 
     // kovctl payroll-pack.
     void kovctlPayrollPack();
-    void kovctlPayrollPackRefusesASpec();
+    void kovctlPayrollPackRefusesADescription();
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -1080,12 +1080,12 @@ void TestPayrollBase::typedTablesReadBack() {
     a.closeBase(base);
 }
 
-void TestPayrollBase::specFixturesReadBack() {
+void TestPayrollBase::descriptionFixturesReadBack() {
     const QString payrollJson = QFINDTESTDATA("data/payroll/pbase.json");
     const QString referenceJson = QFINDTESTDATA("data/payroll/refbase.json");
     QVERIFY(!payrollJson.isEmpty() && !referenceJson.isEmpty());
-    const QString payroll = writeBase("pbase01.bas", parsePayrollBaseSpec(readFile(payrollJson)));
-    const QString reference = writeBase("refbase2.bas", parsePayrollBaseSpec(readFile(referenceJson)));
+    const QString payroll = writeBase("pbase01.bas", parsePayrollBaseDescription(readFile(payrollJson)));
+    const QString reference = writeBase("refbase2.bas", parsePayrollBaseDescription(readFile(referenceJson)));
 
     PayrollFileAdapter a;
     ImportBases bases(a, {payroll, 0}, {reference, 0});
@@ -1139,14 +1139,14 @@ void TestPayrollBase::specFixturesReadBack() {
     QCOMPARE(readActualityDate(a, payroll, 0).date, ymd(2019, 6, 1));
 }
 
-void TestPayrollBase::specDefaultsAndOverrides() {
+void TestPayrollBase::descriptionDefaultsAndOverrides() {
     const QByteArray json = R"({"tables": [
         {"name": "zpls", "length": 90, "key": 0, "records": [{"kp": 7}]},
         {"name": "kdrkpn", "comment": "names", "records": [
             {"sname": "ABCDEFGHIJKLMNOPQRSTUVWXYZабвгдежзийклмн"}, {}]},
         {"name": "zpfin"}
     ]})";
-    const std::vector<PayrollTableData> tables = parsePayrollBaseSpec(json);
+    const std::vector<PayrollTableData> tables = parsePayrollBaseDescription(json);
     QCOMPARE(tables.size(), size_t(3));
     QCOMPARE(tables[0].recordLength, 90u);
     QCOMPARE(tables[0].keyLength, 0u);
@@ -1160,12 +1160,13 @@ void TestPayrollBase::specDefaultsAndOverrides() {
     QCOMPARE(tables[2].records.size(), size_t(0));
     QCOMPARE(tables[2].recordLength, 31u);
     // Keyed tables keep their key length by default.
-    QCOMPARE(parsePayrollBaseSpec(R"({"tables": [{"name": "zplsfi"}]})")[0].keyLength, 5u);
-    QCOMPARE(parsePayrollBaseSpec(R"({"tables": [{"name": "spuu", "records": [{"key": 85}]}]})")[0].keyLength,
+    QCOMPARE(parsePayrollBaseDescription(R"({"tables": [{"name": "zplsfi"}]})")[0].keyLength, 5u);
+    QCOMPARE(parsePayrollBaseDescription(R"({"tables": [{"name": "spuu", "records": [{"key": 85}]}]})")[0]
+                 .keyLength,
              1u);
 }
 
-void TestPayrollBase::specRefused_data() {
+void TestPayrollBase::descriptionRefused_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("message");
     const auto kdrkpn = [](const char* fields) {
@@ -1229,11 +1230,11 @@ void TestPayrollBase::specRefused_data() {
     QTest::newRow("amount as text") << zpzp(R"("summa": "10")") << "поле summa: нужно число";
 }
 
-void TestPayrollBase::specRefused() {
+void TestPayrollBase::descriptionRefused() {
     QFETCH(QByteArray, json);
     QFETCH(QString, message);
     try {
-        parsePayrollBaseSpec(json);
+        parsePayrollBaseDescription(json);
         QFAIL("accepted");
     } catch (const KovError& e) {
         QVERIFY2(e.text().contains(message), qPrintable(e.text()));
@@ -1415,9 +1416,9 @@ void TestPayrollBase::keyedLookups() {
 // --- kovctl payroll-pack ---
 
 void TestPayrollBase::kovctlPayrollPack() {
-    const QString spec = QFINDTESTDATA("data/payroll/refbase.json");
+    const QString description = QFINDTESTDATA("data/payroll/refbase.json");
     const QString out = path(QStringLiteral("packed-refbase2.bas"));
-    const KovctlResult r = runKovctl({}, {QStringLiteral("payroll-pack"), spec, out}, {}, dir_.path());
+    const KovctlResult r = runKovctl({}, {QStringLiteral("payroll-pack"), description, out}, {}, dir_.path());
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.out.size(), 1);
     QVERIFY2(r.out[0].startsWith(QStringLiteral("written ")) &&
@@ -1433,15 +1434,15 @@ void TestPayrollBase::kovctlPayrollPack() {
              (std::vector<ZpkdRecord>{{12, QStringLiteral("Бухгалтер")}, {7, QStringLiteral("Уборщица")}}));
     a.closeBase(base);
     // The file is exactly what the writer makes of the description.
-    QCOMPARE(readFile(out), PayrollBaseWriter::toBytes(parsePayrollBaseSpec(readFile(spec))));
+    QCOMPARE(readFile(out), PayrollBaseWriter::toBytes(parsePayrollBaseDescription(readFile(description))));
 }
 
-void TestPayrollBase::kovctlPayrollPackRefusesASpec() {
-    const QString spec =
-        writeFile(path(QStringLiteral("bad-spec.json")),
+void TestPayrollBase::kovctlPayrollPackRefusesADescription() {
+    const QString description =
+        writeFile(path(QStringLiteral("bad-description.json")),
                   R"({"tables": [{"name": "zpkd", "records": [{"kd": 1}, {"kd": 70000}]}]})");
     const QString out = path(QStringLiteral("refused-out.bas"));
-    KovctlResult r = runKovctl({}, {QStringLiteral("payroll-pack"), spec, out}, {}, dir_.path());
+    KovctlResult r = runKovctl({}, {QStringLiteral("payroll-pack"), description, out}, {}, dir_.path());
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.trimmed(), QStringLiteral("Таблица zpkd, запись 2, поле kd: значение 70000 вне 0..65535"));
     QVERIFY(!QFile::exists(out));
@@ -1449,7 +1450,7 @@ void TestPayrollBase::kovctlPayrollPackRefusesASpec() {
     // A base already there stays as it was.
     const QString existing = writeBase("existing.bas", smallBase());
     const QByteArray before = readFile(existing);
-    r = runKovctl({}, {QStringLiteral("payroll-pack"), spec, existing}, {}, dir_.path());
+    r = runKovctl({}, {QStringLiteral("payroll-pack"), description, existing}, {}, dir_.path());
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(readFile(existing), before);
 
@@ -1458,9 +1459,9 @@ void TestPayrollBase::kovctlPayrollPackRefusesASpec() {
                   dir_.path());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("none.json")), qPrintable(r.err));
-    r = runKovctl({}, {QStringLiteral("payroll-pack"), spec}, {}, dir_.path());
-    QVERIFY(r.exitCode != 0);
-    QVERIFY2(r.err.contains(QStringLiteral("usage: kovctl payroll-pack SPEC.json OUT.bas")),
+    r = runKovctl({}, {QStringLiteral("payroll-pack"), description}, {}, dir_.path());
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("usage: kovctl payroll-pack BASE.json OUT.bas")),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
 }

@@ -42,6 +42,8 @@ namespace {
 const QString PayrollOpen = QStringLiteral("Ошибка открытия базы зарплаты!");
 const QString ReferenceOpen = QStringLiteral("Ошибка открытия базы НСИ!");
 const QString Refused = QStringLiteral("В базе зарплаты дата актуальности меньше!!");
+// The actuality record of a base whose date word is 0.
+const QString BrokenActuality = QStringLiteral("Неверная дата в базе зарплаты: день 0, месяц 0, год 1980");
 
 PackedDate pk(int y, int m, int d = 1) {
     return PackedDate::pack(QDate(y, m, d));
@@ -413,7 +415,10 @@ void TestPayrollWindows::unreadableSettingsFileKeepsWindowClosed() {
         QVERIFY(!onModal(launcher, [](QWidget*) {}));
         QCOMPARE(shown.shown.size(), 1);
         QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Plain);
-        QVERIFY(!shown.shown.first().text.isEmpty());
+        const QString text = shown.shown.first().text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("Не удалось прочитать файл настроек %1").arg(session.iniFile())),
+            qPrintable(text));
     }
 }
 
@@ -430,7 +435,7 @@ void TestPayrollWindows::undecodableActualityDate() {
     QVERIFY(!throughLauncher<TfmImpdol>(&ShowPayrollInitialImport, [](TfmImpdol&) {}));
     QCOMPARE(shown.shown.size(), 1);
     QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Plain);
-    QVERIFY(!shown.shown.first().text.isEmpty());
+    QCOMPARE(shown.shown.first().text, BrokenActuality);
 
     // The monthly window is already shown when it reads the date: told in an error box, and the window
     // stays with its initial month and no actuality date, so an import is refused.
@@ -441,7 +446,7 @@ void TestPayrollWindows::undecodableActualityDate() {
         stillOpen = w.isVisible();
         QCOMPARE(w.dt1->value(), QDate(2018, 1, 1));
         QCOMPARE(w.actualityDate(), QDate(1899, 12, 30));
-        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).size(), 1);
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error), QStringList{BrokenActuality});
         w.bnImpUch->click();
         QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).last(), Refused);
     }));
@@ -645,7 +650,9 @@ void TestPayrollWindows::fatalErrorKeepsEverything() {
         w->bnImpUch->click();
         QCOMPARE(shown.shown.size(), 1);
         QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Error);
-        QVERIFY(!shown.shown.first().text.isEmpty());
+        const QString text = shown.shown.first().text;
+        QVERIFY2(text.contains(QStringLiteral("Неверная дата в базе зарплаты: день 0, месяц 6, год 2019")),
+                 qPrintable(text));
         QCOMPARE(payrollTables(), before);
         QCOMPARE(readFile(session.iniFile()), ini);
         QVERIFY(w->bnImpUch->isEnabled());

@@ -754,7 +754,7 @@ void TestReports::calculationMissingIsRefused() {
     closeConnection(QStringLiteral("fill"));
     const KovctlResult r =
         runKovctl(tdb.config().database, {"report", kind, "--npp", QString::number(npp), "--out", file});
-    QVERIFY(r.exitCode != 0);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(missingCalculationText(npp)), qPrintable(r.err));
     QVERIFY(!QFile::exists(file));
 }
@@ -1154,7 +1154,7 @@ void TestReports::targetThatIsNoFileIsRefused() {
     closeConnection(QStringLiteral("fill"));
     const KovctlResult r =
         runKovctl(tdb.config().database, {"report", "costs", "--npp", "1", "--out", target});
-    QVERIFY(r.exitCode != 0);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     // What was there is still there, as it was; no part file is left beside it.
     const QFileInfo after(target);

@@ -99,6 +99,14 @@ void TestSchema::splitStatements() {
     QCOMPARE(s.size(), 2);
     QCOMPARE(s[0], QStringLiteral("create table a (\n  x integer\n)"));
     QCOMPARE(s[1], QStringLiteral("insert into a values(1)"));
+
+    // A trigger's body holds semicolons: "set term" ends its statement elsewhere, as in isql.
+    const QStringList t = DatabaseCreator::splitStatements(
+        QStringLiteral("set term ^ ;\ncreate trigger t for a before insert as\nbegin\n  new.x = 1;\nend^\n"
+                       "set term ; ^\ninsert into a values(2);\n"));
+    QCOMPARE(t.size(), 2);
+    QCOMPARE(t[0], QStringLiteral("create trigger t for a before insert as\nbegin\n  new.x = 1;\nend"));
+    QCOMPARE(t[1], QStringLiteral("insert into a values(2)"));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -3,9 +3,11 @@
 #include "support/ScriptedMessages.h"
 #include "support/SkinLook.h"
 #include "support/TestDatabase.h"
+#include "support/Version1Database.h"
 
 #include "engine/core/Connections.h"
 #include "engine/core/IniFile.h"
+#include "engine/core/SchemaVersion.h"
 #include "windows/core/Udm.h"
 #include "windows/forms/Skins.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -51,6 +54,9 @@ private slots:
     void unknownSkinGivesPlainLook();
     void failedSystemConnectionEndsWithDatabaseMessage();
     void missingConnectionFileEndsWithMessage();
+    void olderDatabaseAtSignIn_data();
+    void olderDatabaseAtSignIn();
+    void newerDatabaseIsRefusedBeforeSignIn();
 };
 
 void TestStartup::firstStartCreatesSettingsWithEmptySkin() {
@@ -215,6 +221,88 @@ void TestStartup::missingConnectionFileEndsWithMessage() {
     QVERIFY(!loginShown);
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
     QVERIFY(messages.shown[0].text.contains(QLatin1String("FDConnectionDefs.ini")));
+}
+
+namespace {
+int versionOf(const ConnectionConfig& config) {
+    const QString name = QStringLiteral("version_probe");
+    int version = 0;
+    {
+        const QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
+        version = SchemaVersion::of(db);
+    }
+    closeConnection(name);
+    return version;
+}
+} // namespace
+
+void TestStartup::olderDatabaseAtSignIn_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("agrees");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("upgraded");
+    QTest::newRow("administrator upgrades") << 0 << true << true << true;
+    QTest::newRow("administrator declines") << 0 << false << false << false;
+    QTest::newRow("other user is told") << 1 << true << false << false;
+}
+
+void TestStartup::olderDatabaseAtSignIn() {
+    QFETCH(int, status);
+    QFETCH(bool, agrees);
+    QFETCH(bool, started);
+    QFETCH(bool, upgraded);
+    QTemporaryDir folder;
+    const ConnectionConfig config = restoreVersion1Demo(folder.path());
+    const QString older = SchemaVersion::VersionError(1, SchemaVersion::programVersion()).text();
+    ScriptedMessages messages;
+    messages.answers.enqueue(agrees ? TMessages::Answer::Yes : TMessages::Answer::No);
+    bool loginShown = false;
+    {
+        Tdm module({QDir(folder.path()).filePath(QStringLiteral("kov")), QStringLiteral("WS-A")}, [&] {
+            loginShown = true;
+            c_p->UserStatus = status;
+            return true;
+        });
+        dm = &module;
+        QCOMPARE(module.DataModuleCreate(), started);
+        QCOMPARE(Connections::conn().isOpen(), started);
+        dm = nullptr;
+    }
+    QVERIFY(loginShown);
+    QCOMPARE(versionOf(config), upgraded ? SchemaVersion::programVersion() : 1);
+    if (status != 0) {
+        QCOMPARE(messages.texts(), QStringList{older});
+        QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::Error);
+        return;
+    }
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::YesNo);
+    QVERIFY2(messages.shown[0].text.startsWith(older), qPrintable(messages.shown[0].text));
+    if (upgraded) {
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.shown[1].kind, ScriptedMessages::Kind::Information);
+        QVERIFY2(messages.shown[1].text.contains(QLatin1String(".fbk")), qPrintable(messages.shown[1].text));
+        const QStringList backups = QDir(folder.path()).entryList({QStringLiteral("kov-v1-v1-*.fbk")});
+        QCOMPARE(backups.size(), 1);
+    } else {
+        QCOMPARE(messages.shown.size(), 1);
+    }
+}
+
+void TestStartup::newerDatabaseIsRefusedBeforeSignIn() {
+    TestDatabase db;
+    execOrFail(db.admin(), QStringLiteral("update dbver set ver = ver + 1"));
+    ScriptedMessages messages;
+    bool loginShown = false;
+    {
+        Tdm module({QDir(db.folder()).filePath(QStringLiteral("kov")), QStringLiteral("WS-A")}, [&] {
+            loginShown = true;
+            return true;
+        });
+        QVERIFY(!module.DataModuleCreate());
+    }
+    QVERIFY(!loginShown);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
+             QStringList{QStringLiteral("База данных новее программы")});
 }
 
 QTEST_MAIN(TestStartup)

@@ -27,8 +27,9 @@ QString numberText(double value) {
 
 class Reference {
 public:
-    Reference(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2, MessageSink& sink)
-        : db(db), npp(npp), fd1(fd1), fd2(fd2), sink(sink) {}
+    Reference(const QSqlDatabase& database, int number, const QDate& from, const QDate& to,
+              MessageSink& messages)
+        : db(database), npp(number), fd1(from), fd2(to), sink(messages) {}
 
     ReferenceOutcome run() {
         distributeHours();

@@ -8,6 +8,38 @@
 #include <QTest>
 #include <QUuid>
 
+namespace {
+// The database every embedded fixture of this test program starts from: built once from the schema,
+// then copied per fixture, which is far quicker than creating each one. Built whole before it is copied,
+// whatever the creation does.
+QString embeddedTemplate() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        ConnectionConfig config;
+        config.database = QDir(folder.path()).filePath(QStringLiteral("template.fdb"));
+        DatabaseCreator::create(config);
+        return config.database;
+    }();
+    return path;
+}
+
+bool freshDatabases() {
+    return qEnvironmentVariableIntValue("KOV_TEST_FRESH_DATABASES") == 1;
+}
+} // namespace
+
+void createEmbeddedDatabase(const QString& path) {
+    if (freshDatabases()) {
+        ConnectionConfig config;
+        config.database = path;
+        DatabaseCreator::create(config);
+        return;
+    }
+    const QString from = embeddedTemplate();
+    if (!QFile::copy(from, path))
+        throw KovError(QStringLiteral("cannot copy the test database %1 to %2").arg(from, path));
+}
+
 TestDatabase::TestDatabase() {
     const QString serverSetup = qEnvironmentVariable("KOV_TEST_CONNECTION_DIR");
     const QString name =
@@ -19,7 +51,10 @@ TestDatabase::TestDatabase() {
         config_.database = QDir(qEnvironmentVariable("KOV_TEST_SERVER_DIR")).filePath(name);
     }
     try {
-        DatabaseCreator::create(config_);
+        if (onServer())
+            DatabaseCreator::create(config_);
+        else
+            createEmbeddedDatabase(config_.database);
         config_.save(dir_.path());
     } catch (const KovError& e) {
         // A constructor cannot fail a test: say why before the test framework reports the exception.

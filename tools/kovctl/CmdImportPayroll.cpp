@@ -86,26 +86,11 @@ int cmdImportPayroll(const KovctlContext& ctx) {
 
     QSqlDatabase db = ctx.openUser();
     StderrSink sink;
-    // Progress only where someone watches it: on a terminal, rewriting one line.
-    const bool terminal = isatty(STDERR_FILENO);
-    Progress progress([terminal](const Progress& p) {
-        if (!terminal)
-            return;
-        std::fprintf(stderr, "\r\033[K%d/%d %s", p.position(), p.steps(),
-                     p.status().toLocal8Bit().constData());
-        std::fflush(stderr);
-    });
-    PayrollImportResult result;
-    try {
-        result = initial ? importPayrollInitial(db, adapter, sources, *from, *to, sink, &progress)
-                         : importPayrollMonth(db, adapter, sources, *month, actuality, sink, &progress);
-    } catch (...) {
-        if (terminal)
-            std::fprintf(stderr, "\n");
-        throw;
-    }
-    if (terminal)
-        std::fprintf(stderr, "\n");
+    TerminalProgress shown;
+    const PayrollImportResult result =
+        initial ? importPayrollInitial(db, adapter, sources, *from, *to, sink, &shown.progress)
+                : importPayrollMonth(db, adapter, sources, *month, actuality, sink, &shown.progress);
+    shown.end();
     if (!result.succeeded()) {
         err(result.failure);
         return ExitStatus::Failure;

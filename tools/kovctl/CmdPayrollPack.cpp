@@ -1,28 +1,28 @@
-// kovctl payroll-pack SPEC.json OUT.bas: builds a payroll base file from its JSON description, for
+// kovctl payroll-pack BASE.json OUT.bas: builds a payroll base file from its JSON description, for
 // institutions that export their payroll into KOV's format, for the tests and for the demo.
 #include "KovctlContext.h"
 
-#include "engine/payroll/PayrollBaseSpec.h"
+#include "engine/payroll/PayrollBaseDescription.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 int cmdPayrollPack(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("payroll-pack"), QStringLiteral("SPEC.json OUT.bas"),
+    CommandLine cl(QStringLiteral("payroll-pack"), QStringLiteral("BASE.json OUT.bas"),
                    QStringLiteral("Builds a payroll base file from its JSON description (no database)."));
     cl.parse(ctx.args, 2, 2);
-    const QString specPath = cl.positional().at(0);
+    const QString descriptionPath = cl.positional().at(0);
     const QString outPath = cl.positional().at(1);
-    for (const QString& path : {specPath, outPath})
+    for (const QString& path : {descriptionPath, outPath})
         if (QFileInfo(path).isDir())
             throw KovError(QStringLiteral("%1 — это папка, а не файл").arg(QDir::toNativeSeparators(path)));
 
-    QFile spec(specPath);
-    if (!spec.open(QIODevice::ReadOnly))
+    QFile description(descriptionPath);
+    if (!description.open(QIODevice::ReadOnly))
         throw KovError(QStringLiteral("Не удалось прочитать %1: %2")
-                           .arg(QDir::toNativeSeparators(specPath), spec.errorString()));
-    const std::vector<PayrollTableData> tables = parsePayrollBaseSpec(spec.readAll());
+                           .arg(QDir::toNativeSeparators(descriptionPath), description.errorString()));
+    const std::vector<PayrollTableData> tables = parsePayrollBaseDescription(description.readAll());
     PayrollBaseWriter::write(tables, outPath);
 
     size_t records = 0;

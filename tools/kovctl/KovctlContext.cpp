@@ -1,6 +1,7 @@
 #include "KovctlContext.h"
 
 #include "engine/audit/ChangeLog.h"
+#include "engine/core/SchemaVersion.h"
 #include "engine/core/ShutdownSignals.h"
 
 #include <QCommandLineParser>
@@ -39,16 +40,30 @@ void KovctlContext::checkDatabaseNotFolder() const {
                            .arg(QDir::toNativeSeparators(config.database)));
 }
 
+namespace {
+// A command works only on a database of the program's schema version; anything else is refused before
+// the command reads or writes a row.
+QSqlDatabase openChecked(const ConnectionConfig& config, const char* account, const QString& name) {
+    QSqlDatabase db = openConnection(config, QLatin1String(account), name);
+    try {
+        SchemaVersion::check(db);
+    } catch (...) {
+        db = QSqlDatabase();
+        closeConnection(name);
+        throw;
+    }
+    return db;
+}
+} // namespace
+
 QSqlDatabase KovctlContext::openUser() const {
     checkDatabaseNotFolder();
-    return identified(
-        openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("kovctl")));
+    return identified(openChecked(config, ConnectionConfig::UserAccount, QStringLiteral("kovctl")));
 }
 
 QSqlDatabase KovctlContext::openAdmin() const {
     checkDatabaseNotFolder();
-    return identified(openConnection(config, QLatin1String(ConnectionConfig::AdminAccount),
-                                     QStringLiteral("kovctl_adm")));
+    return identified(openChecked(config, ConnectionConfig::AdminAccount, QStringLiteral("kovctl_adm")));
 }
 
 QString KovctlContext::userName() {
@@ -342,6 +357,23 @@ void out(const QString& text) {
 
 void err(const QString& text) {
     std::fprintf(stderr, "%s\n", oneLine(text).toLocal8Bit().constData());
+}
+
+TerminalProgress::TerminalProgress()
+    : progress([this](const Progress& p) {
+          if (!terminal_)
+              return;
+          std::fprintf(stderr, "\r\033[K%d/%d %s", p.position(), p.steps(),
+                       p.status().toLocal8Bit().constData());
+          std::fflush(stderr);
+          shown_ = true;
+      }),
+      terminal_(isatty(STDERR_FILENO)) {}
+
+void TerminalProgress::end() {
+    if (shown_)
+        std::fprintf(stderr, "\n");
+    shown_ = false;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/KovError.h"
+#include "engine/io/Progress.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -127,6 +128,23 @@ void err(const QString& text);
 // The text on one line: its lines joined by "; ".
 QString oneLine(const QString& text);
 
+// Progress shown where someone watches it: on standard error when that is a terminal, one line rewritten.
+// The line is ended by end() or, on a failure, by the destructor.
+class TerminalProgress {
+public:
+    TerminalProgress();
+    ~TerminalProgress() { end(); }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+    void end();
+
+    Progress progress;
+
+private:
+    bool terminal_;
+    bool shown_ = false;
+};
+
 // Sends Qt's and its drivers' own log messages nowhere, so that what kovctl prints is its own lines
 // alone; a critical or fatal one is kept, on one line.
 void installQuietMessageHandler();
@@ -135,3 +153,6 @@ int cmdInitDb(const KovctlContext& ctx);
 int cmdUser(const KovctlContext& ctx);
 int cmdCalc(const KovctlContext& ctx);
 int cmdReport(const KovctlContext& ctx);
+int cmdUpgradeDb(const KovctlContext& ctx);
+int cmdBackup(const KovctlContext& ctx);
+int cmdRestore(const KovctlContext& ctx);

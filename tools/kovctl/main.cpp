@@ -44,7 +44,11 @@ commands (kovctl COMMAND --help for one of them):
                                     list what a run over the period would leave out (writes nothing)
   compare A B [--out FILE.xlsx]     compare calculations A and B per service (and write a workbook)
   import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
-  payroll-pack SPEC.json OUT.bas    build a payroll base file from its JSON description (no database)
+  upgrade-db [--backup FILE.fbk]    bring the database to the program's schema version (after a backup)
+  backup FILE.fbk                   write a backup of the database (Firebird's gbak)
+  restore FILE.fbk DATABASE [--replace]
+                                    restore a backup as DATABASE (over an existing one only with --replace)
+  payroll-pack BASE.json OUT.bas    build a payroll base file from its JSON description (no database)
   approve N [--close-months]        approve calculation N (and close the months of its period)
   unapprove N --reason TEXT         withdraw the approval of calculation N
   close-month YYYY-MM               close a month: nothing dated in it can be written any more
@@ -74,6 +78,9 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("close-month"), cmdCloseMonth},
         {QStringLiteral("open-month"), cmdOpenMonth},
         {QStringLiteral("log"), cmdLog},
+        {QStringLiteral("upgrade-db"), cmdUpgradeDb},
+        {QStringLiteral("backup"), cmdBackup},
+        {QStringLiteral("restore"), cmdRestore},
     };
     return table;
 }
@@ -131,7 +138,9 @@ int run(const QStringList& args) {
     const QStringList own = ctx.args.mid(0, ctx.args.indexOf(QStringLiteral("--")));
     const bool needsDb = command != QLatin1String("payroll-pack") &&
                          !own.contains(QStringLiteral("--help")) && !own.contains(QStringLiteral("-h"));
-    if (needsDb && (haveFiles || dbOverride.isEmpty())) {
+    // restore names its database itself: without the files beside kovctl it restores to a local file.
+    const bool namesItsDatabase = !dbOverride.isEmpty() || command == QLatin1String("restore");
+    if (needsDb && (haveFiles || !namesItsDatabase)) {
         checkDefinitionFiles(folder);
         ctx.config = ConnectionConfig::load(folder);
     }

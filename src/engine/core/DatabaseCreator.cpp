@@ -2,6 +2,7 @@
 
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
+#include "engine/core/SchemaVersion.h"
 #include "engine/core/ShutdownSignals.h"
 #include "engine/core/UserAccounts.h"
 
@@ -91,13 +92,15 @@ void dropDatabase(const ConnectionConfig& config) {
         isc_drop_database(status, &db);
 }
 
-// Schema, grants and whatever the caller adds, through one ADM_KOV connection that is closed on return.
+// The first version's schema and grants, every migration since, and whatever the caller adds, through one
+// ADM_KOV connection that is closed on return.
 void fillNew(const ConnectionConfig& config, const std::function<void(const QSqlDatabase&)>& fill) {
     const QString name = QStringLiteral("kov_create");
     try {
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
         DatabaseCreator::runScript(db, QStringLiteral(":/db/schema.sql"));
         DatabaseCreator::runScript(db, QStringLiteral(":/db/grants.sql"));
+        SchemaVersion::upgrade(db);
         if (fill)
             fill(db);
     } catch (...) {
@@ -170,28 +173,39 @@ void createEmbedded(const ConnectionConfig& config, const std::function<void(con
     }
 }
 
-QString readResource(const QString& path) {
-    initDbResources();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw KovError(QStringLiteral("Не найден сценарий %1").arg(path));
-    return QString::fromUtf8(file.readAll());
-}
 } // namespace
 
 namespace DatabaseCreator {
+QString readScript(const QString& resourcePath) {
+    initDbResources();
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KovError(QStringLiteral("Не найден сценарий %1").arg(resourcePath));
+    return QString::fromUtf8(file.readAll());
+}
+
 QStringList splitStatements(const QString& script) {
+    // "set term" changes the text that ends a statement, as in isql, so that bodies of triggers and
+    // procedures may hold semicolons.
+    static const QRegularExpression setTerm(QStringLiteral("^set\\s+term\\s+(\\S+)\\s*(\\S+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString terminator = QStringLiteral(";");
     QStringList statements;
     QString current;
     for (const QString& line : script.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
             continue;
+        const QRegularExpressionMatch term = setTerm.match(trimmed);
+        if (current.isEmpty() && term.hasMatch() && term.captured(2) == terminator) {
+            terminator = term.captured(1);
+            continue;
+        }
         current += line + QLatin1Char('\n');
-        if (trimmed.endsWith(QLatin1Char(';'))) {
+        if (trimmed.endsWith(terminator)) {
             current = current.trimmed();
-            current.chop(1);
-            statements << current;
+            current.chop(terminator.size());
+            statements << current.trimmed();
             current.clear();
         }
     }
@@ -202,7 +216,7 @@ QStringList splitStatements(const QString& script) {
 
 void runScript(const QSqlDatabase& db, const QString& resourcePath) {
     TransactionScope tx(db);
-    for (const QString& statement : splitStatements(readResource(resourcePath))) {
+    for (const QString& statement : splitStatements(readScript(resourcePath))) {
         QSqlQuery q(db);
         if (!q.exec(statement))
             throw DbError(dbErrorText(q.lastError()) + QStringLiteral("\n") + statement.left(200));

@@ -7,8 +7,8 @@
 // A row the database refused, which the operation reported and skipped.
 struct RowFailure {
     // A failure known only by its text converts implicitly.
-    RowFailure(const QString& text, qint64 row = 0, const QString& key = QString())
-        : text(text), row(row), key(key) {}
+    RowFailure(const QString& failureText, qint64 rowNumber = 0, const QString& rowKey = QString())
+        : text(failureText), row(rowNumber), key(rowKey) {}
 
     QString text; // the database's own text, shown to the user unchanged
     qint64 row;   // the row's number in its source, counted from 1; 0 when unknown

@@ -260,8 +260,9 @@ void BinaryWorkbook::readSheetRecords(quint32 offset, SheetValues::Cells& cells,
     auto put = [&cells](const QByteArray& data, int column, QVariant value) {
         cells[{u16(data, 0) + 1, column + 1}].value = std::move(value);
     };
-    auto tooShort = [this](const Record& r) {
-        damaged(QStringLiteral("запись ячейки 0x%1 короче положенного").arg(r.type, 4, 16, QLatin1Char('0')));
+    auto tooShort = [this](const Record& cell) {
+        damaged(
+            QStringLiteral("запись ячейки 0x%1 короче положенного").arg(cell.type, 4, 16, QLatin1Char('0')));
     };
     // A chart inside a sheet is a nested run of records from its own BOF to its EOF; its data cache is
     // not the sheet's.

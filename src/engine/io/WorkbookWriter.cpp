@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <optional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -196,7 +196,8 @@ public:
             name_ = QFile::encodeName(target) + '.' +
                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
             // Registered before the file exists, so that no moment is left in which a signal would leave it.
-            guard_.emplace([](void* name) { ::unlink(static_cast<const char*>(name)); }, name_.data());
+            guard_ = std::make_unique<ShutdownCleanupGuard>(
+                [](void* name) { ::unlink(static_cast<const char*>(name)); }, name_.data());
             const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0) {
                 ::close(fd);
@@ -235,7 +236,7 @@ private:
     QByteArray name_;
     bool created_ = false;
     QString error_;
-    std::optional<ShutdownCleanupGuard> guard_;
+    std::unique_ptr<ShutdownCleanupGuard> guard_;
 };
 
 // Why an existing path must not be replaced by a workbook: anything but a regular file (a folder, a

@@ -4,6 +4,8 @@
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
 #include "engine/core/IniFile.h"
+#include "engine/core/SchemaVersion.h"
+#include "windows/admin/DatabaseService.h"
 #include "windows/core/Uenter.h"
 #include "windows/forms/Skins.h"
 #include "windows/service/Messages.h"
@@ -55,9 +57,16 @@ bool Tdm::DataModuleCreate() {
         for (const QString& warning : warnings)
             Msg::information(warning);
 
-        openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount),
-                       QLatin1String(Connections::System));
+        const QSqlDatabase system = openConnection(config_, QLatin1String(ConnectionConfig::AdminAccount),
+                                                   QLatin1String(Connections::System));
+        // A newer database is refused before anyone signs in; an older one only the administrator can
+        // upgrade, so the sign-in comes first.
+        const int version = SchemaVersion::of(system);
+        if (version > SchemaVersion::programVersion())
+            throw SchemaVersion::VersionError(version, SchemaVersion::programVersion());
         if (!login_())
+            return false;
+        if (version < SchemaVersion::programVersion() && !upgradeAtSignIn(version))
             return false;
         openConnection(config_, QLatin1String(ConnectionConfig::UserAccount),
                        QLatin1String(Connections::Work));
@@ -69,6 +78,19 @@ bool Tdm::DataModuleCreate() {
         Msg::error(e.text());
         return false;
     }
+}
+
+bool Tdm::upgradeAtSignIn(int version) {
+    const SchemaVersion::VersionError older(version, SchemaVersion::programVersion());
+    if (c_p->UserStatus != 0) {
+        Msg::error(older.text());
+        return false;
+    }
+    if (!Msg::askYesNo(older.text() +
+                       QStringLiteral("\n\nОбновить базу данных сейчас? Перед обновлением будет сделана ее "
+                                      "резервная копия.")))
+        return false;
+    return RunUpgrade(config_);
 }
 
 Tdm::~Tdm() {

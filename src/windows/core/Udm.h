@@ -36,6 +36,10 @@ public:
     const ConnectionConfig& config() const { return config_; }
 
 private:
+    // Offers the administrator who signed in the upgrade of an older database; anyone else is told to
+    // have it upgraded. True when the database is current now.
+    bool upgradeAtSignIn(int version);
+
     StartupEnvironment environment_;
     LoginRunner login_;
     ConnectionConfig config_;

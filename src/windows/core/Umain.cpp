@@ -3,6 +3,7 @@
 #include "windows/admin/AccessControl.h"
 #include "windows/admin/ChangeLogWindow.h"
 #include "windows/admin/ClosedMonthsWindow.h"
+#include "windows/admin/DatabaseService.h"
 #include "windows/admin/ReportSettings.h"
 #include "windows/calc/Rsproc1s.h"
 #include "windows/core/MainPicture.h"
@@ -72,7 +73,15 @@ void TfmMain::buildMenu() {
     connect(addItem(import, QStringLiteral("Загрузка затрат")), &QAction::triggered, this,
             [] { ShowCostImport(); });
 
-    menuBar_->addMenu(QStringLiteral("Сервис"));
+    // Backup and restore are the administrator's: out of use for everyone else.
+    QMenu* service = menuBar_->addMenu(QStringLiteral("Сервис"));
+    const bool administrator = c_p && c_p->UserStatus == 0;
+    connect(addItem(service, QStringLiteral("Резервная копия")), &QAction::triggered, this,
+            [] { ShowBackup(); });
+    connect(addItem(service, QStringLiteral("Восстановление")), &QAction::triggered, this,
+            [] { ShowRestore(); });
+    for (QAction* a : service->actions())
+        a->setEnabled(administrator);
 
     miAdmin = menuBar_->addMenu(QStringLiteral("Администратор"));
     miAdmin->setObjectName(QStringLiteral("miAdmin"));

@@ -65,20 +65,20 @@ std::optional<QDate> MonthField::parse(const QString& text) {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})(?:-(\\d{1,2}))?$"));
     static const QRegularExpression named(QStringLiteral("^(\\p{L}+)\\.?\\s*(\\d{4})(?:\\s*г\\.?)?$"));
     QDate month;
-    if (const auto m = monthYear.match(t); m.hasMatch()) {
-        month = monthOf(m.captured(2).toInt(), m.captured(1).toInt());
-    } else if (const auto m = dayMonthYear.match(t); m.hasMatch()) {
-        const QDate day(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (const auto my = monthYear.match(t); my.hasMatch()) {
+        month = monthOf(my.captured(2).toInt(), my.captured(1).toInt());
+    } else if (const auto dmy = dayMonthYear.match(t); dmy.hasMatch()) {
+        const QDate day(dmy.captured(3).toInt(), dmy.captured(2).toInt(), dmy.captured(1).toInt());
         if (day.isValid())
             month = monthOf(day.year(), day.month());
-    } else if (const auto m = iso.match(t); m.hasMatch()) {
-        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(),
-                        m.captured(3).isEmpty() ? 1 : m.captured(3).toInt());
+    } else if (const auto ymd = iso.match(t); ymd.hasMatch()) {
+        const QDate day(ymd.captured(1).toInt(), ymd.captured(2).toInt(),
+                        ymd.captured(3).isEmpty() ? 1 : ymd.captured(3).toInt());
         if (day.isValid())
             month = monthOf(day.year(), day.month());
-    } else if (const auto m = named.match(t); m.hasMatch()) {
-        if (const int number = monthByName(m.captured(1)))
-            month = monthOf(m.captured(2).toInt(), number);
+    } else if (const auto byName = named.match(t); byName.hasMatch()) {
+        if (const int number = monthByName(byName.captured(1)))
+            month = monthOf(byName.captured(2).toInt(), number);
     }
     // Years before the calendar reform or with no place in a payroll make no sense here.
     if (!month.isValid() || month.year() < 1900)

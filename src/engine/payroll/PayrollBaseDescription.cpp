@@ -1,4 +1,4 @@
-#include "engine/payroll/PayrollBaseSpec.h"
+#include "engine/payroll/PayrollBaseDescription.h"
 
 #include "engine/payroll/PayrollBaseFormat.h"
 
@@ -148,7 +148,7 @@ PayrollTableData parseTable(const QJsonValue& value, int number, QSet<QString>& 
 }
 } // namespace
 
-std::vector<PayrollTableData> parsePayrollBaseSpec(const QByteArray& json) {
+std::vector<PayrollTableData> parsePayrollBaseDescription(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)

@@ -15,4 +15,4 @@
 // (doubles any finite number). Throws KovError with a one-line message that names the table, the record
 // and the field at fault: an unknown table or field, a value of the wrong kind or out of range, a text too
 // long for its field or with a character code page 866 lacks.
-std::vector<PayrollTableData> parsePayrollBaseSpec(const QByteArray& json);
+std::vector<PayrollTableData> parsePayrollBaseDescription(const QByteArray& json);

@@ -1,0 +1,235 @@
+// Schema versions: a new database is current, an older one is refused until upgraded, the upgrade of a
+// database made before versions existed keeps its data and its calculation results, and a newer database
+// is refused by every program.
+#include "support/KovctlProcess.h"
+#include "support/TestDatabase.h"
+#include "support/Version1Database.h"
+
+#include "engine/calc/CalcRun.h"
+#include "engine/core/DatabaseUpgrade.h"
+#include "engine/core/Db.h"
+#include "engine/core/SchemaVersion.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Older =
+    QStringLiteral("База данных версии 1, программа работает с версией %1: обновите ее (kovctl upgrade-db)");
+const QString Newer = QStringLiteral("База данных новее программы");
+
+QString olderText() {
+    return Older.arg(SchemaVersion::programVersion());
+}
+
+// A database of the first version in a folder of its own, with one connection to it.
+struct Version1 {
+    QTemporaryDir folder;
+    ConnectionConfig config = restoreVersion1Demo(folder.path());
+    QString name = QStringLiteral("v1_adm");
+    QSqlDatabase admin() const {
+        return openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
+    }
+    ~Version1() { closeConnection(name); }
+};
+
+// Every row of a result table for one calculation, all columns but the number, in key order. Numbers to
+// six decimals: a sum may come out a last binary digit apart when the database adds its rows in another
+// order (a restored database keeps them in another order).
+QStringList resultRows(const QSqlDatabase& db, const QString& table, int npp) {
+    QSqlQuery q =
+        runQuery(db, QStringLiteral("select * from %1 where npp = :npp order by 2, 3, 4, 5").arg(table),
+                 {{"npp", npp}});
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            if (q.record().fieldName(i).compare(QLatin1String("npp"), Qt::CaseInsensitive) != 0)
+                values << (q.value(i).typeId() == QMetaType::Double
+                               ? QString::number(q.value(i).toDouble(), 'f', 6)
+                               : q.value(i).toString());
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+} // namespace
+
+class TestSchemaVersion : public QObject {
+    Q_OBJECT
+private slots:
+    void newDatabaseIsCurrent();
+    void version1IsRefusedUntilUpgraded();
+    void upgradeAppliesEachMigration_data();
+    void upgradeAppliesEachMigration();
+    void upgradedDemoCalculatesAsBefore();
+    void interruptedUpgradeGoesOn();
+    void newerDatabaseIsRefused();
+    void kovctlUpgradeSaysWhatItApplied();
+};
+
+void TestSchemaVersion::newDatabaseIsCurrent() {
+    TestDatabase tdb;
+    QCOMPARE(SchemaVersion::of(tdb.admin()), SchemaVersion::programVersion());
+    // The work account reads the version too: every program checks it at connection.
+    QCOMPARE(SchemaVersion::of(tdb.user()), SchemaVersion::programVersion());
+    SchemaVersion::check(tdb.user());
+    QVERIFY(SchemaVersion::upgrade(tdb.admin()).empty());
+    const KovctlResult r =
+        runKovctl(tdb.config().displayName(), {QStringLiteral("user"), QStringLiteral("list")});
+    QCOMPARE(r.exitCode, 0);
+}
+
+void TestSchemaVersion::version1IsRefusedUntilUpgraded() {
+    Version1 v1;
+    const QSqlDatabase db = v1.admin();
+    QCOMPARE(SchemaVersion::of(db), 1);
+    try {
+        SchemaVersion::check(db);
+        QFAIL("a database of version 1 was accepted");
+    } catch (const SchemaVersion::VersionError& e) {
+        QVERIFY(e.older());
+        QCOMPARE(e.text(), olderText());
+    }
+    // Every kovctl command that works on the database refuses it, and changes nothing.
+    const QList<QStringList> commands = {
+        {QStringLiteral("user"), QStringLiteral("list")},
+        {QStringLiteral("calc"), QStringLiteral("--npp"), QStringLiteral("5"), QStringLiteral("--from"),
+         QStringLiteral("2026-09-01"), QStringLiteral("--to"), QStringLiteral("2026-09-01")},
+        {QStringLiteral("compare"), QStringLiteral("1"), QStringLiteral("1")},
+    };
+    for (const QStringList& command : commands) {
+        const KovctlResult r = runKovctl(v1.config.database, command);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.trimmed(), olderText());
+    }
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn where npp = 5")).toInt(), 0);
+}
+
+// One row per migration: a statement that works only once it is applied, and its first value. Each new
+// migration adds its row.
+void TestSchemaVersion::upgradeAppliesEachMigration_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("002_schema_version")
+        << QStringLiteral("select count(*) from dbver where ver = %1").arg(SchemaVersion::programVersion())
+        << QVariant(1);
+    // The demo's calculation stays a draft; no month is closed; nothing is logged before the upgrade.
+    QTest::newRow("003_approval_closed_months_log")
+        << QStringLiteral("select count(*) from rsjrn where sts = 0 and apusr is null and inhash is null")
+        << QVariant(1);
+}
+
+void TestSchemaVersion::upgradeAppliesEachMigration() {
+    QFETCH(QString, query);
+    QFETCH(QVariant, expected);
+    Version1 v1;
+    const UpgradeOutcome outcome = upgradeDatabase(v1.config, QString(), QString());
+    QCOMPARE(outcome.fromVersion, 1);
+    QCOMPARE(outcome.toVersion, SchemaVersion::programVersion());
+    QCOMPARE(static_cast<int>(outcome.applied.size()), SchemaVersion::programVersion() - 1);
+    QVERIFY2(QFile::exists(outcome.backupFile), qPrintable(outcome.backupFile));
+    QCOMPARE(scalar(v1.admin(), query).toString(), expected.toString());
+}
+
+void TestSchemaVersion::upgradedDemoCalculatesAsBefore() {
+    Version1 v1;
+    upgradeDatabase(v1.config, QString(), QString());
+    const QSqlDatabase db = v1.admin();
+    SchemaVersion::check(db);
+    // Calculation 1 was run by the program of version 1; the same period again as calculation 2.
+    const QDate from(2026, 9, 1);
+    const QDate to(2026, 11, 1);
+    QCOMPARE(scalar(db, QStringLiteral("select fd1 from rsjrn where npp = 1")).toDate(), from);
+    CollectingSink sink;
+    runCalculation(db, CalcRequest{2, from, to, true}, sink);
+    for (const char* table : {"rskpuz", "rskpur", "rschu", "rschur", "rszatrz", "rszatrr"}) {
+        const QStringList before = resultRows(db, QLatin1String(table), 1);
+        QVERIFY2(!before.isEmpty(), table);
+        QCOMPARE(resultRows(db, QLatin1String(table), 2), before);
+    }
+    // What kovctl printed for calculation 1 before the upgrade, printed again by a calculation after it.
+    QFile printed(QStringLiteral(KOV_SOURCE_DIR "/tests/data/schema/kov-demo-v1-calc1.txt"));
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    const QStringList expected =
+        QString::fromUtf8(printed.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const KovctlResult r =
+        runKovctl(v1.config.database, {QStringLiteral("calc"), QStringLiteral("--npp"), QStringLiteral("1"),
+                                       QStringLiteral("--from"), QStringLiteral("2026-09-01"),
+                                       QStringLiteral("--to"), QStringLiteral("2026-11-01")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+}
+
+// An upgrade that stopped after the version table's creation was committed, before its row: the database
+// is still version 1, and the next upgrade completes it.
+void TestSchemaVersion::interruptedUpgradeGoesOn() {
+    Version1 v1;
+    const QSqlDatabase db = v1.admin();
+    {
+        TransactionScope tx(db);
+        execOrFail(db, QStringLiteral("create table dbver (id smallint not null primary key, ver integer not "
+                                      "null, part smallint default 0 not null)"));
+        tx.commit();
+    }
+    QCOMPARE(SchemaVersion::of(db), 1);
+    QCOMPARE(static_cast<int>(SchemaVersion::upgrade(db).size()), SchemaVersion::programVersion() - 1);
+    QCOMPARE(SchemaVersion::of(db), SchemaVersion::programVersion());
+}
+
+void TestSchemaVersion::newerDatabaseIsRefused() {
+    TestDatabase tdb;
+    const QSqlDatabase db = tdb.admin();
+    execOrFail(db, QStringLiteral("update dbver set ver = ver + 1"));
+    try {
+        SchemaVersion::check(db);
+        QFAIL("a newer database was accepted");
+    } catch (const SchemaVersion::VersionError& e) {
+        QVERIFY(!e.older());
+        QCOMPARE(e.text(), Newer);
+    }
+    QVERIFY_THROWS_EXCEPTION(SchemaVersion::VersionError, SchemaVersion::upgrade(db));
+    for (const QStringList& command : {QStringList{QStringLiteral("user"), QStringLiteral("list")},
+                                       QStringList{QStringLiteral("upgrade-db")}}) {
+        const KovctlResult r = runKovctl(tdb.config().displayName(), command);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.trimmed(), Newer);
+    }
+}
+
+void TestSchemaVersion::kovctlUpgradeSaysWhatItApplied() {
+    Version1 v1;
+    const QString backup = QDir(v1.folder.path()).filePath(QStringLiteral("before.fbk"));
+    KovctlResult r =
+        runKovctl(v1.config.database, {QStringLiteral("upgrade-db"), QStringLiteral("--backup"), backup});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Применена миграция 002_schema_version.sql")),
+             qPrintable(r.out.join(QLatin1Char('\n'))));
+    QVERIFY(r.out.contains(QStringLiteral("Резервная копия: ") + backup));
+    QVERIFY(r.out.contains(QStringLiteral("База данных %1 обновлена с версии 1 до версии %2")
+                               .arg(v1.config.database)
+                               .arg(SchemaVersion::programVersion())));
+    QVERIFY(QFileInfo(backup).size() > 0);
+    // The backup is the database as it was: restored, it is version 1 again.
+    QTemporaryDir other;
+    ConnectionConfig restored;
+    restored.database = QDir(other.path()).filePath(QStringLiteral("back.fdb"));
+    DatabaseBackup::restore(backup, restored, false);
+    {
+        const QSqlDatabase db = openConnection(restored, QLatin1String(ConnectionConfig::AdminAccount),
+                                               QStringLiteral("restored"));
+        QCOMPARE(SchemaVersion::of(db), 1);
+    }
+    closeConnection(QStringLiteral("restored"));
+    // Now current: a second run applies nothing and takes no backup.
+    r = runKovctl(v1.config.database, {QStringLiteral("upgrade-db")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringList{QStringLiteral("База данных %1 уже версии %2: обновлять нечего")
+                                    .arg(v1.config.database)
+                                    .arg(SchemaVersion::programVersion())});
+}
+
+QTEST_GUILESS_MAIN(TestSchemaVersion)
+#include "test_schema_version.moc"
