@@ -113,7 +113,8 @@ void TestAudit::approvedCalculationRefusesRunAndDeletion() {
     QVERIFY(state.approved);
     QCOMPARE(state.approvedBy, QStringLiteral("ГЛАВБУХ"));
     const QString refusal =
-        QStringLiteral("Расчет № 1 утвержден %1 пользователем ГЛАВБУХ: снимите утверждение, чтобы изменить его")
+        QStringLiteral(
+            "Расчет № 1 утвержден %1 пользователем ГЛАВБУХ: снимите утверждение, чтобы изменить его")
             .arg(state.approvedAt.toString(QStringLiteral("dd.MM.yyyy")));
 
     // A run with another period and a run with the same one are both refused, and nothing changes.
@@ -186,7 +187,8 @@ void TestAudit::kovctlApprovesAndRefuses() {
         runCalculation(db, {1, Jan, Feb, true}, sink);
     }
     const QString path = tdb.config().database;
-    KovctlResult r = runKovctl(path, {QStringLiteral("approve"), QStringLiteral("1"), QStringLiteral("--close-months")});
+    KovctlResult r =
+        runKovctl(path, {QStringLiteral("approve"), QStringLiteral("1"), QStringLiteral("--close-months")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, (QStringList{"Расчет № 1 утвержден", "Месяц 01.2026 закрыт", "Месяц 02.2026 закрыт"}));
     r = runKovctl(path, {QStringLiteral("calc"), QStringLiteral("--npp"), QStringLiteral("1"),
@@ -231,7 +233,8 @@ void TestAudit::closedMonthRefusesEveryWrite() {
         [&] { composition.remove(11, Feb, 1); },
         [&] { composition.addAll(11, Feb); },
         [&] {
-            runQuery(db, QStringLiteral("insert into zpusl (kp,fd,usl,summa) values (10,'2026-02-01',100,1)"));
+            runQuery(db,
+                     QStringLiteral("insert into zpusl (kp,fd,usl,summa) values (10,'2026-02-01',100,1)"));
         },
         [&] { runQuery(db, QStringLiteral("delete from zatr1c where fd='2026-02-01'")); },
     };
@@ -298,13 +301,16 @@ void TestAudit::eachChangeLeavesOneEntry_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("hours entered") << 0 << "часы|сотрудник 10, месяц 03.2026, услуга 1||7.5";
     QTest::newRow("hours changed") << 1 << "часы|сотрудник 10, месяц 01.2026, услуга 1|100|120";
-    QTest::newRow("composition added") << 2 << "состав услуг|сотрудник 11, месяц 01.2026, услуга 2||должность ";
-    QTest::newRow("composition removed") << 3 << "состав услуг|сотрудник 11, месяц 01.2026, услуга 1|должность |";
+    QTest::newRow("composition added")
+        << 2 << "состав услуг|сотрудник 11, месяц 01.2026, услуга 2||должность ";
+    QTest::newRow("composition removed")
+        << 3 << "состав услуг|сотрудник 11, месяц 01.2026, услуга 1|должность |";
     QTest::newRow("payroll mapping") << 4 << "сопоставление|услуга зарплаты 100||1";
     QTest::newRow("cost mapping") << 5 << "сопоставление|услуга затрат 1|100|";
     QTest::newRow("user added") << 6 << "пользователь|пользователь ЭКОНОМИСТ||статус 1";
     QTest::newRow("user status") << 7 << "пользователь|пользователь ЭКОНОМИСТ|статус 1|статус 2";
-    QTest::newRow("user password") << 8 << "пользователь|пользователь ЭКОНОМИСТ|статус 1|статус 1, пароль изменен";
+    QTest::newRow("user password") << 8
+                                   << "пользователь|пользователь ЭКОНОМИСТ|статус 1|статус 1, пароль изменен";
 }
 
 void TestAudit::eachChangeLeavesOneEntry() {
@@ -319,15 +325,33 @@ void TestAudit::eachChangeLeavesOneEntry() {
     const int before = ChangeLog::read(adm, {}).size();
     ChangeLog::identify(db, QStringLiteral("ИВАНОВА"), QStringLiteral("БУХ-2"));
     switch (change) {
-    case 0: WorkedHours(db).post(10, Mar, 1, 7.5); break;
-    case 1: WorkedHours(db).post(10, Jan, 1, 120); break;
-    case 2: ServiceComposition(db).addOne(11, Jan, 2); break;
-    case 3: ServiceComposition(db).remove(11, Jan, 1); break;
-    case 4: ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 100, 1}}); break;
-    case 5: ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, std::nullopt}}); break;
-    case 6: UserAccounts::add(adm, QStringLiteral("экономист"), 1, QStringLiteral("пароль-1")); break;
-    case 7: UserAccounts::setStatus(adm, QStringLiteral("ЭКОНОМИСТ"), 2); break;
-    case 8: UserAccounts::setPassword(adm, QStringLiteral("ЭКОНОМИСТ"), QStringLiteral("пароль-2")); break;
+    case 0:
+        WorkedHours(db).post(10, Mar, 1, 7.5);
+        break;
+    case 1:
+        WorkedHours(db).post(10, Jan, 1, 120);
+        break;
+    case 2:
+        ServiceComposition(db).addOne(11, Jan, 2);
+        break;
+    case 3:
+        ServiceComposition(db).remove(11, Jan, 1);
+        break;
+    case 4:
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 100, 1}});
+        break;
+    case 5:
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, std::nullopt}});
+        break;
+    case 6:
+        UserAccounts::add(adm, QStringLiteral("экономист"), 1, QStringLiteral("пароль-1"));
+        break;
+    case 7:
+        UserAccounts::setStatus(adm, QStringLiteral("ЭКОНОМИСТ"), 2);
+        break;
+    case 8:
+        UserAccounts::setPassword(adm, QStringLiteral("ЭКОНОМИСТ"), QStringLiteral("пароль-2"));
+        break;
     }
     const QVector<ChangeLog::Entry> entries = ChangeLog::read(adm, {});
     QCOMPARE(entries.size(), before + 1);
@@ -340,7 +364,8 @@ void TestAudit::eachChangeLeavesOneEntry() {
     QVERIFY(e.time.isValid());
     // No password or hash ever reaches the log.
     for (const ChangeLog::Entry& any : entries)
-        QVERIFY(!any.after.contains(QStringLiteral("пароль-")) && !any.after.contains(QStringLiteral("$argon")));
+        QVERIFY(!any.after.contains(QStringLiteral("пароль-")) &&
+                !any.after.contains(QStringLiteral("$argon")));
 }
 
 void TestAudit::rolledBackChangeLeavesNoEntry() {
@@ -394,14 +419,18 @@ void TestAudit::kovctlPrintsTheLog() {
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.size(), ChangeLog::read(tdb.admin(), {}).size());
     r.out = r.out.mid(r.out.size() - 2); // the setting up of the case came first
-    QVERIFY(r.out[0].endsWith(QStringLiteral("\tИВАНОВА\tБУХ-2\tчасы\tсотрудник 10, месяц 01.2026, услуга 1\t100\t120")));
+    QVERIFY(r.out[0].endsWith(
+        QStringLiteral("\tИВАНОВА\tБУХ-2\tчасы\tсотрудник 10, месяц 01.2026, услуга 1\t100\t120")));
     QVERIFY(r.out[1].contains(QStringLiteral("\tзакрытие месяца\tмесяц 02.2026\tоткрыт\tзакрыт")));
     r = runKovctl(path, {QStringLiteral("log"), QStringLiteral("--user"), QStringLiteral("иванова")});
     QCOMPARE(r.out.size(), 1);
-    r = runKovctl(path, {QStringLiteral("log"), QStringLiteral("--to"), QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
+    r = runKovctl(path, {QStringLiteral("log"), QStringLiteral("--to"),
+                         QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringList());
-    QCOMPARE(runKovctl(path, {QStringLiteral("log"), QStringLiteral("--kind"), QStringLiteral("что-то")}).exitCode, 2);
+    QCOMPARE(
+        runKovctl(path, {QStringLiteral("log"), QStringLiteral("--kind"), QStringLiteral("что-то")}).exitCode,
+        2);
 }
 
 void TestAudit::fingerprintNoticesOneHour() {

@@ -112,7 +112,8 @@ void TestAuditWindows::journalApprovesAndRefuses() {
     QVERIFY(CalcApproval::of(session.conn(), 1).approved);
     journal.reason = QString();
     journal.window.acUnapprove->trigger();
-    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{"Укажите причину снятия утверждения"});
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
+             QStringList{"Укажите причину снятия утверждения"});
     QVERIFY(CalcApproval::of(session.conn(), 1).approved);
     journal.reason = QStringLiteral("исправление");
     journal.window.acUnapprove->trigger();

@@ -3,10 +3,10 @@
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
-#include "engine/core/ConnectionConfig.h"
-#include "engine/core/Db.h"
 #include "engine/audit/ChangeLog.h"
 #include "engine/audit/ClosedMonths.h"
+#include "engine/core/ConnectionConfig.h"
+#include "engine/core/Db.h"
 #include "engine/costs/CostImport.h"
 #include "engine/io/WorkbookWriter.h"
 
@@ -711,8 +711,9 @@ void TestCostImport::closedMonthRefusedAndImportLogged() {
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
     QSqlDatabase adm = tdb.admin();
-    const QString book = writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"),
-                                   {line("Услуга", 211, 4, "Статья", 5), line("Услуга", 211, 4, "Статья", 6)});
+    const QString book =
+        writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"),
+                  {line("Услуга", 211, 4, "Статья", 5), line("Услуга", 211, 4, "Статья", 6)});
     importCosts(db, book);
     const auto before = allTables(db);
     QCOMPARE(ChangeLog::read(adm, {}).size(), 1);

@@ -9,7 +9,8 @@ namespace {
 int calculationNumber(const CommandLine& cl) {
     const std::optional<int> n = parseInteger(cl.positional().value(0));
     if (!n || *n <= 0)
-        throw UsageError(QStringLiteral("Номер расчета — целое число больше 0: %1").arg(cl.positional().value(0)));
+        throw UsageError(
+            QStringLiteral("Номер расчета — целое число больше 0: %1").arg(cl.positional().value(0)));
     return *n;
 }
 } // namespace
@@ -28,7 +29,8 @@ int cmdApprove(const KovctlContext& ctx) {
         out(QStringLiteral("Расчет № %1 уже утвержден").arg(npp));
     if (cl.isSet(QStringLiteral("close-months"))) {
         const CalcApproval::State state = CalcApproval::of(db, npp);
-        for (QDate m(state.fd1.year(), state.fd1.month(), 1); m.isValid() && m <= state.fd2; m = m.addMonths(1))
+        for (QDate m(state.fd1.year(), state.fd1.month(), 1); m.isValid() && m <= state.fd2;
+             m = m.addMonths(1))
             if (ClosedMonths::close(db, m, user))
                 out(QStringLiteral("Месяц %1 закрыт").arg(m.toString(QStringLiteral("MM.yyyy"))));
     }
@@ -36,8 +38,9 @@ int cmdApprove(const KovctlContext& ctx) {
 }
 
 int cmdUnapprove(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("unapprove"), QStringLiteral("N --reason TEXT"),
-                   QStringLiteral("Withdraws the approval of calculation N; the reason is kept in the change log."));
+    CommandLine cl(
+        QStringLiteral("unapprove"), QStringLiteral("N --reason TEXT"),
+        QStringLiteral("Withdraws the approval of calculation N; the reason is kept in the change log."));
     cl.addOption(QStringLiteral("reason"), QStringLiteral("TEXT"), QStringLiteral("why (required)"));
     cl.parse(ctx.args, 1, 1);
     const int npp = calculationNumber(cl);

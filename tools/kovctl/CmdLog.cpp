@@ -4,9 +4,10 @@
 #include "engine/audit/ChangeLog.h"
 
 int cmdLog(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("log"),
-                   QStringLiteral("[--from YYYY-MM-DD] [--to YYYY-MM-DD] [--user NAME] [--kind KIND]"),
-                   QStringLiteral("Prints the change log: time, user, workstation, kind, what, before, after."));
+    CommandLine cl(
+        QStringLiteral("log"),
+        QStringLiteral("[--from YYYY-MM-DD] [--to YYYY-MM-DD] [--user NAME] [--kind KIND]"),
+        QStringLiteral("Prints the change log: time, user, workstation, kind, what, before, after."));
     cl.addOption(QStringLiteral("from"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("first day"));
     cl.addOption(QStringLiteral("to"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("last day"));
     cl.addOption(QStringLiteral("user"), QStringLiteral("NAME"), QStringLiteral("entries of this user"));

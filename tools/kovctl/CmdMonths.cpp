@@ -19,8 +19,9 @@ QString monthText(const QDate& month) {
 } // namespace
 
 int cmdCloseMonth(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("close-month"), QStringLiteral("YYYY-MM"),
-                   QStringLiteral("Closes a month: nothing dated in it can be imported or entered any more."));
+    CommandLine cl(
+        QStringLiteral("close-month"), QStringLiteral("YYYY-MM"),
+        QStringLiteral("Closes a month: nothing dated in it can be imported or entered any more."));
     cl.parse(ctx.args, 1, 1);
     const QDate month = monthArgument(cl);
     if (ClosedMonths::close(ctx.openAdmin(), month, KovctlContext::userName()))

@@ -12,8 +12,8 @@ KovError notInJournal(int npp) {
 namespace CalcApproval {
 
 State of(const QSqlDatabase& db, int npp) {
-    QSqlQuery q =
-        runQuery(db, QStringLiteral("select sts,apusr,aptm,fd1,fd2 from rsjrn where npp=:npp"), {{"npp", npp}});
+    QSqlQuery q = runQuery(db, QStringLiteral("select sts,apusr,aptm,fd1,fd2 from rsjrn where npp=:npp"),
+                           {{"npp", npp}});
     State state;
     if (!nextRow(q))
         return state;
@@ -32,7 +32,9 @@ QString refusal(int npp, const State& state) {
         who += QLatin1Char(' ') + state.approvedAt.toString(QStringLiteral("dd.MM.yyyy"));
     if (!state.approvedBy.isEmpty())
         who += QStringLiteral(" пользователем ") + state.approvedBy;
-    return QStringLiteral("Расчет № %1 утвержден%2: снимите утверждение, чтобы изменить его").arg(npp).arg(who);
+    return QStringLiteral("Расчет № %1 утвержден%2: снимите утверждение, чтобы изменить его")
+        .arg(npp)
+        .arg(who);
 }
 
 void ensureDraft(const QSqlDatabase& db, int npp) {
@@ -48,8 +50,7 @@ bool approve(QSqlDatabase db, int npp, const QString& user) {
         throw notInJournal(npp);
     if (state.approved)
         return false;
-    runQuery(db,
-             QStringLiteral("update rsjrn set sts=1, apusr=:usr, aptm=current_timestamp where npp=:npp"),
+    runQuery(db, QStringLiteral("update rsjrn set sts=1, apusr=:usr, aptm=current_timestamp where npp=:npp"),
              {{"usr", user.left(30)}, {"npp", npp}});
     tx.commit();
     return true;

@@ -11,8 +11,8 @@ void setContext(const QSqlDatabase& db, const char* ns, const char* name, const 
     // A select's value is computed when its row is fetched: scalar() fetches it.
     scalar(db,
            QStringLiteral("select rdb$set_context('%1', '%2', :v) from rdb$database")
-                 .arg(QLatin1String(ns), QLatin1String(name)),
-             {{"v", value}});
+               .arg(QLatin1String(ns), QLatin1String(name)),
+           {{"v", value}});
 }
 } // namespace
 

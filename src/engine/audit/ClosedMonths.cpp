@@ -12,7 +12,8 @@ QDate firstDay(const QDate& date) {
 namespace ClosedMonths {
 
 QString refusal(const QDate& month) {
-    return QStringLiteral("Месяц %1 закрыт: изменения невозможны").arg(month.toString(QStringLiteral("MM.yyyy")));
+    return QStringLiteral("Месяц %1 закрыт: изменения невозможны")
+        .arg(month.toString(QStringLiteral("MM.yyyy")));
 }
 
 QVector<Closed> list(const QSqlDatabase& db) {

@@ -13,9 +13,8 @@ namespace InputFingerprint {
 QString compute(const QSqlDatabase& db, const QDate& fd1, const QDate& fd2);
 
 // A condition for a statement over rsjrn (alias rs): true where the inputs have changed since the run.
-inline const QString ChangedSql =
-    QStringLiteral("rs.inhash is not null and rs.inhash is distinct from "
-                   "(select fp from kov_inputs(rs.fd1, rs.fd2))");
+inline const QString ChangedSql = QStringLiteral("rs.inhash is not null and rs.inhash is distinct from "
+                                                 "(select fp from kov_inputs(rs.fd1, rs.fd2))");
 
 // "исходные данные изменены после расчета"
 inline const QString ChangedMark = QStringLiteral("исходные данные изменены после расчета");

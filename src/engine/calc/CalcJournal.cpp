@@ -84,10 +84,11 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
 }
 
 void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint) {
-    runQuery(db,
-             QStringLiteral("update rsjrn set runusr=left(coalesce(rdb$get_context('USER_SESSION','KOV_USER'),"
-                            "current_user),30), runtm=current_timestamp, inhash=:hash where npp=:npp"),
-             {{"hash", fingerprint}, {"npp", npp}});
+    runQuery(
+        db,
+        QStringLiteral("update rsjrn set runusr=left(coalesce(rdb$get_context('USER_SESSION','KOV_USER'),"
+                       "current_user),30), runtm=current_timestamp, inhash=:hash where npp=:npp"),
+        {{"hash", fingerprint}, {"npp", npp}});
 }
 
 void clearResults(const QSqlDatabase& db, int npp) {

@@ -10,10 +10,10 @@ namespace {
 // The program's own exceptions (closed month, approved calculation) carry the whole message to show. The
 // driver gives them as "exception N", the name, the message and where it was raised, on separate lines or
 // joined by " - ".
-const QRegularExpression OwnException(
-    QStringLiteral("^exception \\d+\\s*(?:\\n|-)\\s*-?(E_[A-Z_]+)\\s*(?:\\n|- )\\s*-?(.*?)\\s*"
-                   "(?:(?:\\n|- )\\s*-?At (?:procedure|trigger|block) .*)?$"),
-    QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression
+    OwnException(QStringLiteral("^exception \\d+\\s*(?:\\n|-)\\s*-?(E_[A-Z_]+)\\s*(?:\\n|- )\\s*-?(.*?)\\s*"
+                                "(?:(?:\\n|- )\\s*-?At (?:procedure|trigger|block) .*)?$"),
+                 QRegularExpression::DotMatchesEverythingOption);
 const QString ClosedMonthException = QStringLiteral("E_MONTH_CLOSED");
 } // namespace
 

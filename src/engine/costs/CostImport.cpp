@@ -385,14 +385,15 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
                 progress->setStatus(QStringLiteral("Запись строк затрат"));
             applier.finish(
                 [&](double share) { advance(progress, ReadSteps + int(share * (100 - ReadSteps))); });
-            ChangeLog::write(db, ChangeLog::Kind::Import,
-                             QStringLiteral("затраты %1, месяц %2, вид %3")
-                                 .arg(QFileInfo(path).fileName(), file.month.toString(QStringLiteral("MM.yyyy")))
-                                 .arg(file.kodr),
-                             QString(),
-                             QStringLiteral("строк книги %1, строк затрат %2")
-                                 .arg(counted.rowsRead)
-                                 .arg(counted.linesWritten));
+            ChangeLog::write(
+                db, ChangeLog::Kind::Import,
+                QStringLiteral("затраты %1, месяц %2, вид %3")
+                    .arg(QFileInfo(path).fileName(), file.month.toString(QStringLiteral("MM.yyyy")))
+                    .arg(file.kodr),
+                QString(),
+                QStringLiteral("строк книги %1, строк затрат %2")
+                    .arg(counted.rowsRead)
+                    .arg(counted.linesWritten));
             transaction.commit();
             summary = counted;
             break;

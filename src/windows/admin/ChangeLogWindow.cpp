@@ -14,8 +14,9 @@
 #include <QStandardItemModel>
 
 namespace {
-const QStringList Captions{QStringLiteral("Когда"),     QStringLiteral("Пользователь"), QStringLiteral("Рабочее место"),
-                           QStringLiteral("Вид"),       QStringLiteral("Что"),          QStringLiteral("Было"),
+const QStringList Captions{QStringLiteral("Когда"),         QStringLiteral("Пользователь"),
+                           QStringLiteral("Рабочее место"), QStringLiteral("Вид"),
+                           QStringLiteral("Что"),           QStringLiteral("Было"),
                            QStringLiteral("Стало")};
 const QString AllKinds = QStringLiteral("все");
 } // namespace

@@ -60,10 +60,11 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     ListSetup setup;
     setup.mainSql = JournalSql;
     setup.keyField = QStringLiteral("NPP");
-    setup.captions = {QStringLiteral("номер"),     QStringLiteral("с"),         QStringLiteral("по"),
-                      QString(),                   QStringLiteral("Часы"),      QStringLiteral("Состояние"),
-                      QStringLiteral("Рассчитал"), QStringLiteral("Когда"),     QStringLiteral("Утвердил"),
-                      QStringLiteral("Утвержден")};
+    setup.captions = {QStringLiteral("номер"),     QStringLiteral("с"),
+                      QStringLiteral("по"),        QString(),
+                      QStringLiteral("Часы"),      QStringLiteral("Состояние"),
+                      QStringLiteral("Рассчитал"), QStringLiteral("Когда"),
+                      QStringLiteral("Утвердил"),  QStringLiteral("Утвержден")};
     setup.choosesRow = false;
     // Deleting a calculation takes its result rows with it, in the same transaction.
     setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
