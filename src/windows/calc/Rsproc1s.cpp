@@ -55,7 +55,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     : TfmAbstrSpr(parent), qryRkp(new QSqlQueryModel(this)), qryNz(new QSqlQueryModel(this)),
       qryOmu(new QSqlQueryModel(this)) {
     setWindowTitle(QStringLiteral("Журнал расчетов затрат"));
-    setDesignedSize(900, 520);
+    setDesignedSize(1180, 520);
 
     ListSetup setup;
     setup.mainSql = JournalSql;
@@ -70,7 +70,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
     setupList(setup);
     grid()->setHiddenColumns({3}); // SUMMA is not shown
-    grid()->setRelativeWidths({50, 80, 80, 80, 80, 260, 90, 120, 90, 120});
+    grid()->setRelativeWidths({50, 80, 80, 70, 260, 90, 120, 90, 120}); // the visible columns
     grid()->setItemDelegateForColumn(1, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(2, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(4, new NumberDelegate(2, this));
