@@ -100,6 +100,7 @@ private slots:
     void onlyServicesOrNoneCanBeChosen_data();
     void onlyServicesOrNoneCanBeChosen();
     void saveRefusesAServiceDeletedMeanwhileAndKeepsNothing();
+    void payrollTotalsAreFixedRows();
 
     void administratorIsKept_data();
     void administratorIsKept();
@@ -369,6 +370,56 @@ void TestAdmin::saveRefusesAServiceDeletedMeanwhileAndKeepsNothing() {
     QCOMPARE(mappings(db, Kind::Cost), (QStringList{"1:-", "2:100"}));
 }
 
+// Payroll services 101 and 102 are totals of hours recorded elsewhere: shown as fixed rows, never mapped,
+// and a mapping made outside the window can only be undone.
+void TestAdmin::payrollTotalsAreFixedRows() {
+    SessionFixture session;
+    const QSqlDatabase db = session.conn();
+    smallInstitution(db);
+    CalcTables::payrollService(db, 101, none());
+    CalcTables::payrollService(db, 102, 1); // mapped by mistake outside the window
+    CalcTables::hours(db, 7, Jan, 101, 30);
+    CalcTables::hours(db, 7, Jan, 102, 5);
+    TfmReportSettings window;
+    window.load();
+    QAbstractItemModelTester tester(window.payrollModel());
+    MappingModel* payroll = window.payrollModel();
+    const int total = payroll->rowOf(101);
+    const int wrong = payroll->rowOf(102);
+    QVERIFY(payroll->isTotal(total) && payroll->isTotal(wrong) && !payroll->isTotal(payroll->rowOf(100)));
+
+    QCOMPARE(payroll->index(total, MappingModel::Target).data().toString(), QStringLiteral("итог зарплаты"));
+    QVERIFY(!payroll->isAtStake(total));
+    QVERIFY(!(payroll->flags(payroll->index(total, MappingModel::Target)) & Qt::ItemIsEditable));
+    QVERIFY(!choose(window, 0, 101, 1));
+    QVERIFY(!choose(window, 0, 101, 100));
+
+    QCOMPARE(payroll->index(wrong, MappingModel::Target).data().toString(),
+             QStringLiteral("итог зарплаты (ошибочно: 1 — Кружки)"));
+    QVERIFY(payroll->isAtStake(wrong));
+    QVERIFY(payroll->flags(payroll->index(wrong, MappingModel::Target)) & Qt::ItemIsEditable);
+    QCOMPARE(payroll->choices(wrong).size(), 1);
+    QCOMPARE(payroll->choices(wrong).front().text, QStringLiteral("итог зарплаты"));
+    QVERIFY(!choose(window, 0, 102, 2));
+    QVERIFY(choose(window, 0, 102, 100));
+    ScriptedMessages messages;
+    window.trigger(CommonAction::Save);
+    QCOMPARE(messages.texts(), QStringList{});
+    QVERIFY(mappings(db, Kind::Payroll).contains(QStringLiteral("102:100")));
+
+    // The engine refuses a calculation service for a total, whoever asks, and changes nothing.
+    try {
+        ServiceMappings::save(db, {{Kind::Payroll, 1, 2}, {Kind::Payroll, 101, 1}});
+        QFAIL("a payroll total was mapped");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("Услуга зарплаты 101 — итог зарплаты: ее часы уже учтены по услугам, "
+                                "сопоставить ее услуге расчета нельзя"));
+    }
+    QVERIFY(mappings(db, Kind::Payroll).contains(QStringLiteral("1:1")));
+    QVERIFY(mappings(db, Kind::Payroll).contains(QStringLiteral("101:-")));
+}
+
 void TestAdmin::administratorIsKept_data() {
     QTest::addColumn<QStringList>("before"); // NAME:status
     QTest::addColumn<QString>("operation");  // "remove NAME" or "status NAME N"
@@ -457,6 +508,9 @@ void TestAdmin::namesWithControlCharactersAreRefused_data() {
     QTest::newRow("escape") << QStringLiteral("IVA\x1bNOV") << QString();
     QTest::newRow("DEL") << QStringLiteral("IVANOV\x7f") << QString();
     QTest::newRow("C1 control") << QStringLiteral("IVANOV") + QChar(0x85) << QString();
+    QTest::newRow("zero-width space") << QStringLiteral("ADMIN\u200b") << QString();
+    QTest::newRow("right-to-left override") << QStringLiteral("\u202eNIMDA") << QString();
+    QTest::newRow("byte order mark") << QStringLiteral("\ufeffADMIN") << QString();
     QTest::newRow("blanks around are trimmed") << QStringLiteral("  ivanov ") << QStringLiteral("IVANOV");
     QTest::newRow("Cyrillic name") << QStringLiteral("Иванов") << QStringLiteral("ИВАНОВ");
 }
@@ -473,7 +527,7 @@ void TestAdmin::namesWithControlCharactersAreRefused() {
         message = e.text();
     }
     if (stored.isEmpty()) {
-        QVERIFY2(message.contains(QStringLiteral("управляющие символы")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("управляющие или невидимые символы")), qPrintable(message));
         QCOMPARE(users(admin), QStringList{});
     } else {
         QCOMPARE(message, QString());
@@ -559,7 +613,7 @@ void TestAdmin::kovctlUserKeepsTheRules() {
 
     const KovctlResult tab = runKovctl(db, {"user", "add", "bad\tname", "--status", "1"}, "pw\n");
     QCOMPARE(tab.exitCode, 1);
-    QVERIFY2(tab.err.contains(QStringLiteral("управляющие символы")), qPrintable(tab.err));
+    QVERIFY2(tab.err.contains(QStringLiteral("управляющие или невидимые символы")), qPrintable(tab.err));
     const KovctlResult newline = runKovctl(db, {"user", "add", "bad\n", "--status", "1"}, "pw\n");
     QCOMPARE(newline.exitCode, 1);
 

@@ -46,7 +46,7 @@ private slots:
     void percentagesAddUpTo100();
     void tinyOrUnmappedCoreHoursDoNotMakeCoreStaff();
     void periodTakesWholeFirstDayMonths();
-    void emptyPeriodWritesOnlyTheJournal();
+    void emptyPeriodIsRefused();
     void diagnosticsNameTenAndCountAll();
 
 private:
@@ -296,16 +296,34 @@ void TestCalcHours::periodTakesWholeFirstDayMonths() {
         QStringList{"1 30"});
 }
 
-void TestCalcHours::emptyPeriodWritesOnlyTheJournal() {
+// A period without hours (payroll totals alone are none) writes nothing, not even the journal row, and an
+// earlier calculation of the number keeps its results.
+void TestCalcHours::emptyPeriodIsRefused() {
     mapServices({1});
     loaded(1, 10, Jan);
     nonCore(NonCore, 5, {1}, Jan);
-    run(Mar, Mar);
+    CalcTables::payrollService(db_, 101, 100);
+    CalcTables::hours(db_, NonCore, Mar, 101, 160);
+    run(Jan, Jan);
+    QStringList before;
+    for (const QString& table : CalcTables::resultTables())
+        before << CalcTables::rows(db_, table, 1);
+    try {
+        run(Mar, Mar);
+        QFAIL("a period without hours was run");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral(
+                     "За период с 01.03.2024 по 01.03.2024 нет отработанных часов: расчет не выполнен"));
+    }
     QCOMPARE(
         CalcTables::rows(db_, QStringLiteral("rsjrn"), 1, QStringLiteral("fd1,fd2"), QStringLiteral("npp")),
-        QStringList{"2024-03-01 2024-03-01"});
+        QStringList{"2024-01-01 2024-01-01"});
+    QStringList after;
     for (const QString& table : CalcTables::resultTables())
-        QCOMPARE(CalcTables::rows(db_, table, 1), QStringList{});
+        after << CalcTables::rows(db_, table, 1);
+    QCOMPARE(after, before);
+    QVERIFY(!before.isEmpty());
 }
 
 void TestCalcHours::diagnosticsNameTenAndCountAll() {

@@ -166,7 +166,7 @@ void TestCalcRun::badRequestIsRefusedBeforeWriting() {
 }
 
 void TestCalcRun::failureRollsBackTheWholeRun_data() {
-    QTest::addColumn<QString>("injection"); // a trigger, or a right taken away
+    QTest::addColumn<QString>("injection"); // a trigger, or a statement of the administrator
     QTest::addColumn<QString>("text");      // part of the failure's text
     QTest::newRow("expense lines cannot be read")
         << QStringLiteral("revoke select on zatr1c from USR_KOV") << QStringLiteral("ZATR1C");
@@ -179,6 +179,10 @@ void TestCalcRun::failureRollsBackTheWholeRun_data() {
     QTest::newRow("journal row cannot be updated")
         << QStringLiteral("create trigger t_journal for rsjrn before update as begin exception injected; end")
         << QStringLiteral("Отказ, внесённый тестом");
+    // Amounts a damaged or old database may hold: each fits a double, their sum over the period does not.
+    // The database fails while fetching the summed row, which must not read as the end of the rows.
+    QTest::newRow("common costs whose sum overflows")
+        << QStringLiteral("update zatr1c set summa=1.5e308 where usl=50") << QStringLiteral("overflow");
 }
 
 void TestCalcRun::failureRollsBackTheWholeRun() {
@@ -191,11 +195,11 @@ void TestCalcRun::failureRollsBackTheWholeRun() {
     const QStringList journalBefore = journal(db_);
     QVERIFY(!CalcTables::rows(db_, QStringLiteral("rszatrz"), 1).isEmpty());
 
-    if (injection.startsWith(QLatin1String("revoke"))) {
+    if (injection.startsWith(QLatin1String("create trigger"))) {
+        addTrigger(injection);
+    } else {
         execOrFail(tdb_->admin(), injection);
         reconnect();
-    } else {
-        addTrigger(injection);
     }
     try {
         runCalculation(db_, {1, Jan, Feb, false}, sink);
@@ -250,10 +254,16 @@ void TestCalcRun::rerunUpdatesPeriodAndReplacesResults() {
         CalcTables::rows(db_, QStringLiteral("rschu"), 1, QStringLiteral("usl,hours"), QStringLiteral("usl")),
         (QStringList{"0 12", "1 30", "2 20"}));
 
-    // A run over a period without data clears every result of the number.
-    runCalculation(db_, {1, Mar, Mar, false}, sink);
+    // A run over a period without hours is refused: the number keeps its period and its results.
+    QStringList kept;
     for (const QString& table : CalcTables::resultTables())
-        QCOMPARE(CalcTables::rows(db_, table, 1), QStringList{});
+        kept << CalcTables::rows(db_, table, 1);
+    QVERIFY_THROWS_EXCEPTION(KovError, runCalculation(db_, {1, Mar, Mar, false}, sink));
+    QCOMPARE(journal(db_), QStringList{"1 2024-01-01 2024-01-01"});
+    QStringList after;
+    for (const QString& table : CalcTables::resultTables())
+        after << CalcTables::rows(db_, table, 1);
+    QCOMPARE(after, kept);
     QCOMPARE(sink.failures, QStringList{});
 }
 
@@ -321,7 +331,8 @@ void TestCalcRun::progressAndStatus() {
     for (int p = 0; p <= 9; ++p)
         expected << QStringLiteral("%1/20 ").arg(p);
     expected << "9/20 " + costs << "10/20 " + costs << "11/20 " + costs << "12/20 " + costs;
-    expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done;
+    // The run's 13 steps, then the bar full: the run is over.
+    expected << "12/20 " + marks << "13/20 " + marks << "13/20 " + done << "20/20 " + done;
     QCOMPARE(calls, expected);
 }
 

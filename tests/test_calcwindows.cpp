@@ -65,6 +65,8 @@ private slots:
     void emptyJournal();
     void leavingFromFillsTo();
     void emptyPeriodIsRefused();
+    void rerunAsksFirst();
+    void periodWithoutHoursIsRefused();
     void dateThatIsNoDateIsRefused_data();
     void dateThatIsNoDateIsRefused();
     void periodNotOnFirstDaysIsWarnedAbout_data();
@@ -232,6 +234,10 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout() {
     QFETCH(QDate, to);
     QFETCH(QStringList, warnings);
     SessionFixture session;
+    // Hours in every month the rows touch, so that no period is refused for want of hours.
+    for (QDate month(2026, 9, 1); month <= QDate(2027, 1, 1); month = month.addMonths(1))
+        runQuery(dm->conn(), QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) values (1,:fd,100,8)"),
+                 {{"fd", month}});
     ScriptedMessages messages;
     Journal journal;
     Tfmrs1e calc;
@@ -266,23 +272,99 @@ void TestCalcWindows::journalDatesAlignedAsDates() {
     }
 }
 
-// On the demo institution each employee's hours show twice in the grid: on their services and in the
-// unassigned row. The footer sums the first and shows the second beside it.
+// Each non-core employee's hours show twice in the grid: in his unassigned row (to distribute) and on his
+// services (distributed). The footer shows both and their difference, with the employees behind it.
 void TestCalcWindows::footerCountsEachHourOnce() {
     SessionFixture session;
     DatabaseCreator::loadDemo(session.database.admin());
+    // One employee more, on a service of the demo that has no loaded hours: nothing of his is distributed.
+    runQuery(dm->conn(),
+             QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values (9901,1,9901,'Тестов Т.Т.')"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprusl (usl,nm,kodz) values (77,'Без часов 1',28)"));
+    runQuery(dm->conn(), QStringLiteral("insert into sprusl (usl,nm,kodz) values (78,'Без часов 2',29)"));
+    for (int usl : {77, 78})
+        runQuery(dm->conn(),
+                 QStringLiteral("insert into lsusl (kp,fd,usl,kd) values (9901,'2026-10-01',:u,1)"),
+                 {{"u", usl}});
+    runQuery(dm->conn(),
+             QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) values (9901,'2026-10-01',100,12.5)"));
     ScriptedMessages messages;
-    Journal journal([](Tfmrs1e& calc) {
+    Journal journal([&messages](Tfmrs1e& calc) {
         calc.edDt1->setValue(QDate(2026, 9, 1));
         calc.edDt2->setValue(QDate(2026, 11, 1));
         calc.bnStartClick();
         QCOMPARE(calc.footer1->distributed(), 7698.75);
-        QCOMPARE(calc.footer1->unassigned(), 7698.75);
+        QCOMPARE(calc.footer1->toDistribute(), 7711.25);
+        QCOMPARE(calc.footer1->notDistributed(), 12.5);
         QCOMPARE(calc.footer1->text(3), QStringLiteral("7698.75"));
-        QCOMPARE(calc.footer1->text(1), QStringLiteral("Не распределено: 7698.75"));
+        QCOMPARE(calc.footer1->text(2), QStringLiteral("Распределено:"));
+        QCOMPARE(calc.footer1->text(1), QStringLiteral("Не распределено: 12.50 из 7711.25"));
+        QCOMPARE(calc.footer1->notDistributedBy(), QStringLiteral("Тестов Т.Т.: 12.50"));
+        messages.clear();
+        calc.footer1->showNotDistributed();
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::Information),
+                 QStringList{QStringLiteral("Не распределено по услугам 12.50 ч:\nТестов Т.Т.: 12.50")});
     });
     journal.window.trigger(CommonAction::Add);
-    QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
+}
+
+// A calculation with results is run again only after the user agrees; a new one, or one without results,
+// runs at once.
+void TestCalcWindows::rerunAsksFirst() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    const QString question =
+        QStringLiteral("Расчет № 1 будет пересчитан: прежние результаты будут заменены. Продолжить?");
+    Journal journal([&](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 11, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{});
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
+        const QString rows =
+            QString::number(count(QStringLiteral("select count(*) from rschur where npp=1")));
+
+        // No: nothing changes.
+        messages.clear();
+        calc.edDt1->setValue(QDate(2026, 10, 1));
+        messages.answers.enqueue(TMessages::Answer::No);
+        calc.bnStartClick();
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{question});
+        QVERIFY(!messages.texts().contains(Done));
+        QCOMPARE(scalar(dm->conn(), QStringLiteral("select fd1 from rsjrn where npp=1")).toDate(),
+                 QDate(2026, 11, 1));
+        QCOMPARE(QString::number(count(QStringLiteral("select count(*) from rschur where npp=1"))), rows);
+
+        // Yes: run again over the new period.
+        messages.clear();
+        messages.answers.enqueue(TMessages::Answer::Yes);
+        calc.bnStartClick();
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{question});
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
+        QCOMPARE(scalar(dm->conn(), QStringLiteral("select fd1 from rsjrn where npp=1")).toDate(),
+                 QDate(2026, 10, 1));
+    });
+    journal.window.trigger(CommonAction::Add);
+}
+
+// A period without hours: told why, and nothing written.
+void TestCalcWindows::periodWithoutHoursIsRefused() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal journal([&](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 12, 16));
+        calc.edDt2->setValue(QDate(2026, 12, 31));
+        calc.bnStartClick();
+    });
+    const int before = count(QStringLiteral("select count(*) from rsjrn"));
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
+             QStringList{QStringLiteral(
+                 "За период с 16.12.2026 по 31.12.2026 нет отработанных часов: расчет не выполнен")});
+    QVERIFY(!messages.texts().contains(Done));
+    QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), before);
 }
 
 void TestCalcWindows::reportOfAMissingCalculationIsRefused() {
@@ -314,7 +396,7 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         calc.edDt2->setValue(QDate(2026, 11, 1));
         calc.bnStartClick();
         QCOMPARE(calc.CalcNpp, 2);
-        QCOMPARE(calc.pb->value(), 13);
+        QCOMPARE(calc.pb->value(), calc.pb->maximum()); // the run is over: the bar is full
         QCOMPARE(calc.sbText->text(), QStringLiteral("Формирование данных завершено..."));
         // The grids show this window's calculation, with percentages adding up to 100.
         QCOMPARE(calc.grid2->model()->rowCount(), 6);
@@ -347,13 +429,15 @@ void TestCalcWindows::editOpensCurrentCalculation() {
     });
     first.window.trigger(CommonAction::Add);
 
-    Journal edit([](Tfmrs1e& calc) {
+    Journal edit([&messages](Tfmrs1e& calc) {
         QCOMPARE(calc.CalcNpp, 1);
         QCOMPARE(calc.edDt1->value(), QDate(2026, 9, 1));
         QCOMPARE(calc.edDt2->value(), QDate(2026, 9, 1));
         QCOMPARE(calc.grid2->model()->rowCount(), 6); // details opened for the row
-        // A second run with another period replaces the results and the journal's period.
+        // A second run with another period, once the user agrees, replaces the results and the journal's
+        // period.
         calc.edDt2->setValue(QDate(2026, 11, 1));
+        messages.answers.enqueue(TMessages::Answer::Yes);
         calc.bnStartClick();
         QCOMPARE(calc.CalcNpp, 1);
     });

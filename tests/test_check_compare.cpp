@@ -136,6 +136,19 @@ void fillCase(const QSqlDatabase& db, const QString& name) {
         CalcTables::hours(db, 1, Feb, 12, 6);
     } else if (name == QLatin1String("core staff with unassigned hours")) {
         CalcTables::hours(db, 1, Feb, 100, 3);
+    } else if (name == QLatin1String("core staff total above his hours per service")) {
+        CalcTables::hours(db, 1, Jan, 100, 12);
+    } else if (name == QLatin1String("core staff total within his hours per service")) {
+        CalcTables::hours(db, 1, Jan, 100, 10);
+    } else if (name == QLatin1String("payroll totals")) {
+        CalcTables::payrollService(db, 101, 100);
+        CalcTables::payrollService(db, 102, QVariant());
+        for (int kp : {1, 2})
+            CalcTables::hours(db, kp, Jan, 101, 15);
+        CalcTables::hours(db, 1, Jan, 102, 4);
+    } else if (name == QLatin1String("payroll total mapped")) {
+        CalcTables::payrollService(db, 101, 1);
+        CalcTables::hours(db, 1, Jan, 101, 10);
     } else if (name == QLatin1String("composition of code 4 only")) {
         CalcTables::payrollService(db, 4, 1);
         CalcTables::hours(db, 3, Jan, 100, 7);
@@ -183,8 +196,11 @@ private slots:
     void checkLines_data();
     void checkLines();
     void checkWritesNothing();
+    void checkTellsEmptyPeriod_data();
+    void checkTellsEmptyPeriod();
     void checkRefusesPeriod_data();
     void checkRefusesPeriod();
+    void overflowFailsCheckAndRun();
 
     void compareWithItself();
     void compareTwoCalculations();
@@ -205,38 +221,104 @@ void TestCheckCompare::checkMatchesRunOnGeneratedData_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("special");
     QTest::addColumn<int>("months");
-    QTest::newRow("special cases, seed 1") << 1u << true << 12;
-    QTest::newRow("special cases, seed 7") << 7u << true << 6;
-    QTest::newRow("plain institution") << 3u << false << 12;
-    QTest::newRow("special cases, one month") << 11u << true << 1;
+    QTest::addColumn<bool>("totalMapped"); // the payroll total 101 wrongly mapped to service 1
+    QTest::newRow("special cases, seed 1") << 1u << true << 12 << false;
+    QTest::newRow("special cases, seed 7") << 7u << true << 6 << false;
+    QTest::newRow("plain institution") << 3u << false << 12 << false;
+    QTest::newRow("special cases, one month") << 11u << true << 1 << false;
+    QTest::newRow("plain institution, total mapped") << 5u << false << 3 << true;
+    QTest::newRow("special cases, total mapped") << 13u << true << 4 << true;
 }
+
+namespace {
+// The hours a run is meant to distribute, each once, from the source rows: every hour on a service (not
+// 100, 101 or 102); a non-core employee's hours without a service; a core employee's hours without a
+// service beyond his hours per service, month by month. Core staff as the run found them (rskpuz).
+struct MeantHours {
+    double total = 0;
+    std::map<int, qint64> coreExcess; // per core employee, in thousandths
+};
+
+MeantHours meantHours(const QSqlDatabase& db, const QDate& fd1, const QDate& fd2) {
+    std::set<int> core;
+    QSqlQuery c = runQuery(db, QStringLiteral("select distinct kp from rskpuz where npp=1 and usl<100"));
+    while (c.next())
+        core.insert(c.value(0).toInt());
+    MeantHours m;
+    std::map<int, double> excess;
+    QSqlQuery q = runQuery(db,
+                           QStringLiteral("select kp, fd, usl, hoursd from mtusl where fd>=:fd1 and fd<=:fd2 "
+                                          "order by kp, fd"),
+                           {{"fd1", fd1}, {"fd2", fd2}});
+    std::map<std::pair<int, QDate>, std::pair<double, double>> months; // (kp, month) -> (100, per service)
+    while (q.next()) {
+        const int usl = q.value(2).toInt();
+        const double h = q.value(3).toDouble();
+        auto& [unassigned, perService] = months[{q.value(0).toInt(), q.value(1).toDate()}];
+        if (usl == 100)
+            unassigned += h;
+        else if (usl != 101 && usl != 102)
+            perService += h;
+    }
+    for (const auto& [key, hours] : months) {
+        const auto& [unassigned, perService] = hours;
+        m.total += perService;
+        if (!core.count(key.first))
+            m.total += unassigned;
+        else if (unassigned > perService) {
+            m.total += unassigned - perService;
+            excess[key.first] += unassigned - perService;
+        }
+    }
+    for (const auto& [kp, hours] : excess)
+        if (const qint64 t = thousandths(hours); t != 0)
+            m.coreExcess[kp] = t;
+    return m;
+}
+} // namespace
 
 void TestCheckCompare::checkMatchesRunOnGeneratedData() {
     QFETCH(quint32, seed);
     QFETCH(bool, special);
     QFETCH(int, months);
+    QFETCH(bool, totalMapped);
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
     InstitutionShape shape;
     shape.specialCases = special;
     shape.months = months;
     const GeneratedInstitution g = generateInstitution(db, seed, shape);
+    if (totalMapped)
+        runQuery(db, QStringLiteral("update sprusl set kodz=1 where usl=101"));
 
     const PreRunCheck::Result r = PreRunCheck::check(db, g.fd1, g.fd2);
     runCalc(db, 1, g.fd1, g.fd2);
     const std::initializer_list<Binding> period{{"fd1", g.fd1}, {"fd2", g.fd2}};
     const std::initializer_list<Binding> npp{{"npp", 1}};
 
-    // Hours: loaded minus those behind the percentages.
-    const double loadedHours =
-        sum(db, QStringLiteral("select sum(hoursd) from mtusl where fd>=:fd1 and fd<=:fd2"), period);
+    // Hours: each counted once; loaded = distributed + left out, exactly. The hours behind the
+    // percentages are the run's, less the totals a wrong mapping fed into service 1.
+    const MeantHours meant = meantHours(db, g.fd1, g.fd2);
     const double countedHours =
         sum(db,
             QStringLiteral("select sum(coalesce(hours,0)+coalesce(hoursz,0)) from rschur "
                            "where npp=:npp and usl<100 and proc is not null"),
             npp);
-    QCOMPARE(thousandths(r.loadedHours), thousandths(loadedHours));
-    QCOMPARE(thousandths(r.hoursLeftOut()), thousandths(loadedHours - countedHours));
+    const double wronglyLoaded =
+        totalMapped ? sum(db,
+                          QStringLiteral("select sum(hoursd) from mtusl where fd>=:fd1 and fd<=:fd2 and "
+                                         "usl=101 and hoursd>0.01"),
+                          period)
+                    : 0.0;
+    QCOMPARE(total(r, {Kind::TotalMapped}, true), thousandths(wronglyLoaded));
+    // Behind a percentage only where service 1 has one.
+    const bool serviceOneCounted =
+        scalar(db, QStringLiteral("select proc from rschur where npp=1 and usl=1")).isValid();
+    const double wronglyCounted = serviceOneCounted ? wronglyLoaded : 0.0;
+    QCOMPARE(thousandths(r.loadedHours), thousandths(meant.total));
+    QCOMPARE(thousandths(r.distributedHours), thousandths(countedHours - wronglyCounted));
+    QCOMPARE(thousandths(r.hoursLeftOut()), thousandths(meant.total - (countedHours - wronglyCounted)));
+    QCOMPARE(thousandths(r.loadedHours), thousandths(r.distributedHours + r.hoursLeftOut()));
 
     // Money: loaded minus direct costs and distributed common costs.
     const double loadedAmount =
@@ -253,25 +335,31 @@ void TestCheckCompare::checkMatchesRunOnGeneratedData() {
     QCOMPARE(total(r, {Kind::OtherActivity, Kind::UnmappedCost}, false),
              thousandths(loadedAmount - direct - common));
 
-    // Each employee's unassigned hours less what the run gave his services.
+    // Each non-core employee's unassigned hours less what the run gave his services; each core
+    // employee's hours without a service beyond his hours per service.
     const std::map<int, qint64> employees = byCode(
         db,
         QStringLiteral("select mt.kp, sum(mt.hoursd) - coalesce((select sum(r.hours) from rskpur r where "
                        "r.npp=:npp and r.kp=mt.kp and r.usl<100), 0) from mtusl mt where mt.fd>=:fd1 and "
-                       "mt.fd<=:fd2 and mt.usl=100 group by mt.kp"),
+                       "mt.fd<=:fd2 and mt.usl=100 and not exists (select * from rskpuz z where z.npp=:npp "
+                       "and z.kp=mt.kp and z.usl<100) group by mt.kp"),
         {{"npp", 1}, {"fd1", g.fd1}, {"fd2", g.fd2}});
     QCOMPARE(linesByCode(r,
-                         {Kind::CoreUnassigned, Kind::ExcludedByCode4, Kind::NoComposition,
-                          Kind::CompositionUnmapped, Kind::NotDistributed},
+                         {Kind::ExcludedByCode4, Kind::NoComposition, Kind::CompositionUnmapped,
+                          Kind::NotDistributed},
                          true),
              employees);
+    QCOMPARE(linesByCode(r, {Kind::CoreUnassigned}, true), meant.coreExcess);
     // Services with loaded hours and no row of the hours table; services with a row and no percentage.
-    QCOMPARE(
-        linesByCode(r, {Kind::NoNonCoreStaff}, true),
+    // (Less, on service 1, the totals wrongly mapped to it: they are no hours of a service.)
+    std::map<int, qint64> withoutStaff =
         byCode(db,
                QStringLiteral("select u.usl, u.hours from rschu u where u.npp=:npp and u.usl>0 and u.usl<100 "
                               "and not exists (select * from rschur r where r.npp=u.npp and r.usl=u.usl)"),
-               npp));
+               npp);
+    if (withoutStaff.count(1) && (withoutStaff[1] -= thousandths(wronglyLoaded)) == 0)
+        withoutStaff.erase(1);
+    QCOMPARE(linesByCode(r, {Kind::NoNonCoreStaff}, true), withoutStaff);
     QCOMPARE(
         linesByCode(r, {Kind::NoPercentage}, true),
         byCode(db,
@@ -279,12 +367,15 @@ void TestCheckCompare::checkMatchesRunOnGeneratedData() {
                               "and usl<100 and proc is null"),
                npp));
     // Hours of payroll services the run does not load: all hours on services less those loaded per service.
-    const double serviceHours = sum(
-        db, QStringLiteral("select sum(hoursd) from mtusl where fd>=:fd1 and fd<=:fd2 and usl<>100"), period);
+    const double serviceHours =
+        sum(db,
+            QStringLiteral("select sum(hoursd) from mtusl where fd>=:fd1 and fd<=:fd2 and usl not in "
+                           "(100,101,102)"),
+            period);
     const double loadedOnServices =
         sum(db, QStringLiteral("select sum(hours) from rschu where npp=:npp and usl>0 and usl<100"), npp);
     QCOMPARE(total(r, {Kind::SmallHours, Kind::UnmappedPayroll}, true),
-             thousandths(serviceHours - loadedOnServices));
+             thousandths(serviceHours - (loadedOnServices - wronglyLoaded)));
 
     // The generated codes 31 and 45 are noted, and counted by the run.
     if (special) {
@@ -321,7 +412,16 @@ void TestCheckCompare::checkLines_data() {
     row("service without non-core staff", Kind::NoNonCoreStaff, 2, 6, 0,
         "Услуга расчета 2 «Услуга 2»: загружены часы, но нет неосновного персонала — нет процента: 6,00 ч");
     row("core staff with unassigned hours", Kind::CoreUnassigned, 1, 3, 0,
-        "Сотрудник «Иванов И.И.» (основной персонал): часы без услуги не распределяются: 3,00 ч");
+        "Сотрудник «Иванов И.И.» (основной персонал): загружено 3,00 ч, по услугам 0,00 ч — часы сверх "
+        "часов по услугам не распределяются: 3,00 ч");
+    row("core staff total above his hours per service", Kind::CoreUnassigned, 1, 2, 0,
+        "Сотрудник «Иванов И.И.» (основной персонал): загружено 12,00 ч, по услугам 10,00 ч — часы сверх "
+        "часов по услугам не распределяются: 2,00 ч");
+    row("core staff total within his hours per service", Kind::SmallHours, -1, 0, 0, "");
+    row("payroll totals", Kind::SmallHours, -1, 0, 0, "");
+    row("payroll total mapped", Kind::TotalMapped, 101, 10, 0,
+        "Ошибка: итог зарплаты — услуга 101 «Услуга ЗП 101» — сопоставлен услуге расчета (услуга расчета 1): "
+        "его часы искажают доли услуг: 10,00 ч");
     row("composition of code 4 only", Kind::ExcludedByCode4, 3, 7, 0,
         "Сотрудник: в составе услуг только услуга 4 — часы без услуги не распределяются: 7,00 ч");
     row("no composition", Kind::NoComposition, 3, 7, 0,
@@ -377,18 +477,61 @@ void TestCheckCompare::checkLines() {
         QVERIFY(r.report().contains(text));
     }
 
-    // And the run leaves out just that.
+    // And the run leaves out just that (the totals a wrong mapping feeds in are no hours of a service); a
+    // period without hours is not run at all.
+    if (!r.hasHours) {
+        QuietSink sink;
+        QVERIFY_THROWS_EXCEPTION(KovError, runCalculation(db, {1, Jan, Feb, true}, sink));
+        return;
+    }
     runCalc(db, 1, Jan, Feb);
     const double counted =
         sum(db,
             QStringLiteral("select sum(coalesce(hours,0)+coalesce(hoursz,0)) from rschur where "
                            "npp=1 and usl<100 and proc is not null"),
-            {});
+            {}) -
+        total(r, {Kind::TotalMapped}, true) / 1000.0;
+    QCOMPARE(thousandths(r.distributedHours), thousandths(counted));
     const double costs =
         sum(db, QStringLiteral("select sum(summa) from rszatrz where npp=1 and usl<100"), {}) +
         sum(db, QStringLiteral("select sum(summa) from rszatrr where npp=1 and usl<100"), {});
     QCOMPARE(thousandths(r.hoursLeftOut()), thousandths(r.loadedHours - counted));
     QCOMPARE(thousandths(r.amountLeftOut()), thousandths(r.loadedAmount - costs));
+}
+
+void TestCheckCompare::checkTellsEmptyPeriod_data() {
+    QTest::addColumn<bool>("hours");
+    QTest::addColumn<bool>("costs");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("nothing") << false << false
+                             << QStringLiteral(
+                                    "За период нет данных о часах. За период нет данных о затратах.");
+    QTest::newRow("no costs") << true << false << QStringLiteral("За период нет данных о затратах.");
+    QTest::newRow("no hours") << false << true << QStringLiteral("За период нет данных о часах.");
+}
+
+void TestCheckCompare::checkTellsEmptyPeriod() {
+    QFETCH(bool, hours);
+    QFETCH(bool, costs);
+    QFETCH(QString, summary);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    baseBooks(db);
+    // Payroll totals alone are no hours to distribute.
+    CalcTables::payrollService(db, 101, 100);
+    CalcTables::hours(db, 1, Jan, 101, 160);
+    if (hours) {
+        CalcTables::hours(db, 1, Jan, 11, 10);
+        CalcTables::hours(db, 2, Jan, 100, 5);
+        CalcTables::composition(db, 2, Jan, 11);
+    }
+    if (costs)
+        CalcTables::expense(db, Jan, 1, 211, 1, 0, 0.0, 1000);
+    const PreRunCheck::Result r = PreRunCheck::check(db, Jan, Jan);
+    QCOMPARE(r.hasHours, hours);
+    QCOMPARE(r.hasCosts, costs);
+    QCOMPARE(r.summary(), summary);
+    QVERIFY(!r.report().contains(QStringLiteral("Ничего не теряется")));
 }
 
 void TestCheckCompare::checkWritesNothing() {
@@ -443,6 +586,39 @@ void TestCheckCompare::checkRefusesPeriod() {
     } catch (const KovError& e) {
         QCOMPARE(e.text(), message);
     }
+}
+
+// Amounts a damaged or old database may hold: each fits a double, their sum over the period does not. The
+// database fails while fetching the summed row; read as the end of the rows, the check reported nothing left
+// out and the run committed without the lines after it.
+void TestCheckCompare::overflowFailsCheckAndRun() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    QSqlDatabase db = tdb.user();
+    fillCase(db, QStringLiteral("no composition"));
+    CalcTables::expense(db, Jan, 50, 213, 1, 0, 0.0, 1.5e308);
+    CalcTables::expense(db, Feb, 50, 213, 1, 0, 0.0, 1.5e308);
+    CalcTables::expense(db, Jan, 50, 226, 1, 0, 0.0, 474994.91);
+
+    try {
+        PreRunCheck::check(db, Jan, Feb);
+        QFAIL("the check did not fail");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("overflow"), Qt::CaseInsensitive), qPrintable(e.text()));
+    }
+
+    const QString database = tdb.config().database;
+    const KovctlResult check = runKovctl(database, {"check", "--from", "2024-01-01", "--to", "2024-02-01"});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.err.contains(QStringLiteral("overflow"), Qt::CaseInsensitive), qPrintable(check.err));
+    const KovctlResult calc =
+        runKovctl(database, {"calc", "--npp", "1", "--from", "2024-01-01", "--to", "2024-02-01"});
+    QCOMPARE(calc.exitCode, 1);
+    QVERIFY2(calc.err.contains(QStringLiteral("overflow"), Qt::CaseInsensitive), qPrintable(calc.err));
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn")).toInt(), 0);
+    for (const QString& table : CalcTables::resultTables())
+        QCOMPARE(CalcTables::rows(db, table, 1), QStringList{});
 }
 
 namespace {
@@ -682,7 +858,8 @@ void TestCheckCompare::kovctlCheckAndCompare() {
     QVERIFY(check.out.contains(
         QStringLiteral("Затраты вида деятельности 2 (в расчет входит только вид 4): 100,00")));
     QVERIFY(check.out.contains(
-        QStringLiteral("Всего не войдет в расчет: 7,00 из 26,00 ч; затрат 100,00 из 1\u00A0100,00")));
+        QStringLiteral("Всего не войдет в расчет: 7,00 из 26,00 ч (распределяется 19,00 ч); затрат 100,00 из "
+                       "1\u00A0100,00")));
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("c.xlsx"));
@@ -843,9 +1020,8 @@ void TestCheckCompare::checkDialogListsLines() {
         expected << l.text();
     QCOMPARE(texts, expected);
     QCOMPARE(dialog.summary->text(),
-             QStringLiteral(
-                 "Период с 01.01.2024 по 01.02.2024. Не войдет в расчет: 27,00 ч из 42,00 ч; затрат 0,00 "
-                 "из 1\u00A0000,00."));
+             QStringLiteral("Период с 01.01.2024 по 01.02.2024. Всего не войдет в расчет: 27,00 из 42,00 ч "
+                            "(распределяется 15,00 ч); затрат 0,00 из 1\u00A0000,00."));
     // The note (counted by the run) is set apart in grey; a line left out is not.
     const int note = int(r.lines.size()) - 1;
     QCOMPARE(int(r.lines.back().kind), int(Kind::HighServiceCode));

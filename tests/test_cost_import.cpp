@@ -1,10 +1,14 @@
 // The cost import: file-name rules, the row loop and its conversions, the five dictionaries and their
 // codes, merging of equal keys, all-or-nothing, two imports at once, and kovctl import-costs.
+#include "support/CalcTables.h"
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
 #include "engine/audit/ChangeLog.h"
 #include "engine/audit/ClosedMonths.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/calc/PreRunCheck.h"
+
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/Db.h"
 #include "engine/costs/CostImport.h"
@@ -23,6 +27,8 @@
 #include <vector>
 
 namespace {
+// The row of cost service 100, the common costs, that every database has from its creation.
+const QString CommonRow = QStringLiteral("100|Общие затраты (без услуги)|100");
 const QString WrongName = QStringLiteral("Неверное имя файла!");
 const QString NoYearMonth = QStringLiteral("имя файла должно содержать год и месяц!");
 const QStringList Tables = {QStringLiteral("zatr1c"), QStringLiteral("spruslc"), QStringLiteral("sprkosg"),
@@ -140,6 +146,8 @@ private slots:
     void rowsEndAtEmptyOrZeroMarker();
     void emptyFirstRowClearsTheMonth();
     void serviceCodes();
+    void namelessLineIsACommonCost_data();
+    void namelessLineIsACommonCost();
     void mergesEqualKeys();
     void articlesCountWithinTheirKosg();
     void materialCodesAndUnits();
@@ -249,7 +257,7 @@ void TestCostImport::rowsEndAtEmptyOrZeroMarker() {
     QCOMPARE(s.linesWritten, 2);
     QCOMPARE(lines(db, March2019, 1), (QStringList{"1|211|4|1|0|0|10", "2|211|4|1|0|0|20"}));
     QCOMPARE(tableRows(db, QStringLiteral("spruslc")),
-             (QStringList{"1|Первая услуга|NULL", "2|Вторая услуга|NULL"}));
+             (QStringList{CommonRow, "1|Первая услуга|NULL", "2|Вторая услуга|NULL"}));
     QCOMPARE(tableRows(db, QStringLiteral("sprkosg")), QStringList{"211"});
 }
 
@@ -288,8 +296,54 @@ void TestCostImport::serviceCodes() {
              (QStringList{"97|211|4|1|0|0|16", "98|211|4|1|0|0|64", "99|211|4|1|0|0|264", "100|211|4|1|0|0|7",
                           "101|211|4|1|0|0|32", "102|211|4|1|0|0|128"}));
     QCOMPARE(tableRows(db, QStringLiteral("spruslc")),
-             (QStringList{"101|Новая вторая|NULL", "102|Новая третья|NULL", "97|Экскурсии|3",
+             (QStringList{CommonRow, "101|Новая вторая|NULL", "102|Новая третья|NULL", "97|Экскурсии|3",
                           "98|Лекции |NULL", "99|Новая первая|NULL"}));
+}
+
+// A line without a service name is booked under cost service 100, a common cost: its row is there from
+// the database's creation (or made by the import when an older database lacks it), so the line reaches
+// the calculation and is shared out over the services.
+void TestCostImport::namelessLineIsACommonCost_data() {
+    QTest::addColumn<bool>("rowMissing");
+    QTest::newRow("row from the creation") << false;
+    QTest::newRow("row made by the import") << true;
+}
+
+void TestCostImport::namelessLineIsACommonCost() {
+    QFETCH(bool, rowMissing);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const QString common = CommonRow;
+    QVERIFY(tableRows(db, QStringLiteral("spruslc")).contains(common));
+    if (rowMissing)
+        runQuery(db, QStringLiteral("delete from spruslc"));
+    importCosts(db, writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"),
+                              {line("", 226, 4, "Прочие", 300), line("Кружки", 211, 4, "Оплата", 100)}));
+    QCOMPARE(tableRows(db, QStringLiteral("spruslc")), (QStringList{common, "1|Кружки|NULL"}));
+
+    // Two services with hours: 36 and 12 hours, so 75 % and 25 %.
+    const QDate march(2019, 3, 1);
+    for (int usl : {1, 2})
+        runQuery(db, QStringLiteral("insert into spruslz (usl,nmkl) values(:u,'Услуга')"), {{"u", usl}});
+    CalcTables::payrollService(db, 11, 1);
+    CalcTables::payrollService(db, 12, 2);
+    CalcTables::payrollService(db, 100, 100);
+    CalcTables::hours(db, 1, march, 11, 30);
+    CalcTables::hours(db, 4, march, 12, 10);
+    CalcTables::hours(db, 2, march, 100, 8);
+    CalcTables::composition(db, 2, march, 11);
+    CalcTables::composition(db, 2, march, 12);
+    runQuery(db, QStringLiteral("update spruslc set kodzp=1 where kodusl=1"));
+    const PreRunCheck::Result check = PreRunCheck::check(db, march, march);
+    QCOMPARE(check.amountLeftOut(), 0.0);
+    QCOMPARE(check.loadedAmount, 400.0);
+
+    CollectingSink sink;
+    runCalculation(db, {1, march, march, true}, sink);
+    QCOMPARE(sink.failures, QStringList{});
+    QCOMPARE(CalcTables::rows(db, QStringLiteral("rszatrr"), 1, QStringLiteral("usl,kosg,summa"),
+                              QStringLiteral("usl")),
+             (QStringList{"1 226 225", "2 226 75", "100 226 300"}));
 }
 
 void TestCostImport::mergesEqualKeys() {
@@ -514,12 +568,12 @@ void TestCostImport::summaryStatement() {
                     .arg(q.value(2).toInt())
                     .arg(q.value(3).toString().trimmed(), number(q.value(4)));
     rows.sort();
-    QCOMPARE(rows,
-             (QStringList{"100||223|Коммунальные услуги|38211", "100||226|Прочие работы, услуги|-300.25",
-                          "1|Организация экскурсий|211|Заработная плата|152340.17",
-                          "1|Организация экскурсий|213|Начисления на выплаты|46006.73",
-                          "2|Публичный показ|340|Увеличение стоимости материальных запасов|2000",
-                          "3|Хранение фондов|225|Работы, услуги по содержанию имущества|9000"}));
+    QCOMPARE(rows, (QStringList{"100|Общие затраты (без услуги)|223|Коммунальные услуги|38211",
+                                "100|Общие затраты (без услуги)|226|Прочие работы, услуги|-300.25",
+                                "1|Организация экскурсий|211|Заработная плата|152340.17",
+                                "1|Организация экскурсий|213|Начисления на выплаты|46006.73",
+                                "2|Публичный показ|340|Увеличение стоимости материальных запасов|2000",
+                                "3|Хранение фондов|225|Работы, услуги по содержанию имущества|9000"}));
 }
 
 void TestCostImport::secondImportWaitsAndTakesTheNextCodes() {
@@ -559,7 +613,7 @@ void TestCostImport::secondImportWaitsAndTakesTheNextCodes() {
     QVERIFY(waited);
     QCOMPARE(error, QString());
     QCOMPARE(tableRows(first, QStringLiteral("spruslc")),
-             (QStringList{"1|Услуга А|NULL", "2|Услуга Б|NULL"}));
+             (QStringList{CommonRow, "1|Услуга А|NULL", "2|Услуга Б|NULL"}));
     QCOMPARE(tableRows(first, QStringLiteral("sprst")),
              (QStringList{"1|211|Статья А|NULL", "2|211|Статья Б|NULL"}));
     QCOMPARE(tableRows(first, QStringLiteral("sprtmc")),
@@ -647,8 +701,9 @@ void TestCostImport::twoImportsAtOnce() {
         t.join();
     QCOMPARE(errors[0], QString());
     QCOMPARE(errors[1], QString());
-    QCOMPARE(scalar(db, QStringLiteral("select count(*) from spruslc")).toInt(), 800);
-    QCOMPARE(scalar(db, QStringLiteral("select count(distinct nm1) from spruslc")).toInt(), 800);
+    // 800 services of the workbooks, and the common costs' row.
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from spruslc")).toInt(), 801);
+    QCOMPARE(scalar(db, QStringLiteral("select count(distinct nm1) from spruslc")).toInt(), 801);
     // Every line names the service and the article of its own workbook.
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from zatr1c z join spruslc u on u.kodusl = z.usl "
                                        "join sprst s on s.kosg = z.kosg and s.kodst = z.kodst "

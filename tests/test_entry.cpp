@@ -251,7 +251,7 @@ private slots:
     void employeesOfTheMonth();
     void employeeListsMatchTheirDirectForm();
     void addOne();
-    void addAllSkipsServicesOnOrAfterTheMonth();
+    void addAllFillsTheMonth();
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void removeTakesAnyRow();
@@ -279,6 +279,8 @@ private slots:
     // The worked hours window
     void hoursWindowOpens();
     void payrollTotalFollowsTheEmployee();
+    void hoursPerServiceBesideTheTotal();
+    void pickedEmployeeFiltersToHisSubdivision();
     void typedHoursAreWritten();
     void hoursMustBeNumbers_data();
     void hoursMustBeNumbers();
@@ -352,18 +354,30 @@ void TestEntry::monthFieldReadsATypedMonth() {
 void TestEntry::everyoneForSubdivisionOne_data() {
     QTest::addColumn<int>("subdivision");
     QTest::addColumn<QStringList>("employees");
-    QTest::newRow("none") << 0 << QStringList{"11", "12", "13"};
-    QTest::newRow("the institution (1)") << 1 << QStringList{"11", "12", "13"};
-    QTest::newRow("a department") << 2 << QStringList{"11", "12"};
+    QTest::newRow("none") << 0 << QStringList{"11", "12", "13", "16", "17"};
+    QTest::newRow("the institution (1)") << 1 << QStringList{"11", "12", "13", "16", "17"};
+    QTest::newRow("a department and its sector") << 2 << QStringList{"11", "12", "16"};
+    QTest::newRow("the sector alone") << 4 << QStringList{"16"};
     QTest::newRow("another") << 3 << QStringList{"13"};
+    QTest::newRow("owners in a circle") << 5 << QStringList{"17"};
     QTest::newRow("an employee's key") << 11 << QStringList{};
 }
 
+// A subdivision lists its whole subtree; owners that run in a circle end, not loop.
 void TestEntry::everyoneForSubdivisionOne() {
     QFETCH(int, subdivision);
     QFETCH(QStringList, employees);
     SessionFixture session;
     fillInstitution(dm->conn());
+    for (const char* sql :
+         {"insert into otzkpn (kp,owner,tn,sname,fname) values(4,2,0,'Сектор А1','Сектор')",
+          "insert into otzkpn (kp,owner,tn,sname,fname) values(5,6,0,'Круг 1','Круг 1')",
+          "insert into otzkpn (kp,owner,tn,sname,fname) values(6,5,0,'Круг 2','Круг 2')",
+          "insert into otzkpn (kp,owner,tn,sname,fname) values(16,4,106,'Егоров Е.Е.','Егоров')",
+          "insert into otzkpn (kp,owner,tn,sname,fname) values(17,6,107,'Жуков Ж.Ж.','Жуков')",
+          "insert into lsusl (kp,fd,usl,k,kd) values(16,'2019-03-01',1,1,1)",
+          "insert into lsusl (kp,fd,usl,k,kd) values(17,'2019-03-01',1,1,1)"})
+        runQuery(dm->conn(), QString::fromUtf8(sql));
     const QVariantMap params = EntryFilter::employeeParams(QDate(2019, 3, 15), subdivision);
     QCOMPARE(params.value(QStringLiteral("fd")).toDate(), March);
     QSqlQuery q = prepareQuery(dm->conn(), ServiceComposition::EmployeesSql);
@@ -381,18 +395,27 @@ void TestEntry::openingMonth_data() {
     QTest::addColumn<QDate>("opening");
     QTest::newRow("no compositions") << QStringList{} << QDate();
     QTest::newRow("up to May 2019") << QStringList{"2018-11-01", "2019-05-01", "2019-03-01"}
-                                    << QDate(2019, 1, 1);
-    QTest::newRow("only December") << QStringList{"2020-12-01"} << QDate(2020, 1, 1);
+                                    << QDate(2019, 5, 1);
+    QTest::newRow("only December") << QStringList{"2020-12-01"} << QDate(2020, 12, 1);
+    QTest::newRow("a day within the month") << QStringList{"2020-06-15", "2020-02-01"} << QDate(2020, 6, 1);
 }
 
+// Both entry windows open on the latest month holding data of their kind; the hours window on January
+// 2019 when there are none, and payroll totals are no hours of their kind.
 void TestEntry::openingMonth() {
     QFETCH(QStringList, months);
     QFETCH(QDate, opening);
     SessionFixture session;
-    for (const QString& m : months)
-        runQuery(dm->conn(), QStringLiteral("insert into lsusl (kp,fd,usl) values(1,:fd,1)"),
-                 {{"fd", QDate::fromString(m, Qt::ISODate)}});
+    for (const QString& m : months) {
+        const QDate fd = QDate::fromString(m, Qt::ISODate);
+        runQuery(dm->conn(), QStringLiteral("insert into lsusl (kp,fd,usl) values(1,:fd,1)"), {{"fd", fd}});
+        runQuery(dm->conn(), QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) values(1,:fd,100,8)"),
+                 {{"fd", fd}});
+        runQuery(dm->conn(), QStringLiteral("insert into mtusl (kp,fd,usl,hoursd) values(1,:fd,101,8)"),
+                 {{"fd", fd.addYears(1)}});
+    }
     QCOMPARE(ServiceComposition(dm->conn()).openingMonth(), opening);
+    QCOMPARE(WorkedHours(dm->conn()).openingMonth(), opening.isValid() ? opening : QDate(2019, 1, 1));
 }
 
 void TestEntry::employeesOfTheMonth() {
@@ -456,8 +479,9 @@ void TestEntry::addOne() {
     // Under the first day of the month, whatever day is given.
     QVERIFY(c.addOne(11, QDate(2019, 3, 15), 3));
     QCOMPARE(composition(11), (QStringList{"1", "2", "3"}));
+    // With the employee's position in the month, so that the month's list keeps showing him.
     QCOMPARE(rows(QStringLiteral("select kd,k from lsusl where kp=11 and fd='2019-03-01' and usl=3")),
-             QStringList{"NULL NULL"});
+             QStringList{"1 NULL"});
     // Present already (an imported row, the one just added): nothing is written.
     const QStringList before = allCompositions();
     QVERIFY(!c.addOne(11, March, 1));
@@ -468,13 +492,15 @@ void TestEntry::addOne() {
     QCOMPARE(composition(11), (QStringList{"1", "2", "3", "5"}));
 }
 
-void TestEntry::addAllSkipsServicesOnOrAfterTheMonth() {
+void TestEntry::addAllFillsTheMonth() {
     SessionFixture session;
     fillInstitution(dm->conn());
     ServiceComposition c(dm->conn());
-    // Андреев has 1 and 2 in March and 5 in May; 4 only in February, before the month.
-    QCOMPARE(c.addAll(11, QDate(2019, 3, 20)), 2);
-    QCOMPARE(composition(11), (QStringList{"1", "2", "3", "4"}));
+    // Андреев has 1 and 2 in March; 5 in May and 4 in February do not keep them from March.
+    QCOMPARE(c.addAll(11, QDate(2019, 3, 20)), 3);
+    QCOMPARE(composition(11), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(rows(QStringLiteral("select distinct kd from lsusl where kp=11 and fd='2019-03-01'")),
+             QStringList{"1"});
     QCOMPARE(composition(11, May), QStringList{"5"});
     QCOMPARE(composition(11, February), (QStringList{"1", "4"}));
     // Nothing left to add; services 100 and above are never added.
@@ -525,14 +551,22 @@ void TestEntry::copyFromPreviousMonth_data() {
     QTest::addColumn<int>("kp");
     QTest::addColumn<QDate>("month");
     QTest::addColumn<int>("outcome");
-    QTest::addColumn<QStringList>("after"); // the employee's services in the month
+    QTest::addColumn<QStringList>("after");     // the employee's services in the month
+    QTest::addColumn<QStringList>("positions"); // "usl kd" of his services below 100
     using O = ServiceComposition::CopyOutcome;
     QTest::newRow("empty list, February has services")
-        << 13 << QDate(2019, 3, 10) << int(O::Copied) << QStringList{"2", "5", "100"};
-    QTest::newRow("list not empty") << 11 << March << int(O::ListNotEmpty) << QStringList{"1", "2"};
-    QTest::newRow("nothing in February") << 15 << March << int(O::NothingLastMonth) << QStringList{};
-    QTest::newRow("January takes December") << 11 << QDate(2020, 1, 1) << int(O::Copied) << QStringList{"7"};
-    QTest::newRow("no employee (key 1)") << 1 << March << int(O::ListNotEmpty) << QStringList{};
+        << 13 << QDate(2019, 3, 10) << int(O::Copied) << QStringList{"2", "5", "100"}
+        << QStringList{"2 1", "5 1"};
+    QTest::newRow("list not empty") << 11 << March << int(O::ListNotEmpty) << QStringList{"1", "2"}
+                                    << QStringList{"1 1", "2 1"};
+    QTest::newRow("nothing in February")
+        << 15 << March << int(O::NothingLastMonth) << QStringList{} << QStringList{};
+    QTest::newRow("January takes December")
+        << 11 << QDate(2020, 1, 1) << int(O::Copied) << QStringList{"7"} << QStringList{"7 NULL"};
+    QTest::newRow("a row without a position takes the month's")
+        << 15 << QDate(2019, 6, 1) << int(O::Copied) << QStringList{"1", "100"} << QStringList{"1 2"};
+    QTest::newRow("no employee (key 1)")
+        << 1 << March << int(O::ListNotEmpty) << QStringList{} << QStringList{};
 }
 
 void TestEntry::copyFromPreviousMonth() {
@@ -540,19 +574,32 @@ void TestEntry::copyFromPreviousMonth() {
     QFETCH(QDate, month);
     QFETCH(int, outcome);
     QFETCH(QStringList, after);
+    QFETCH(QStringList, positions);
     SessionFixture session;
     fillInstitution(dm->conn());
     runQuery(dm->conn(), QStringLiteral("insert into sprusl (usl,nm) values(7,'Методическая работа')"));
     runQuery(dm->conn(), QStringLiteral("insert into lsusl (kp,fd,usl) values(11,'2019-12-01',7)"));
     runQuery(dm->conn(), QStringLiteral("insert into lsusl (kp,fd,usl) values(1,'2019-02-01',1)"));
+    // June: Дмитриев's imported row of 100 under position 2; May's service added by hand, without one.
+    runQuery(dm->conn(),
+             QStringLiteral("insert into lsusl (kp,fd,usl,k,kd) values(15,'2019-06-01',100,1,2)"));
+    runQuery(dm->conn(), QStringLiteral("insert into lsusl (kp,fd,usl) values(15,'2019-05-01',1)"));
+    const QDate fd = EntryMonth::first(month);
+    const bool listedBefore = listRows(ServiceComposition::EmployeesSql, EntryFilter::employeeParams(fd, 0))
+                                  .join(' ')
+                                  .contains(QStringLiteral("|%1|").arg(kp));
     const ServiceComposition::CopyResult result =
         ServiceComposition(dm->conn()).copyFromPreviousMonth(kp, month);
     QCOMPARE(int(result.outcome), outcome);
-    QCOMPARE(composition(kp, EntryMonth::first(month)), after);
-    if (result.outcome == ServiceComposition::CopyOutcome::Copied)
-        QCOMPARE(rows(QStringLiteral("select count(*) from lsusl where kp=:kp and fd=:fd and kd is null"),
-                      {{"kp", kp}, {"fd", EntryMonth::first(month)}}),
-                 QStringList{QString::number(result.rows)});
+    QCOMPARE(composition(kp, fd), after);
+    QCOMPARE(rows(QStringLiteral("select usl,kd from lsusl where kp=:kp and fd=:fd and usl<100 order by usl"),
+                  {{"kp", kp}, {"fd", fd}}),
+             positions);
+    // An employee listed before a copy is listed after it.
+    if (listedBefore)
+        QVERIFY(listRows(ServiceComposition::EmployeesSql, EntryFilter::employeeParams(fd, 0))
+                    .join(' ')
+                    .contains(QStringLiteral("|%1|").arg(kp)));
 }
 
 void TestEntry::compositionWindowOpens() {
@@ -560,12 +607,12 @@ void TestEntry::compositionWindowOpens() {
     fillInstitution(dm->conn());
     Tfmezpls w;
     w.load();
-    // The latest month is May 2019: the window opens on January 2019, where nobody is listed.
+    // The window opens on the latest month, May 2019, where Андреев has service 5.
     QCOMPARE(w.windowTitle(), QStringLiteral("Ввод услуг"));
-    QCOMPARE(w.month(), QDate(2019, 1, 1));
-    QCOMPARE(w.dt1->text(), QStringLiteral("январь 2019"));
-    QCOMPARE(w.qryZpu->rowCount(), 0);
-    QCOMPARE(w.qryZpu1->rowCount(), 0);
+    QCOMPARE(w.month(), May);
+    QCOMPARE(w.dt1->text(), QStringLiteral("май 2019"));
+    QCOMPARE(column(w.qryZpu, 0), QStringList{"11"});
+    QCOMPARE(column(w.qryZpu1, 0), QStringList{"5"});
     QCOMPARE(column(w.qryZpu2, 0), (QStringList{"1", "2", "3", "4", "5"}));
     QCOMPARE(w.lekpn->text(), QString());
 
@@ -743,11 +790,11 @@ void TestEntry::addAndRemoveInTheWindow() {
     w.badd->click();
     QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "2", "3"}));
     w.baddall->click();
-    QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "2", "3", "4"})); // 5 is his in May
+    QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "2", "3", "4", "5"})); // 5, his in May, too
     focusCode(w.grZpu1, 2);
     w.bdel->click();
-    QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "3", "4"}));
-    QCOMPARE(composition(11), (QStringList{"1", "3", "4"}));
+    QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "3", "4", "5"}));
+    QCOMPARE(composition(11), (QStringList{"1", "3", "4", "5"}));
     // Several employees selected: the work is on the focused one.
     w.grZpu->selectAll();
     w.grZpu->selectionModel()->setCurrentIndex(w.qryZpu->index(rowOf(w.qryZpu, 0, 12), 1),
@@ -756,7 +803,7 @@ void TestEntry::addAndRemoveInTheWindow() {
     focusCode(w.grZpu2, 5);
     w.badd->click();
     QCOMPARE(composition(12), (QStringList{"3", "5"}));
-    QCOMPARE(composition(11), (QStringList{"1", "3", "4"}));
+    QCOMPARE(composition(11), (QStringList{"1", "3", "4", "5"}));
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -860,6 +907,8 @@ void TestEntry::postRefusesWhatIsNoHours_data() {
     QTest::newRow("negative") << 1 << -1.0;
     QTest::newRow("not a number") << 1 << std::nan("");
     QTest::newRow("infinite") << 1 << std::numeric_limits<double>::infinity();
+    // Finite, but the database's sums of it overflow.
+    QTest::newRow("near the largest double") << 1 << 1.5e308;
 }
 
 void TestEntry::postRefusesWhatIsNoHours() {
@@ -882,12 +931,15 @@ void TestEntry::hoursWindowOpens() {
     QAbstractItemModelTester tester(w.qryZpu1);
     w.load();
     QCOMPARE(w.windowTitle(), QStringLiteral("Ввод отработанных часов"));
-    // January 2019 whatever the database holds.
-    QCOMPARE(w.month(), QDate(2019, 1, 1));
-    QCOMPARE(w.dt1->text(), QStringLiteral("январь 2019"));
+    // The latest month with hours, March 2019 (a payroll total alone, as in January, is none).
+    QCOMPARE(w.month(), March);
+    QCOMPARE(w.dt1->text(), QStringLiteral("март 2019"));
+    QVERIFY(w.ezch->isReadOnly());
+    QVERIFY(w.ezchu->isReadOnly());
+
+    leaveMonth(w.dt1, QStringLiteral("01.2019"));
     QCOMPARE(column(w.qryZpu, 0), QStringList{"11"});
     QCOMPARE(w.ezch->text(), QStringLiteral("120"));
-    QVERIFY(w.ezch->isReadOnly());
 
     leaveMonth(w.dt1, QStringLiteral("03.2019"));
     QCOMPARE(column(w.qryZpu, 1),
@@ -896,14 +948,71 @@ void TestEntry::hoursWindowOpens() {
     for (int c = 0; c < w.qryZpu1->columnCount(); ++c)
         headings << w.qryZpu1->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headings, (QStringList{"Код услуги", "Название", "Часы"}));
-    // Every service below 101, the employee's hours where he has them.
+    // Every service below 101, the employee's hours where he has them; 100 named though its row is not.
     QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "2", "3", "4", "5", "100"}));
+    QCOMPARE(column(w.qryZpu1, 1).last(), QStringLiteral("Без услуги"));
     QCOMPARE(column(w.qryZpu1, 2), (QStringList{"80", "", "", "", "", ""}));
     // An employee with only his payroll total: every service, all empty.
     focusEmployee(w.employees, 15);
     QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "2", "3", "4", "5", "100"}));
     QCOMPARE(column(w.qryZpu1, 2), (QStringList{"", "", "", "", "", ""}));
     QCOMPARE(w.ezch->text(), QStringLiteral("160"));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+// Beside the payroll total, the running total of the hours per service; leaving an employee whose typed
+// hours then differ from his total warns, and keeps what was typed.
+void TestEntry::hoursPerServiceBesideTheTotal() {
+    SessionFixture session;
+    fillInstitution(dm->conn());
+    ScriptedMessages messages;
+    HoursWindow hw;
+    Tfmezpmt& w = hw.w;
+    focusEmployee(w.employees, 11);
+    QCOMPARE(w.ezch->text(), QStringLiteral("167,5"));
+    QCOMPARE(w.ezchu->text(), QStringLiteral("80"));
+    focusEmployee(w.employees, 12); // nothing typed: no warning, though 80 is not 167,5
+    QVERIFY(messages.shown.isEmpty());
+
+    focusEmployee(w.employees, 11);
+    QVERIFY(hw.type(2, QStringLiteral("87,5")));
+    processQueued();
+    QCOMPARE(w.ezchu->text(), QStringLiteral("167,5"));
+    focusEmployee(w.employees, 12); // they agree
+    QVERIFY(messages.shown.isEmpty());
+
+    focusEmployee(w.employees, 11);
+    QVERIFY(hw.type(2, QStringLiteral("80")));
+    QVERIFY(hw.type(100, QStringLiteral("40"))); // hours without a service are no hours per service
+    processQueued();
+    QCOMPARE(w.ezchu->text(), QStringLiteral("160"));
+    focusEmployee(w.employees, 12);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Information),
+             QStringList{QStringLiteral("Андреев А.А.: по услугам введено 160 ч, загружено 167,5 ч. Разница "
+                                        "7,5 ч в расчет не войдет или будет учтена сверх загруженного.")});
+    QCOMPARE(
+        rows(QStringLiteral("select usl,hoursd from mtusl where kp=11 and fd='2019-03-01' order by usl")),
+        (QStringList{"1 80", "2 80", "100 40", "101 167.5"}));
+    QCOMPARE(Tfmezpmt::mismatchText(QStringLiteral("А"), 0, 160), QString());
+}
+
+// Enter on an employee in the picker filters to his subdivision, with its name.
+void TestEntry::pickedEmployeeFiltersToHisSubdivision() {
+    SessionFixture session;
+    fillInstitution(dm->conn());
+    ScriptedMessages messages;
+    Tfmezpls w;
+    w.load();
+    leaveMonth(w.dt1, QStringLiteral("03.2019"));
+    w.filter->picker = [](TListParams& p) {
+        p.Key1 = 12;
+        p.Key2 = 2;
+        p.Text1 = QStringLiteral("Борисова Б.Б.");
+    };
+    w.filter->bkpn->click();
+    QCOMPARE(w.filter->subdivision(), 2);
+    QCOMPARE(w.filter->lekpn->text(), QStringLiteral("Отдел А"));
+    QCOMPARE(column(w.qryZpu, 0), (QStringList{"11", "12"}));
     QVERIFY(messages.shown.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/IniFile.h"
 #include "engine/core/KovError.h"
 #include "engine/core/Ucompar.h"
+#include "support/FullDisk.h"
 #include "windows/forms/GeometryStore.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ private slots:
     void unwritableValueIsRefused_data();
     void unwritableValueIsRefused();
     void failedWriteIsReported();
+    void fullDiskKeepsTheOldFile();
     void newFileGetsGivenPermissions();
     void connectionFileValuesAsWritten_data();
     void connectionFileValuesAsWritten();
@@ -224,6 +226,24 @@ void TestIniFile::failedWriteIsReported() {
     } catch (const KovError& e) {
         QVERIFY2(e.text().contains(file), qPrintable(e.text()));
     }
+}
+
+// A write the disk refuses is reported, and the settings stay as they were: never an empty kov.ini.
+void TestIniFile::fullDiskKeepsTheOldFile() {
+    FullDisk disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString file = disk.filePath(QStringLiteral("kov.ini"));
+    const QByteArray text("[WS-A]\nSkinName=Light\nLastUser=SIDOROV\n");
+    QVERIFY(putFile(file, text));
+    QVERIFY(disk.fill());
+    try {
+        IniFile::write(file, QStringLiteral("WS-A"), QStringLiteral("LastUser"), QStringLiteral("IVANOVA"));
+        QFAIL("the write was reported as done");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(), QStringLiteral("Диск заполнен: %1 не записан, прежний файл сохранен").arg(file));
+    }
+    QCOMPARE(fileText(file), text);
 }
 
 void TestIniFile::newFileGetsGivenPermissions() {

@@ -24,6 +24,8 @@ class TestKovctl : public QObject {
 private slots:
     void initDbCreatesOnceAndRefusesAnExistingFile();
     void initDbDemoIsReadyToSignIn();
+    void initDbDemoNeverOverwritesAFile_data();
+    void initDbDemoNeverOverwritesAFile();
     void usersAreAddedListedAndChanged();
     void badCommandLines_data();
     void badCommandLines();
@@ -78,6 +80,32 @@ void TestKovctl::initDbDemoIsReadyToSignIn() {
     const auto econom = signIn(db, QStringLiteral("ECONOM"), QStringLiteral("econom"));
     QVERIFY(econom);
     QCOMPARE(econom->status, 1);
+}
+
+void TestKovctl::initDbDemoNeverOverwritesAFile_data() {
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("payroll base") << QStringLiteral("pbase01.bas");
+    QTest::newRow("reference base") << QStringLiteral("refbase2.bas");
+}
+
+// An institution's own payroll files lying beside the new database stay as they are; nothing is created.
+void TestKovctl::initDbDemoNeverOverwritesAFile() {
+    QFETCH(QString, existing);
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("demo.fdb"));
+    const QString file = dir.filePath(existing);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("institution's own") == 17);
+    }
+    const KovctlResult r = runKovctl(db, {"init-db", "--demo"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("уже существует")) && r.err.contains(file), qPrintable(r.err));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("institution's own"));
+    // Neither the database nor the other file, nor anything written aside, is left.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{existing});
 }
 
 void TestKovctl::usersAreAddedListedAndChanged() {

@@ -1,6 +1,7 @@
 // The payroll base adapter: decoding and encoding of every stored encoding, the record layouts, the five
 // operations over payroll base files, files that are not bases, the writer and its JSON description,
 // the shared routines of the imports, and kovctl payroll-pack as a process.
+#include "support/FullDisk.h"
 #include "support/KovctlProcess.h"
 
 #include "engine/payroll/Dopfunc.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 Q_DECLARE_METATYPE(FieldEncoding)
 
@@ -154,6 +157,8 @@ private slots:
     // Record layouts.
     void recordLayouts();
     void shortBufferIsRefused();
+    void amountsBeyondRangeAreRefused_data();
+    void amountsBeyondRangeAreRefused();
 
     // The five operations.
     void readNextDeliversEveryRecordOnceInFileOrder();
@@ -200,6 +205,9 @@ private slots:
     // kovctl payroll-pack.
     void kovctlPayrollPack();
     void kovctlPayrollPackRefusesADescription();
+    void kovctlPayrollPackOnAFullDisk();
+    void kovctlPayrollPackRefusesATargetThatIsNoFile_data();
+    void kovctlPayrollPackRefusesATargetThatIsNoFile();
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -1413,6 +1421,33 @@ void TestPayrollBase::keyedLookups() {
     a.closeBase(base);
 }
 
+void TestPayrollBase::amountsBeyondRangeAreRefused_data() {
+    QTest::addColumn<double>("summa");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("near the largest double") << 1.5e308;
+    QTest::newRow("beyond what KOV stores") << -2e15;
+}
+
+// An accrual whose amount the database could not sum stops the import by name, never reaches a table.
+void TestPayrollBase::amountsBeyondRangeAreRefused() {
+    QFETCH(double, summa);
+    const QByteArray r =
+        encodeRecord(ZpzpRecord{40000, packed(2019, 6, 1), 1, 2, 300, 0, packed(2019, 6, 30), 12, summa});
+    try {
+        decodeRecord<ZpzpRecord>(r);
+        QFAIL("the amount was decoded");
+    } catch (const KovError& e) {
+        QVERIFY2(
+            e.text().startsWith(QStringLiteral("Таблица zpzp, поле summa: число вне допустимого диапазона")),
+            qPrintable(e.text()));
+    }
+    QCOMPARE(decodeRecord<ZpzpRecord>(encodeRecord(ZpzpRecord{40000, packed(2019, 6, 1), 1, 2, 300, 0,
+                                                              packed(2019, 6, 30), 12, 1e15}))
+                 .summa,
+             1e15);
+}
+
 // --- kovctl payroll-pack ---
 
 void TestPayrollBase::kovctlPayrollPack() {
@@ -1464,6 +1499,51 @@ void TestPayrollBase::kovctlPayrollPackRefusesADescription() {
     QVERIFY2(r.err.contains(QStringLiteral("usage: kovctl payroll-pack BASE.json OUT.bas")),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
+}
+
+// The base already there stays whole, and the failure is one line: never "written" over an empty file.
+void TestPayrollBase::kovctlPayrollPackOnAFullDisk() {
+    FullDisk disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString description = QFINDTESTDATA("data/payroll/refbase.json");
+    const QString out = disk.filePath(QStringLiteral("refbase2.bas"));
+    const QByteArray before = "an earlier base";
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+    }
+    QVERIFY(disk.fill());
+    const KovctlResult r = runKovctl({}, {QStringLiteral("payroll-pack"), description, out}, {}, dir_.path());
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QStringList{});
+    QCOMPARE(r.err.trimmed(), QStringLiteral("Диск заполнен: %1 не записан, прежний файл сохранен").arg(out));
+    QCOMPARE(readFile(out), before);
+}
+
+void TestPayrollBase::kovctlPayrollPackRefusesATargetThatIsNoFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << QStringLiteral("pipe");
+    QTest::newRow("device") << QStringLiteral("device");
+}
+
+// Replaced by a regular file, a device node or a pipe would be gone; writing into it is no base either.
+void TestPayrollBase::kovctlPayrollPackRefusesATargetThatIsNoFile() {
+    QFETCH(QString, kind);
+    const QString description = QFINDTESTDATA("data/payroll/refbase.json");
+    const QString out = path(QStringLiteral("node-") + kind);
+    const QByteArray name = QFile::encodeName(out);
+    if (kind == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    } else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0) { // as /dev/full
+        QSKIP("making a device node needs root");
+    }
+    const KovctlResult r = runKovctl({}, {QStringLiteral("payroll-pack"), description, out}, {}, dir_.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("не обычный файл")), qPrintable(r.err));
+    struct stat st;
+    QVERIFY(::lstat(name.constData(), &st) == 0);
+    QVERIFY(kind == QLatin1String("pipe") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
 }
 
 QTEST_GUILESS_MAIN(TestPayrollBase)

@@ -162,12 +162,16 @@ private slots:
     void monthlyImportTwiceKeepsUserEntries();
     void monthlyImportAddsOnlyNewEmployeesAndPositions();
     void monthlyHoursOfOneEmployeeTwice();
+    void monthlyImportTwiceWithMidMonthDates();
+    void wrongShapedTableIsRefused_data();
+    void wrongShapedTableIsRefused();
     void monthlyHoursAfterARefusedRow();
     void januaryCarriesDecember();
     void actualityDate_data();
     void actualityDate();
     void fatalErrorLeavesTablesAsBefore_data();
     void fatalErrorLeavesTablesAsBefore();
+    void reversedInitialPeriodTouchesNothing();
     void refusedRowsAreAllReportedAndCounted();
     void refusedHoursShowTheEmployeeKey();
     void basesThatDoNotOpen_data();
@@ -231,15 +235,13 @@ void TestPayrollImport::accrualFilters_data() {
     QTest::newRow("first month before dt1's day") << false << 1 << 0 << QDate(2019, 1, 1) << false << from
                                                   << to << QStringList{"40000|2019-01-01|100|1|NULL|150.5"};
     QTest::newRow("last month after dt2's day") << false << 1 << 0 << QDate(2019, 3, 31) << false << from
-                                                << to << QStringList{"40000|2019-03-31|100|1|NULL|150.5"};
+                                                << to << QStringList{"40000|2019-03-01|100|1|NULL|150.5"};
     QTest::newRow("month before the period")
         << false << 1 << 0 << QDate(2018, 12, 31) << false << from << to << QStringList{};
     QTest::newRow("month after the period")
         << true << 1 << 5 << QDate(2019, 4, 1) << false << from << to << QStringList{};
-    QTest::newRow("dt1 after dt2") << false << 1 << 0 << june << false << QDate(2019, 7, 1)
-                                   << QDate(2019, 5, 31) << QStringList{};
     QTest::newRow("monthly: the month, another day") << true << 1 << 0 << QDate(2019, 6, 20) << true << june
-                                                     << june << QStringList{"40000|2019-06-20|101|1|0|150.5"};
+                                                     << june << QStringList{"40000|2019-06-01|101|1|0|150.5"};
     QTest::newRow("monthly: the month before")
         << false << 1 << 0 << QDate(2019, 5, 1) << true << june << june << QStringList{};
     QTest::newRow("monthly: the same month a year later")
@@ -305,7 +307,13 @@ void TestPayrollImport::hoursFilters_data() {
                                                     "40000|2019-06-01|101|NULL|165"};
     QTest::newRow("monthly: another day of the month")
         << false << 40000 << 4 << 16550 << QDate(2019, 6, 30) << true
-        << QStringList{"40000|2019-06-30|100|NULL|165", "40000|2019-06-30|101|NULL|165"};
+        << QStringList{"40000|2019-06-01|100|NULL|165", "40000|2019-06-01|101|NULL|165"};
+    QTest::newRow("initial: another day of the month")
+        << false << 40000 << 4 << 16550 << QDate(2019, 6, 30) << false
+        << QStringList{"40000|2019-06-01|100|165|165", "40000|2019-06-01|101|165|165"};
+    QTest::newRow("second table, another day of the month")
+        << true << 40000 << 4 << 830 << QDate(2019, 6, 12) << false
+        << QStringList{"40000|2019-06-01|102|8|8"};
     QTest::newRow("monthly: zero time") << false << 40000 << 4 << 0 << june << true << QStringList{};
     QTest::newRow("monthly: kind 5") << false << 40000 << 5 << 100 << june << true << QStringList{};
     QTest::newRow("monthly: other month")
@@ -546,7 +554,7 @@ void TestPayrollImport::monthlyImportAddsOnlyNewEmployeesAndPositions() {
     QCOMPARE(rows(db, QStringLiteral("select usl from sprusl")), QStringList{});
 }
 
-// Two hours records of one employee in the month: the second finds the first one's rows.
+// Several hours records of one employee in the month, on any days: one row of the month's total each.
 void TestPayrollImport::monthlyHoursOfOneEmployeeTwice() {
     PayrollFiles f;
     const PackedDate june = packed(2019, 6, 1);
@@ -562,17 +570,44 @@ void TestPayrollImport::monthlyHoursOfOneEmployeeTwice() {
     CollectingSink sink;
     const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
     QVERIFY(r.succeeded());
-    // 12: the second total is refused (shown by its key); its service-100 row exists by then. 13: rows
-    // dated after the first are not found by the check on the first of the month, so each record writes
-    // both.
-    QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|10", "12|2019-06-01|101|NULL|10",
-                                           "13|2019-06-10|100|NULL|3", "13|2019-06-10|101|NULL|3",
-                                           "13|2019-06-20|100|NULL|4", "13|2019-06-20|101|NULL|4"}));
-    QCOMPARE(sink.failures, QStringList{"12"});
-    QCOMPARE(r.summary.refusedRows, 1);
+    QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|30", "12|2019-06-01|101|NULL|30",
+                                           "13|2019-06-01|100|NULL|7", "13|2019-06-01|101|NULL|7"}));
+    QCOMPARE(sink.failures, QStringList{});
+    QCOMPARE(r.summary.refusedRows, 0);
 }
 
-// A service-100 row the database refused is not there for the employee's next record, which writes it.
+// A base dated mid-month, imported twice for its month: the month is replaced, never doubled, and its
+// rows are where every query of the month looks, on its first day. Rows an earlier import left under
+// another day of the month go too.
+void TestPayrollImport::monthlyImportTwiceWithMidMonthDates() {
+    PayrollFiles f;
+    const PackedDate mid = packed(2019, 6, 15);
+    f.kdrkpn = {{12, 0, 7, QStringLiteral("А"), QStringLiteral("А")}};
+    f.zpkd = {{7, QStringLiteral("Уборщица")}};
+    f.zpzp = {accrual(12, mid, 1, 7, 100)};
+    f.zpzpfi = {accrualBySource(12, mid, 2, 5, 40)};
+    f.zpmt = {{12, mid, 4, 16000}};
+    const PayrollSources s = f.write(dir_.path());
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    runQuery(db, QStringLiteral("insert into zpusl(kp,fd,usl,kod,summa) values(12,'2019-06-15',100,1,100)"));
+    runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-06-15',101,160)"));
+    CollectingSink sink;
+    for (int run = 0; run < 2; ++run) {
+        const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 15), sink, QDate(2019, 6, 30));
+        QVERIFY2(r.succeeded(), qPrintable(r.failure));
+        QCOMPARE(rows(db, QStringLiteral("select kp,fd,usl,summa from zpusl")),
+                 (QStringList{"12|2019-06-01|100|100", "12|2019-06-01|5|40"}));
+        QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|160", "12|2019-06-01|101|NULL|160"}));
+        QCOMPARE(rows(db, QStringLiteral("select kp,fd,usl from lsusl")),
+                 (QStringList{"12|2019-06-01|100", "12|2019-06-01|5"}));
+    }
+    QCOMPARE(sink.failures, QStringList{});
+    // The summary of the import window finds the month under any day entered.
+    QCOMPARE(rows(db, QStringLiteral("select count(*) from zpusl where fd='2019-06-01'")), QStringList{"2"});
+}
+
+// A service-100 row the database refused leaves the month's total in place and is reported by the key.
 void TestPayrollImport::monthlyHoursAfterARefusedRow() {
     PayrollFiles f;
     const PackedDate june = packed(2019, 6, 1);
@@ -584,13 +619,13 @@ void TestPayrollImport::monthlyHoursAfterARefusedRow() {
     QSqlDatabase admin = tdb.admin();
     injectException(admin);
     execOrFail(admin, QStringLiteral("create trigger t_mtusl for mtusl before insert as begin "
-                                     "if (new.usl = 100 and new.hoursd = 10) then exception refused; end"));
+                                     "if (new.usl = 100) then exception refused; end"));
     CollectingSink sink;
     const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
     QVERIFY(r.succeeded());
-    QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|20", "12|2019-06-01|101|NULL|10"}));
-    QCOMPARE(sink.failures, (QStringList{"12", "12"}));
-    QCOMPARE(r.summary.refusedRows, 2);
+    QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|101|NULL|30"}));
+    QCOMPARE(sink.failures, (QStringList{"12"}));
+    QCOMPARE(r.summary.refusedRows, 1);
 }
 
 void TestPayrollImport::januaryCarriesDecember() {
@@ -630,25 +665,31 @@ void TestPayrollImport::januaryCarriesDecember() {
 void TestPayrollImport::actualityDate_data() {
     QTest::addColumn<QDate>("actuality");
     QTest::addColumn<QDate>("month");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("refusal"); // empty when accepted
     const QDate june(2019, 6, 1);
-    QTest::newRow("the actuality month") << june << june << true;
-    QTest::newRow("the month before") << june << QDate(2019, 5, 1) << true;
-    QTest::newRow("later day of the same month") << june << QDate(2019, 6, 15) << false;
-    QTest::newRow("the month after") << june << QDate(2019, 7, 1) << false;
-    QTest::newRow("actuality date never read") << QDate() << june << false;
+    QTest::newRow("the actuality month") << june << june << QString();
+    QTest::newRow("the month before") << june << QDate(2019, 5, 1) << QString();
+    QTest::newRow("later day of the same month")
+        << june << QDate(2019, 6, 15)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 15.06.2019");
+    QTest::newRow("the month after")
+        << june << QDate(2019, 7, 1)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 01.07.2019");
+    QTest::newRow("actuality date never read")
+        << QDate() << june << QStringLiteral("В базе зарплаты дата актуальности меньше!!");
 }
 
 void TestPayrollImport::actualityDate() {
     QFETCH(QDate, actuality);
     QFETCH(QDate, month);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     const PayrollSources s = institution().write(dir_.path());
     QSqlDatabase db = emptiedDatabase();
     CollectingSink sink;
     const PayrollImportResult r = monthly(db, s, month, sink, actuality);
     QCOMPARE(r.succeeded(), accepted);
-    QCOMPARE(r.failure, accepted ? QString() : QStringLiteral("В базе зарплаты дата актуальности меньше!!"));
+    QCOMPARE(r.failure, refusal);
     QCOMPARE(rows(db, QStringLiteral("select kp from otzkpn")).isEmpty(), !accepted);
 }
 
@@ -730,6 +771,32 @@ void TestPayrollImport::fatalErrorLeavesTablesAsBefore() {
     QVERIFY(!TransactionScope::isOpen(db));
 }
 
+// The initial import empties every table first: a period of no months is refused before that, and the
+// earlier import and the users' entries stay.
+void TestPayrollImport::reversedInitialPeriodTouchesNothing() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    CollectingSink sink;
+    const PayrollSources s = institution().write(dir_.path());
+    QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
+    runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-07-01',100,4)"));
+    const QStringList before = snapshot(db);
+    QVERIFY(!before.isEmpty());
+
+    for (const auto& [from, to] :
+         {std::pair{QDate(2019, 12, 1), QDate(2019, 9, 1)}, std::pair{QDate(2019, 7, 15), QDate(2019, 6, 30)},
+          std::pair{QDate(), QDate()}}) {
+        const PayrollImportResult r = initial(db, s, from, to, sink);
+        QVERIFY2(!r.succeeded(), qPrintable(from.toString(Qt::ISODate)));
+        QCOMPARE(r.failure, from.isValid() ? QStringLiteral("Начало периода расчета позже его окончания")
+                                           : QStringLiteral("Не указан период расчета: заполните даты "
+                                                            "«За период с» и «по»"));
+        QCOMPARE(snapshot(db), before);
+    }
+    // Days play no part: the same month at both ends is a period of one month.
+    QVERIFY(initial(db, s, QDate(2019, 6, 30), QDate(2019, 6, 1), sink).succeeded());
+}
+
 // Past ten refused rows the sink still hears of each, and the summary counts them; the rest is written.
 void TestPayrollImport::refusedRowsAreAllReportedAndCounted() {
     PayrollFiles f;
@@ -777,6 +844,59 @@ void TestPayrollImport::refusedHoursShowTheEmployeeKey() {
     QCOMPARE(monthlySink.failures, (QStringList{"40000", "40000"}));
     QCOMPARE(rows(db, QStringLiteral("select kp,usl from mtusl")),
              (QStringList{"12|100", "12|101", "12|102"}));
+}
+
+// A table whose key or record length is not its layout's is not read: a zpls without its key would give
+// every assignment the unknown position, short records would read as zeros. Neither import writes a row.
+void TestPayrollImport::wrongShapedTableIsRefused_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("keyLength");
+    QTest::addColumn<int>("recordShorterBy");
+    QTest::newRow("zpls without a key") << "zpls" << 0 << 0;
+    QTest::newRow("zpls with a longer key") << "zpls" << 5 << 0;
+    QTest::newRow("zplsfi with a shorter key") << "zplsfi" << 4 << 0;
+    QTest::newRow("zpmt with short records") << "zpmt" << 0 << 2;
+    QTest::newRow("spuu with short records") << "spuu" << 1 << 10;
+}
+
+void TestPayrollImport::wrongShapedTableIsRefused() {
+    QFETCH(QString, table);
+    QFETCH(int, keyLength);
+    QFETCH(int, recordShorterBy);
+    const PayrollFiles f = institution();
+    std::vector<PayrollTableData> payroll{
+        payrollTable(f.spuu),  payrollTable(f.zpzpfi), payrollTable(f.zpzp),   payrollTable(f.zpmt),
+        payrollTable(f.zpmtp), payrollTable(f.zpls),   payrollTable(f.zplsfi), payrollTable(f.kdrkpn)};
+    for (PayrollTableData& t : payroll) {
+        if (QString::fromLatin1(t.name) != table)
+            continue;
+        t.keyLength = quint32(keyLength);
+        t.recordLength -= quint32(recordShorterBy);
+        for (QByteArray& record : t.records)
+            record.chop(recordShorterBy);
+    }
+    const PayrollSources s{{QDir(dir_.path()).filePath(QStringLiteral("shape.bas")), 0},
+                           {QDir(dir_.path()).filePath(QStringLiteral("shape_ref.bas")), 0}};
+    PayrollBaseWriter::write(payroll, s.payroll.path);
+    PayrollBaseWriter::write({payrollTable(f.zpfin), payrollTable(f.zpkd)}, s.reference.path);
+
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const QStringList before = snapshot(db);
+    const QString message = QStringLiteral("Ошибка открытия таблицы %1!").arg(table);
+    CollectingSink sink;
+    const PayrollImportResult first = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
+    QCOMPARE(first.failure, message);
+    QCOMPARE(snapshot(db), before);
+    PayrollFileAdapter adapter;
+    if (table == QLatin1String("spuu")) {
+        // The actuality date is not read from it either.
+        QCOMPARE(readActualityDate(adapter, s.payroll.path, 0).failure, message);
+        return;
+    }
+    const PayrollImportResult second = monthly(db, s, QDate(2019, 6, 1), sink);
+    QCOMPARE(second.failure, message);
+    QCOMPARE(snapshot(db), before);
 }
 
 void TestPayrollImport::basesThatDoNotOpen_data() {
@@ -896,7 +1016,7 @@ void TestPayrollImport::kovctlStatuses_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("after the actuality date")
         << QStringList{"--month", "2019-06-15", "pbase01.bas", "refbase2.bas"} << 1
-        << "В базе зарплаты дата актуальности меньше!!";
+        << "В базе зарплаты дата актуальности 01.06.2019, а загружается 15.06.2019";
     QTest::newRow("no payroll base") << QStringList{"--month", "2019-06-01", "none.bas", "refbase2.bas"} << 1
                                      << "Ошибка открытия базы зарплаты!";
     QTest::newRow("no reference base")
@@ -904,6 +1024,10 @@ void TestPayrollImport::kovctlStatuses_data() {
         << 1 << "Ошибка открытия базы НСИ!";
     QTest::newRow("refused rows") << QStringList{"--month", "2019-06-01", "pbase01.bas", "refbase2.bas"} << 3
                                   << "40000";
+    QTest::newRow("reversed initial period")
+        << QStringList{"--initial",  "--from",      "2019-12-01",  "--to",
+                       "2019-09-01", "pbase01.bas", "refbase2.bas"}
+        << 1 << "Начало периода расчета позже его окончания";
     QTest::newRow("no month") << QStringList{"pbase01.bas", "refbase2.bas"} << 2 << "--month";
     QTest::newRow("bad date") << QStringList{"--month", "2019-13-01", "pbase01.bas", "refbase2.bas"} << 2
                               << "--month";

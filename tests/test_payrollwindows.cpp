@@ -41,7 +41,6 @@
 namespace {
 const QString PayrollOpen = QStringLiteral("Ошибка открытия базы зарплаты!");
 const QString ReferenceOpen = QStringLiteral("Ошибка открытия базы НСИ!");
-const QString Refused = QStringLiteral("В базе зарплаты дата актуальности меньше!!");
 // The actuality record of a base whose date word is 0.
 const QString BrokenActuality = QStringLiteral("Неверная дата в базе зарплаты: день 0, месяц 0, год 1980");
 
@@ -218,6 +217,7 @@ private slots:
     void monthlyImportThroughButton();
     void actualityDate_data();
     void actualityDate();
+    void actualityReadAgainAfterThePathIsFixed();
     void openFailureKeepsWindow_data();
     void openFailureKeepsWindow();
     void fatalErrorKeepsEverything();
@@ -447,8 +447,11 @@ void TestPayrollWindows::undecodableActualityDate() {
         QCOMPARE(w.dt1->value(), QDate(2018, 1, 1));
         QCOMPARE(w.actualityDate(), QDate(1899, 12, 30));
         QCOMPARE(shown.texts(ScriptedMessages::Kind::Error), QStringList{BrokenActuality});
+        // The import reads the date again, and is refused with the same message.
         w.bnImpUch->click();
-        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).last(), Refused);
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).size(), 2);
+        QCOMPARE(shown.texts(ScriptedMessages::Kind::Error).last(),
+                 shown.texts(ScriptedMessages::Kind::Error).first());
     }));
     QVERIFY(stillOpen);
     QCOMPARE(shown.shown.size(), 2);
@@ -469,7 +472,7 @@ void TestPayrollWindows::initialImportThroughButton() {
     w.edPathNSI->setText(dir.filePath(QStringLiteral("refbase2.bas")));
     w.edModeZP->setNumber(7);
     w.edModeNSI->setNumber(0);
-    w.dt1->setValue(QDate(2019, 6, 15)); // the months of May and June, the summary from the 15th
+    w.dt1->setValue(QDate(2019, 6, 15)); // the months of May and June, whatever the days
     w.dt2->setValue(QDate(2019, 6, 30));
     QCOMPARE(w.dt1->value(), QDate(2019, 6, 15));
     w.dt1->setValue(QDate(2019, 5, 15));
@@ -478,9 +481,9 @@ void TestPayrollWindows::initialImportThroughButton() {
     QCOMPARE(shown.texts(), QStringList());
     QVERIFY(w.bnImpUch->isEnabled());
 
-    // Rows of both months were imported; the summary lists those dated from 15 May to 30 June.
+    // Rows of both months were imported; the summary lists the months imported, May and June.
     QCOMPARE(scalar(dm->conn(), QStringLiteral("select count(*) from zpusl")).toInt(), 6);
-    QCOMPARE(summary(w.lv), (QStringList{"100||150.00", "1|Кружки|1000.00", "2|Концерты|750.25"}));
+    QCOMPARE(summary(w.lv), (QStringList{"100||250.00", "1|Кружки|1000.00", "2|Концерты|1150.25"}));
     QAbstractItemModel* m = w.lv->model();
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код услуги"));
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Названин"));
@@ -545,16 +548,21 @@ void TestPayrollWindows::monthlyImportThroughButton() {
 
 void TestPayrollWindows::actualityDate_data() {
     QTest::addColumn<QDate>("month");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("the actuality date") << QDate(2019, 6, 1) << true;
-    QTest::newRow("a month before") << QDate(2019, 5, 1) << true;
-    QTest::newRow("same month, later day") << QDate(2019, 6, 15) << false;
-    QTest::newRow("the month after") << QDate(2019, 7, 1) << false;
+    QTest::addColumn<QString>("refusal"); // empty when accepted
+    QTest::newRow("the actuality date") << QDate(2019, 6, 1) << QString();
+    QTest::newRow("a month before") << QDate(2019, 5, 1) << QString();
+    QTest::newRow("same month, later day")
+        << QDate(2019, 6, 15)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 15.06.2019");
+    QTest::newRow("the month after")
+        << QDate(2019, 7, 1)
+        << QStringLiteral("В базе зарплаты дата актуальности 01.06.2019, а загружается 01.07.2019");
 }
 
 void TestPayrollWindows::actualityDate() {
     QFETCH(QDate, month);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     SessionFixture session;
     ScriptedMessages shown;
     QTemporaryDir dir;
@@ -575,11 +583,34 @@ void TestPayrollWindows::actualityDate() {
     } else {
         QCOMPARE(shown.shown.size(), 1);
         QCOMPARE(shown.shown.first().kind, ScriptedMessages::Kind::Error);
-        QCOMPARE(shown.shown.first().text, Refused);
+        QCOMPARE(shown.shown.first().text, refusal);
         QCOMPARE(payrollTables(), before);
         QCOMPARE(readFile(session.iniFile()), ini);
         QVERIFY(w.lv->isEmpty());
     }
+}
+
+// A wrong path at opening: the date could not be read. Once the path is put right, the import reads it
+// and goes ahead, without reopening the window.
+void TestPayrollWindows::actualityReadAgainAfterThePathIsFixed() {
+    SessionFixture session;
+    ScriptedMessages shown;
+    QTemporaryDir dir;
+    Institution().write(dir.path());
+    writeFile(session.iniFile(), optionsFor(dir.filePath(QStringLiteral("elsewhere"))));
+    TfmImpdolm w;
+    w.load();
+    w.tmTimer();
+    QCOMPARE(shown.texts(ScriptedMessages::Kind::Error), QStringList{PayrollOpen});
+    QCOMPARE(w.actualityDate(), TfmImpdolm::unreadActuality());
+    w.edPathZP->setText(dir.filePath(QStringLiteral("pbase01.bas")));
+    w.edPathNSI->setText(dir.filePath(QStringLiteral("refbase2.bas")));
+    w.dt1->setValue(QDate(2019, 6, 1));
+    const QStringList before = payrollTables();
+    w.bnImpUch->click();
+    QCOMPARE(shown.texts(ScriptedMessages::Kind::Error), QStringList{PayrollOpen});
+    QCOMPARE(w.actualityDate(), QDate(2019, 6, 1));
+    QVERIFY(payrollTables() != before);
 }
 
 void TestPayrollWindows::openFailureKeepsWindow_data() {
@@ -665,12 +696,20 @@ void TestPayrollWindows::refusedRowsCappedAtTenBoxes() {
     ScriptedMessages shown;
     QTemporaryDir dir;
     Institution inst;
-    // Thirteen hours records of one employee and month: the first is loaded, the payroll total of each
-    // further one is refused by the table's key.
-    for (int i = 0; i < 12; ++i)
-        inst.zpmt.push_back({10, pk(2019, 6), 4, 100 * (i + 1)});
+    // Twelve more employees with hours, whose payroll totals the database refuses.
+    for (int i = 0; i < 12; ++i) {
+        const quint16 kp = quint16(20 + i);
+        inst.kdrkpn.push_back(
+            {kp, 1, quint16(2000 + i), QStringLiteral("Сотрудник"), QStringLiteral("Сотрудник")});
+        inst.zpmt.push_back({kp, pk(2019, 6), 4, 100 * (i + 1)});
+    }
     inst.write(dir.path());
     writeFile(session.iniFile(), optionsFor(dir.path()));
+    QSqlDatabase adm = session.database.admin();
+    runQuery(adm, QStringLiteral("create exception hours_refused 'Строка отклонена базой'"));
+    runQuery(adm, QStringLiteral("create trigger mtusl_refuse for mtusl before insert as begin "
+                                 "if (new.kp >= 20 and new.usl = 101) then exception hours_refused; end"));
+    runQuery(adm, QStringLiteral("grant usage on exception hours_refused to USR_KOV"));
     TfmImpdolm w;
     w.load();
     w.tmTimer();
@@ -680,7 +719,7 @@ void TestPayrollWindows::refusedRowsCappedAtTenBoxes() {
     QCOMPARE(shown.shown.size(), plain.size());
     QCOMPARE(plain.size(), 11);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(plain.at(i), QStringLiteral("10"));
+        QCOMPARE(plain.at(i), QString::number(20 + i));
     QCOMPARE(plain.last(), QStringLiteral("Не записано еще строк: 2"));
     // The import ran to its end all the same.
     QCOMPARE(summary(w.lv).size(), 3);

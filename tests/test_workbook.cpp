@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -310,6 +313,11 @@ private slots:
     void conversions_data();
     void conversions();
     void conversionFailureNamesTheCell();
+    void cellsWithoutAUsableValue_data();
+    void cellsWithoutAUsableValue();
+    void sharedStringsAreBounded();
+    void inputsThatAreNoWorkbookFile_data();
+    void inputsThatAreNoWorkbookFile();
     void noSuchSheet();
     void badFiles_data();
     void badFiles();
@@ -853,6 +861,14 @@ void TestWorkbook::conversions_data() {
     QTest::newRow("just under a half") << QVariant(0.49) << "0.49" << QVariant(0) << QVariant(0.49);
     QTest::newRow("too large for a whole number")
         << QVariant(3e9) << "3000000000" << QVariant() << QVariant(3e9);
+    // What no amount can be, or beyond what KOV stores: the database's sums of it would overflow.
+    QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << "inf" << QVariant()
+                              << QVariant();
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "nan" << QVariant()
+                                  << QVariant();
+    QTest::newRow("near the largest double") << QVariant(1.5e308) << "1.5e+308" << QVariant() << QVariant();
+    QTest::newRow("beyond what KOV stores") << QVariant(-2e15) << "-2e+15" << QVariant() << QVariant();
+    QTest::newRow("largest stored") << QVariant(1e15) << "1e+15" << QVariant() << QVariant(1e15);
     QTest::newRow("true") << QVariant(true) << "ИСТИНА" << QVariant(1) << QVariant(1.0);
     QTest::newRow("false") << QVariant(false) << "ЛОЖЬ" << QVariant(0) << QVariant(0.0);
 }
@@ -903,6 +919,106 @@ void TestWorkbook::conversionFailureNamesTheCell() {
         QCOMPARE(e.text(),
                  QStringLiteral("В книге %1 на листе «Данные» в ячейке B7 слишком большое число: 5000000000")
                      .arg(where));
+    }
+}
+
+void TestWorkbook::cellsWithoutAUsableValue_data() {
+    QTest::addColumn<QByteArray>("cellXml"); // cell B6
+    QTest::addColumn<QString>("refusal");    // empty: read as empty text and 0
+    const QString noValue = QStringLiteral("в ячейке B6 формула без вычисленного значения: откройте книгу и "
+                                           "сохраните ее");
+    const QString outOfRange = QStringLiteral("в ячейке B6 число вне допустимого диапазона");
+    QTest::newRow("formula never calculated") << QByteArray("<c r=\"B6\"><f>SUM(A1:A5)</f></c>") << noValue;
+    QTest::newRow("empty value") << QByteArray("<c r=\"B6\"><v></v></c>") << noValue;
+    QTest::newRow("empty shared string index") << QByteArray("<c r=\"B6\" t=\"s\"><v/></c>") << noValue;
+    QTest::newRow("infinity") << QByteArray("<c r=\"B6\"><v>INF</v></c>") << outOfRange;
+    QTest::newRow("not a number") << QByteArray("<c r=\"B6\"><v>NaN</v></c>") << outOfRange;
+    QTest::newRow("formula of empty text")
+        << QByteArray("<c r=\"B6\" t=\"str\"><f>A1</f><v></v></c>") << QString();
+    QTest::newRow("formatted empty cell") << QByteArray("<c r=\"B6\" s=\"3\"/>") << QString();
+}
+
+// Read as 0, such a cell put 0,00 where the workbook meant an amount.
+void TestWorkbook::cellsWithoutAUsableValue() {
+    QFETCH(QByteArray, cellXml);
+    QFETCH(QString, refusal);
+    const QString path =
+        writeFile(dir_, QStringLiteral("ПР_03_2019.xlsx"),
+                  zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/worksheets/sheet1.xml"),
+                                          "<worksheet><sheetData><row r=\"6\">" + cellXml +
+                                              "</row></sheetData></worksheet>")));
+    const SheetValues sheet = WorkbookReader(path).sheet(QStringLiteral("Данные"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(sheet.text(6, 2), QString());
+        QCOMPARE(sheet.number(6, 2), 0.0);
+        return;
+    }
+    try {
+        sheet.number(6, 2);
+        QFAIL("the cell was read as a number");
+    } catch (const KovError& e) {
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())) &&
+                     e.text().contains(QStringLiteral("«Данные»")) && e.text().contains(refusal),
+                 qPrintable(e.text()));
+    }
+}
+
+// A small workbook whose shared strings would take gigabytes of memory is refused once they pass the bound,
+// not read whole: 3.5 million short strings, about 75 MB of text in the file.
+void TestWorkbook::sharedStringsAreBounded() {
+    QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const int count = 3500000;
+    strings.reserve(qsizetype(count) * 22 + 16);
+    for (int i = 0; i < count; ++i)
+        strings += "<si><t>" + QByteArray::number(10000000 + i) + "</t></si>";
+    strings += "</sst>";
+    const QString path =
+        writeFile(dir_, QStringLiteral("strings.xlsx"),
+                  zipPackage(replacedPart(handMadeParts(), QStringLiteral("xl/sharedStrings.xml"), strings)));
+    strings.clear();
+    try {
+        WorkbookReader reader(path);
+        QFAIL("the workbook was opened");
+    } catch (const KovError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("общие строки занимают в памяти более 256 МБ")),
+                 qPrintable(e.text()));
+    }
+}
+
+void TestWorkbook::inputsThatAreNoWorkbookFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    const QString notAFile = QStringLiteral("это не обычный файл (устройство, канал или сокет)");
+    QTest::newRow("pipe named like a workbook") << QStringLiteral("pipe") << notAFile;
+    QTest::newRow("link to a device") << QStringLiteral("device") << notAFile;
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("это папка, а не файл");
+    QTest::newRow("3 GB sparse file") << QStringLiteral("sparse")
+                                      << QStringLiteral("файл занимает 3072 МБ, книга для загрузки может "
+                                                        "занимать не более 256 МБ");
+}
+
+// Each is refused before a byte of it is read: a pipe would wait for a writer forever, a device or a huge
+// file would be read for minutes.
+void TestWorkbook::inputsThatAreNoWorkbookFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    const QString path = dir_.filePath(QStringLiteral("ПР_03_2019-%1.xlsx").arg(kind));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(::truncate((QFile::encodeName(writeFile(dir_, QFileInfo(path).fileName(), "PK"))).constData(),
+                           qint64(3) << 30) == 0);
+    try {
+        WorkbookReader reader(path);
+        QFAIL("the input was opened as a workbook");
+    } catch (const KovError& e) {
+        QCOMPARE(e.text(), QStringLiteral("Не удалось открыть файл %1: %2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), refusal));
     }
 }
 

@@ -11,15 +11,6 @@
 #include "engine/core/Db.h"
 
 namespace {
-class StderrSink : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override {
-        const QString where = failure.where();
-        err(where.isEmpty() ? failure.text : where + QStringLiteral(": ") + failure.text);
-    }
-    void diagnostic(const QString& text) override { err(text); }
-};
-
 QString hoursText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
 }

@@ -22,6 +22,8 @@ int cmdCompare(const KovctlContext& ctx) {
                                   "direct, common and total costs of both and their differences (B - A)."));
     cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx"), QStringLiteral("also write a workbook"));
     cl.parse(ctx.args, 2, 2);
+    if (cl.isSet(QStringLiteral("out")) && cl.value(QStringLiteral("out")).isEmpty())
+        throw UsageError(QStringLiteral("compare: --out needs the file to write"));
     int numbers[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         const std::optional<int> n = parseInteger(cl.positional().at(i));

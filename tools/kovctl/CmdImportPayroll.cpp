@@ -16,13 +16,6 @@
 #include <unistd.h>
 
 namespace {
-// Refused rows, as the windows would show them, one a line.
-class StderrSink : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override { err(failure.text); }
-    void diagnostic(const QString& text) override { err(text); }
-};
-
 void printSummary(const PayrollImportSummary& s, bool initial) {
     out(QStringLiteral("Подразделений и сотрудников добавлено\t%1").arg(s.employeesAdded));
     if (initial)

@@ -3,6 +3,8 @@
 #include "engine/core/DatabaseCreator.h"
 #include "engine/payroll/DemoPayrollBases.h"
 
+#include <optional>
+
 int cmdInitDb(const KovctlContext& ctx) {
     CommandLine cl(QStringLiteral("init-db"), QStringLiteral("[--demo]"),
                    QStringLiteral("Creates a new database, and fills it with the demo institution."));
@@ -10,14 +12,21 @@ int cmdInitDb(const KovctlContext& ctx) {
     cl.parse(ctx.args);
     const bool demo = cl.isSet(QStringLiteral("demo"));
     ctx.checkDatabaseNotFolder();
-    // The demo institution is loaded before the database is in place, so a database is never left
-    // without its users.
-    DatabaseCreator::create(ctx.config,
-                            demo ? DatabaseCreator::loadDemo : std::function<void(const QSqlDatabase&)>());
+    const QString folder = DemoPayroll::folderFor(ctx.config);
+    if (demo)
+        DemoPayroll::refuseExisting(folder);
+    // The demo institution and its payroll files are made before the database is in place, so a database
+    // is never left without its users, or without its December hours and files; the files follow it in.
+    std::optional<DemoPayroll::StagedBases> bases;
+    const auto loadDemo = [&](const QSqlDatabase& db) {
+        DatabaseCreator::loadDemo(db);
+        bases.emplace(DemoPayroll::stage(db, folder));
+    };
+    DatabaseCreator::create(ctx.config, demo ? loadDemo : std::function<void(const QSqlDatabase&)>());
     out(QStringLiteral("Создана база данных %1").arg(ctx.config.displayName()));
-    if (demo) {
+    if (bases) {
+        bases->place();
         out(QStringLiteral("Загружены демонстрационные данные"));
-        DemoPayroll::write(ctx.openAdmin(), DemoPayroll::folderFor(ctx.config));
     }
     return 0;
 }

@@ -359,6 +359,11 @@ void err(const QString& text) {
     std::fprintf(stderr, "%s\n", oneLine(text).toLocal8Bit().constData());
 }
 
+void StderrSink::rowFailed(const RowFailure& failure) {
+    const QString where = failure.where();
+    err(where.isEmpty() ? failure.text : where + QStringLiteral(": ") + failure.text);
+}
+
 TerminalProgress::TerminalProgress()
     : progress([this](const Progress& p) {
           if (!terminal_)

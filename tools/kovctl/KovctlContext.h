@@ -2,6 +2,7 @@
 
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/KovError.h"
+#include "engine/io/MessageSink.h"
 #include "engine/io/Progress.h"
 
 #include <QDate>
@@ -127,6 +128,13 @@ void out(const QString& text);
 void err(const QString& text);
 // The text on one line: its lines joined by "; ".
 QString oneLine(const QString& text);
+
+// Refused rows and diagnostics on standard error, one a line, a row after where it was ("строка 5, kp=3: ").
+class StderrSink : public MessageSink {
+public:
+    void rowFailed(const RowFailure& failure) override;
+    void diagnostic(const QString& text) override { err(text); }
+};
 
 // Progress shown where someone watches it: on standard error when that is a terminal, one line rewritten.
 // The line is ended by end() or, on a failure, by the destructor.

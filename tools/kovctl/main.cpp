@@ -10,6 +10,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 int cmdImportCosts(const KovctlContext& ctx);   // CmdImportCosts.cpp
@@ -148,6 +151,15 @@ int run(const QStringList& args) {
         ctx.config.overrideDatabase(dbOverride);
     return found->second(ctx);
 }
+
+// Output that could not be written (a full disk, a closed pipe) makes the command a failure, never a
+// success nobody saw.
+int checkedOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    err(QStringLiteral("Не удалось вывести результат: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return status == ExitStatus::Ok ? ExitStatus::Failure : status;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +167,7 @@ int main(int argc, char** argv) {
     installQuietMessageHandler();
     QCoreApplication app(argc, argv);
     try {
-        return run(app.arguments().mid(1));
+        return checkedOutput(run(app.arguments().mid(1)));
     } catch (const HelpShown&) {
         return ExitStatus::Ok;
     } catch (const UsageError& e) {

@@ -64,6 +64,10 @@ QVector<Row> rowsOf(const QSqlDatabase& db, const QString& sql, const QHash<int,
 }
 } // namespace
 
+bool isPayrollTotal(int code) {
+    return code == 101 || code == 102;
+}
+
 bool Snapshot::isCalcService(int usl) const {
     // The list is read in order of number.
     const auto found = std::lower_bound(calcServices.begin(), calcServices.end(), usl,
@@ -125,6 +129,11 @@ void save(const QSqlDatabase& db, const QVector<Change>& changes) {
                                .arg(*change.target)
                                .arg(what));
         }
+        if (isPayroll && isPayrollTotal(change.code) && *change.target != NoService)
+            throw KovError(
+                QStringLiteral("Услуга зарплаты %1 — итог зарплаты: ее часы уже учтены по услугам, "
+                               "сопоставить ее услуге расчета нельзя")
+                    .arg(change.code));
         QSqlQuery& q = isPayroll ? payroll : cost;
         q.bindValue(isPayroll ? QStringLiteral(":kodz") : QStringLiteral(":kodzp"), toVariant(change.target));
         q.bindValue(isPayroll ? QStringLiteral(":usl") : QStringLiteral(":kodusl"), change.code);

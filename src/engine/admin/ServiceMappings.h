@@ -15,6 +15,10 @@ namespace ServiceMappings {
 
 inline constexpr int NoService = 100;
 
+// Payroll services 101 (the payroll's total of an employee's month) and 102 (the second time table's
+// hours) only repeat hours recorded elsewhere: they are never distributed and never mapped.
+bool isPayrollTotal(int code);
+
 enum class Kind { Payroll, Cost };
 
 struct CalcService {
@@ -55,8 +59,8 @@ struct Change {
 Snapshot load(const QSqlDatabase& db);
 
 // Writes the changes in one transaction: all of them or none. Each target is checked against spruslz as
-// the transaction sees it; a target that cannot be chosen or a service that is gone refuses the whole save
-// with a KovError naming it.
+// the transaction sees it; a target that cannot be chosen, a payroll total given a calculation service or
+// a service that is gone refuses the whole save with a KovError naming it.
 void save(const QSqlDatabase& db, const QVector<Change>& changes);
 
 } // namespace ServiceMappings

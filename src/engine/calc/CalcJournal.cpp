@@ -91,6 +91,16 @@ void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint) {
         {{"hash", fingerprint}, {"npp", npp}});
 }
 
+bool hasResults(const QSqlDatabase& db, int npp) {
+    for (const ResultTables::Table& table : ResultTables::all())
+        if (scalar(db,
+                   QStringLiteral("select first 1 1 from %1 where npp=:npp").arg(QLatin1String(table.name)),
+                   {{"npp", npp}})
+                .isValid())
+            return true;
+    return false;
+}
+
 void clearResults(const QSqlDatabase& db, int npp) {
     for (const ResultTables::Table& table : ResultTables::all())
         runQuery(db, QStringLiteral("delete from %1 where npp=:npp").arg(QLatin1String(table.name)),

@@ -39,6 +39,9 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request);
 // and the fingerprint of the inputs it used.
 void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint);
 
+// Whether any of the six result tables holds rows of `npp`.
+bool hasResults(const QSqlDatabase& db, int npp);
+
 // Inside a run's transaction: deletes the result rows of `npp` from the six result tables.
 void clearResults(const QSqlDatabase& db, int npp);
 

@@ -5,30 +5,13 @@
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CostDistribution.h"
 #include "engine/calc/HoursDistribution.h"
+#include "engine/calc/PeriodCheck.h"
+#include "engine/calc/PeriodQuery.h"
 #include "engine/core/Db.h"
 
-namespace {
-// Passes every report on and counts the refused rows.
-class CountingSink : public MessageSink {
-public:
-    explicit CountingSink(MessageSink& target) : target_(target) {}
-    void rowFailed(const RowFailure& failure) override {
-        ++failures;
-        target_.rowFailed(failure);
-    }
-    void diagnostic(const QString& text) override { target_.diagnostic(text); }
-    int failures = 0;
-
-private:
-    MessageSink& target_;
-};
-} // namespace
-
 void validateCalcRequest(const CalcRequest& request) {
-    if (!request.fd1.isValid() || !request.fd2.isValid())
-        throw KovError(QStringLiteral("Не указан период расчета: заполните даты «За период с» и «по»"));
-    if (request.fd1 > request.fd2)
-        throw KovError(QStringLiteral("Начало периода расчета позже его окончания"));
+    if (const QString refusal = periodRefusal(request.fd1, request.fd2); !refusal.isEmpty())
+        throw KovError(refusal);
     if (!request.isNew && request.npp <= 0)
         throw KovError(QStringLiteral("Не выбран расчет"));
 }
@@ -36,6 +19,11 @@ void validateCalcRequest(const CalcRequest& request) {
 CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress& progress,
                            MessageSink& sink) {
     validateCalcRequest(request);
+    // Refused before anything is written: an empty calculation would only look like a result.
+    if (!periodHasHours(db, request.fd1, request.fd2))
+        throw KovError(QStringLiteral("За период с %1 по %2 нет отработанных часов: расчет не выполнен")
+                           .arg(request.fd1.toString(QStringLiteral("dd.MM.yyyy")),
+                                request.fd2.toString(QStringLiteral("dd.MM.yyyy"))));
     CountingSink counting(sink);
 
     TransactionScope tx(db);
@@ -57,7 +45,8 @@ CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress
     progress.setStatus(QStringLiteral("Формирование закладок для учреждений..."));
     progress.step();
     progress.setStatus(QStringLiteral("Формирование данных завершено..."));
-    outcome.failedRows = counting.failures;
+    progress.finish();
+    outcome.failedRows = counting.count();
     return outcome;
 }
 

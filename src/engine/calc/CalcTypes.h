@@ -30,5 +30,5 @@ struct CalcOutcome {
     int failedRows = 0; // rows refused by the database, each already reported to the sink
 };
 
-// The steps of a run's progress bar; a run ends at step 13.
+// The steps of a run's progress bar; the run takes 13 of them and then fills the bar.
 inline constexpr int CalcProgressSteps = 20;

@@ -32,3 +32,11 @@ QString invalidDateText(const QString& fieldCaption, const QString& typed) {
                           "в виде ДД.ММ.ГГГГ.")
         .arg(fieldCaption, typed);
 }
+
+QString periodRefusal(QDate fd1, QDate fd2) {
+    if (!fd1.isValid() || !fd2.isValid())
+        return QStringLiteral("Не указан период расчета: заполните даты «За период с» и «по»");
+    if (fd1 > fd2)
+        return QStringLiteral("Начало периода расчета позже его окончания");
+    return QString();
+}

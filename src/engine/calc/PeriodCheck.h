@@ -13,3 +13,7 @@ QStringList periodWarnings(QDate fd1, QDate fd2);
 
 // The refusal of a date field whose text is no date (an impossible or incompletely typed date).
 QString invalidDateText(const QString& fieldCaption, const QString& typed);
+
+// The refusal of a period with a date missing or its start after its end; empty for a usable period. The
+// calculation and the initial payroll import say the same.
+QString periodRefusal(QDate fd1, QDate fd2);

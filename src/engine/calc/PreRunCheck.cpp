@@ -2,6 +2,7 @@
 
 #include "engine/calc/CostShares.h"
 #include "engine/calc/HoursShares.h"
+#include "engine/calc/PeriodCheck.h"
 #include "engine/calc/PeriodQuery.h"
 #include "engine/core/Db.h"
 
@@ -27,8 +28,11 @@ const char* const ServiceHoursSql =
     "select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
     " left join sprusl usl on mt.usl=usl.usl"
     " where mt.fd>=? and mt.fd<=? and mt.hoursd>0.01 group by coalesce(usl.kodz,0)";
-const char* const UnassignedSql = "select mt.kp,sum(mt.hoursd) as chu from mtusl mt where mt.fd>=? and "
-                                  "mt.fd<=? and mt.usl=100 group by mt.kp";
+// Per employee and month: the hours without a service, and the hours per service (the totals 101 and
+// 102 are neither).
+const char* const EmployeeMonthsSql =
+    "select mt.kp,sum(iif(mt.usl=100, mt.hoursd, 0)),sum(iif(mt.usl in (100,101,102), 0, mt.hoursd)),"
+    " sum(iif(mt.usl=100, 1, 0)) from mtusl mt where mt.fd>=? and mt.fd<=? group by mt.kp,mt.fd";
 // Core staff: hours of their own on a payroll service whose calculation service is below 100.
 const char* const CoreStaffSql =
     "select distinct mt.kp from mtusl mt left join sprusl usl on mt.usl=usl.usl"
@@ -45,6 +49,8 @@ const char* const CommonCostsSql =
     " group by usl.kodzp,z.kosg,z.kodst,kodmat";
 
 constexpr int NoService = 100;
+constexpr int PayrollTotal = 101;
+constexpr int SecondTableTotal = 102;
 constexpr int CommonCost = 100;
 constexpr int ExcludingService = 4;
 constexpr int CountedActivity = 4;
@@ -54,6 +60,10 @@ constexpr double Noise = 0.005;
 
 bool isCalcService(const std::optional<int>& kodz) {
     return kodz && *kodz >= 1 && *kodz < NoService;
+}
+
+bool isPayrollTotal(int usl) {
+    return usl == PayrollTotal || usl == SecondTableTotal;
 }
 
 struct Names {
@@ -94,6 +104,8 @@ public:
     Result run() {
         result_.fd1 = fd1_;
         result_.fd2 = fd2_;
+        result_.hasHours = periodHasHours(db_, fd1_, fd2_);
+        result_.hasCosts = periodHasCosts(db_, fd1_, fd2_);
         checkPayrollHours();
         readLoadedHours();
         checkUnassignedHours();
@@ -127,14 +139,24 @@ private:
             const int usl = q.value(0).toInt();
             const double counted = q.value(1).toDouble();
             const double below = q.value(2).toDouble();
-            result_.loadedHours += counted + below;
+            const std::optional<int> kodz = kodzOf(usl);
+            // Hours the run loads although they are no hours of a service: they distort the shares.
+            if ((usl == NoService || isPayrollTotal(usl)) && isCalcService(kodz))
+                wronglyLoaded_[*kodz] += counted;
+            if (isPayrollTotal(usl)) {
+                if (isCalcService(kodz))
+                    add(Kind::TotalMapped, usl, names_.payroll.value(usl), counted, 0,
+                        QStringLiteral("услуга расчета %1").arg(*kodz));
+                continue;
+            }
             if (usl == NoService) {
                 unassignedMapped_ = counted; // a note only when code 100 maps to a calculation service
                 continue;
             }
+            result_.loadedHours += counted + below;
             small += below;
             smallRows += q.value(3).toInt();
-            if (!isCalcService(kodzOf(usl)))
+            if (!isCalcService(kodz))
                 add(Kind::UnmappedPayroll, usl, names_.payroll.value(usl), counted, 0, mappingText(usl));
         }
         add(Kind::SmallHours, smallRows, QString(), small, 0);
@@ -191,8 +213,15 @@ private:
         return employeeNames_.value(kp);
     }
 
-    // Unassigned hours: core staff keep theirs, non-core staff spread theirs over the services of their
-    // composition as the run does.
+    // A core employee's hours without a service beyond his hours per service, month by month.
+    struct CoreExcess {
+        double hours = 0;      // what the run leaves out
+        double total = 0;      // the months' hours without a service
+        double perService = 0; // the same months' hours per service
+    };
+
+    // Unassigned hours: a core employee's are his total, at stake only where they exceed his hours per
+    // service; non-core staff spread theirs over the services of their composition as the run does.
     void checkUnassignedHours() {
         std::set<int> core;
         QSqlQuery c = openPeriodQuery(db_, CoreStaffSql, fd1_, fd2_);
@@ -200,18 +229,34 @@ private:
             core.insert(c.value(0).toInt());
 
         std::map<int, double> unassigned;
-        QSqlQuery u = openPeriodQuery(db_, UnassignedSql, fd1_, fd2_);
-        while (nextRow(u))
-            unassigned[u.value(0).toInt()] = u.value(1).toDouble();
+        std::map<int, CoreExcess> excess;
+        QSqlQuery u = openPeriodQuery(db_, EmployeeMonthsSql, fd1_, fd2_);
+        while (nextRow(u)) {
+            if (u.value(3).toInt() == 0)
+                continue; // no hours without a service this month
+            const int kp = u.value(0).toInt();
+            const double total = u.value(1).toDouble();
+            if (!core.count(kp)) {
+                unassigned[kp] += total;
+                continue;
+            }
+            CoreExcess& e = excess[kp];
+            const double perService = u.value(2).toDouble();
+            e.hours += std::max(0.0, total - perService);
+            e.total += total;
+            e.perService += perService;
+        }
+        for (const auto& [kp, e] : excess) {
+            result_.loadedHours += e.hours;
+            add(Kind::CoreUnassigned, kp, employeeName(kp), e.hours, 0,
+                QStringLiteral("загружено %1 ч, по услугам %2 ч").arg(number(e.total), number(e.perService)));
+        }
         if (unassigned.empty())
             return;
 
         const QHash<int, Composition> compositions = readCompositions();
         for (const auto& [kp, hours] : unassigned) {
-            if (core.count(kp)) {
-                add(Kind::CoreUnassigned, kp, employeeName(kp), hours, 0);
-                continue;
-            }
+            result_.loadedHours += hours;
             const auto found = compositions.constFind(kp);
             if (found == compositions.constEnd()) {
                 add(Kind::NoComposition, kp, employeeName(kp), hours, 0);
@@ -244,7 +289,7 @@ private:
     void checkServiceHours() {
         for (const auto& [usl, hours] : loaded_) {
             if (usl >= 1 && !distributed_.count(usl))
-                add(Kind::NoNonCoreStaff, usl, names_.calc.value(usl), hours, 0);
+                add(Kind::NoNonCoreStaff, usl, names_.calc.value(usl), hours - wrongly(usl), 0);
         }
         std::vector<ServiceHours> rows;
         for (const auto& [usl, hours] : distributed_) {
@@ -255,13 +300,21 @@ private:
         }
         const std::vector<std::optional<double>> proc = servicePercentages(rows);
         for (size_t i = 0; i < rows.size(); ++i) {
+            const double hours =
+                rows[i].hours.value_or(0) + rows[i].hoursz.value_or(0) - wrongly(rows[i].usl);
             if (proc[i]) {
                 percentages_.push_back({rows[i].usl, *proc[i]});
+                result_.distributedHours += hours;
                 continue;
             }
-            const double hours = rows[i].hours.value_or(0) + rows[i].hoursz.value_or(0);
             add(Kind::NoPercentage, rows[i].usl, names_.calc.value(rows[i].usl), hours, 0);
         }
+    }
+
+    // Hours of services 100..102 the run loads on calculation service `usl` through a wrong mapping.
+    double wrongly(int usl) const {
+        const auto found = wronglyLoaded_.find(usl);
+        return found == wronglyLoaded_.end() ? 0.0 : found->second;
     }
 
     void checkExpenses() {
@@ -351,6 +404,7 @@ private:
     std::vector<ServicePercentage> percentages_;
     std::map<int, double> direct_; // direct costs per calculation service
     double unassignedMapped_ = 0;
+    std::map<int, double> wronglyLoaded_; // per calculation service: hours of 100..102 mapped to it
 };
 
 QString hoursText(double hours) {
@@ -389,8 +443,9 @@ QString Line::text() const {
             .arg(code)
             .arg(quoted(name), hoursText(hours));
     case Kind::CoreUnassigned:
-        return QStringLiteral("Сотрудник%1 (основной персонал): часы без услуги не распределяются: %2")
-            .arg(quoted(name), hoursText(hours));
+        return QStringLiteral("Сотрудник%1 (основной персонал): %2 — часы сверх часов по услугам не "
+                              "распределяются: %3")
+            .arg(quoted(name), detail, hoursText(hours));
     case Kind::ExcludedByCode4:
         return QStringLiteral("Сотрудник%1: в составе услуг только услуга 4 — часы без услуги не "
                               "распределяются: %2")
@@ -425,6 +480,11 @@ QString Line::text() const {
                               "учитываются у нее еще и как загруженные: %3")
             .arg(code)
             .arg(quoted(name), hoursText(hours));
+    case Kind::TotalMapped:
+        return QStringLiteral("Ошибка: итог зарплаты — услуга %1%2 — сопоставлен услуге расчета (%3): его "
+                              "часы искажают доли услуг: %4")
+            .arg(code)
+            .arg(quoted(name), detail, hoursText(hours));
     }
     return QString();
 }
@@ -445,27 +505,35 @@ double Result::amountLeftOut() const {
     return sum;
 }
 
+QString Result::summary() const {
+    QStringList out;
+    if (!hasHours)
+        out << QStringLiteral("За период нет данных о часах.");
+    if (!hasCosts)
+        out << QStringLiteral("За период нет данных о затратах.");
+    if (!out.isEmpty() && lines.empty())
+        return out.join(QLatin1Char(' '));
+    if (lines.empty())
+        return QStringLiteral("Ничего не теряется: все часы и затраты периода войдут в расчет.");
+    out << QStringLiteral("Всего не войдет в расчет: %1 из %2 ч (распределяется %3 ч); затрат %4 из %5")
+               .arg(number(hoursLeftOut()), number(loadedHours), number(distributedHours),
+                    number(amountLeftOut()), number(loadedAmount));
+    return out.join(QLatin1Char(' '));
+}
+
 QString Result::report() const {
     QStringList out;
     out << QStringLiteral("Проверка перед расчетом за период с %1 по %2")
                .arg(fd1.toString(QStringLiteral("dd.MM.yyyy")), fd2.toString(QStringLiteral("dd.MM.yyyy")));
-    if (lines.empty()) {
-        out << QStringLiteral("Ничего не теряется: все часы и затраты периода войдут в расчет.");
-        return out.join(QLatin1Char('\n'));
-    }
     for (const Line& l : lines)
         out << l.text();
-    out << QStringLiteral("Всего не войдет в расчет: %1 из %2 ч; затрат %3 из %4")
-               .arg(number(hoursLeftOut()), number(loadedHours), number(amountLeftOut()),
-                    number(loadedAmount));
+    out << summary();
     return out.join(QLatin1Char('\n'));
 }
 
 Result check(QSqlDatabase db, const QDate& fd1, const QDate& fd2) {
-    if (!fd1.isValid() || !fd2.isValid())
-        throw KovError(QStringLiteral("Не указан период расчета: заполните даты «За период с» и «по»"));
-    if (fd1 > fd2)
-        throw KovError(QStringLiteral("Начало периода расчета позже его окончания"));
+    if (const QString refusal = periodRefusal(fd1, fd2); !refusal.isEmpty())
+        throw KovError(refusal);
     // One snapshot for every query, and never committed: the check writes nothing.
     TransactionScope snapshot(db);
     Result result = Checker(db, fd1, fd2).run();

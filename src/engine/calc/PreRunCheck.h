@@ -8,9 +8,15 @@
 
 // What a calculation run over months fd1..fd2 would leave out, found before the run and without writing
 // anything: hours and amounts that never reach a service's hours, percentage or costs, each with the
-// reason. The check works the run's arithmetic through in memory on the same source rows, so the hours
-// it lists add up to the loaded hours minus the hours the run counts (the services' hours behind their
-// percentages), and the amounts to the loaded expenses minus the direct and distributed common costs.
+// reason. The check works the run's arithmetic through in memory on the same source rows.
+//
+// Each hour is counted once. The payroll totals (services 101 and 102) are copies of hours recorded
+// elsewhere and are never loaded or left out. A core employee's hours without a service (100) are his
+// month's total: only what it exceeds his hours per service by is at stake. So the loaded hours are the
+// hours per service, the non-core staff's hours without a service, and the core staff's excess; and
+// loaded = distributed (the services' genuine hours behind their percentages) + left out, exactly.
+// Hours of services 100..102 that a mapping wrongly feeds into a service are reported as errors and kept
+// out of both sides. The amounts add up likewise: loaded = direct + distributed common + left out.
 namespace PreRunCheck {
 
 enum class Kind {
@@ -31,6 +37,7 @@ enum class Kind {
     // Notes: counted by the run, but worth a look
     HighServiceCode,  // a calculation service code above 29
     UnassignedMapped, // payroll code 100 itself mapped to a calculation service: counted twice there
+    TotalMapped,      // a payroll total (101, 102) mapped to a calculation service: distorts the shares
 };
 
 struct Line {
@@ -50,13 +57,19 @@ struct Line {
 struct Result {
     QDate fd1;
     QDate fd2;
-    std::vector<Line> lines; // hours first, then money, then notes
-    double loadedHours = 0;  // every hour recorded in the period
-    double loadedAmount = 0; // every expense of the period
+    std::vector<Line> lines;     // hours first, then money, then notes
+    double loadedHours = 0;      // every hour the run is meant to distribute, each once
+    double distributedHours = 0; // of them, the hours behind the services' percentages
+    double loadedAmount = 0;     // every expense of the period
+    bool hasHours = false;       // the period holds rows of hours
+    bool hasCosts = false;       // the period holds expense lines
 
     double hoursLeftOut() const;
     double amountLeftOut() const;
-    // The whole list as text, one line each, with the totals; "Ничего не теряется" when it is empty.
+    // One sentence on the whole: the totals; "Ничего не теряется" when nothing is left out; that the
+    // period holds no hours or no costs, when so.
+    QString summary() const;
+    // The whole list as text, one line each, then the summary.
     QString report() const;
 };
 

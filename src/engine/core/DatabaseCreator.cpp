@@ -5,6 +5,7 @@
 #include "engine/core/SchemaVersion.h"
 #include "engine/core/ShutdownSignals.h"
 #include "engine/core/UserAccounts.h"
+#include "engine/costs/CommonCostService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +102,7 @@ void fillNew(const ConnectionConfig& config, const std::function<void(const QSql
         DatabaseCreator::runScript(db, QStringLiteral(":/db/schema.sql"));
         DatabaseCreator::runScript(db, QStringLiteral(":/db/grants.sql"));
         SchemaVersion::upgrade(db);
+        CommonCostService::ensure(db);
         if (fill)
             fill(db);
     } catch (...) {

@@ -15,6 +15,32 @@ const QRegularExpression
                                 "(?:(?:\\n|- )\\s*-?At (?:procedure|trigger|block) .*)?$"),
                  QRegularExpression::DotMatchesEverythingOption);
 const QString ClosedMonthException = QStringLiteral("E_MONTH_CLOSED");
+
+// What a person can act on, for the database's texts that say it only in its own terms; the database's text
+// follows on a line of its own.
+QString explanation(const QString& text) {
+    const auto has = [&text](const char* part) {
+        return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+    };
+    if (has("violation of PRIMARY or UNIQUE KEY"))
+        return QStringLiteral(
+            "Такая запись уже есть: ее ключ (код, имя) совпадает с ключом существующей записи");
+    if (has("I/O error") || has("No space left on device"))
+        return QStringLiteral(
+            "Не удалось записать в файл базы данных (диск заполнен или недоступен): освободите "
+            "место и повторите, изменения не сохранены");
+    if (has("Floating-point overflow") || has("numeric overflow") || has("Integer overflow"))
+        return QStringLiteral(
+            "Сумма вышла за пределы чисел базы данных: в данных есть слишком большие значения "
+            "(проверьте загруженные суммы и часы)");
+    if (has("string right truncation"))
+        return QStringLiteral("Текст длиннее, чем помещается в поле базы данных: сократите его");
+    if (has("validation error for column"))
+        return QStringLiteral(
+            "Значение не подходит для поля базы данных (например, дата с годом 0000): исправьте "
+            "его");
+    return QString();
+}
 } // namespace
 
 QString dbErrorText(const QSqlError& error) {
@@ -22,7 +48,10 @@ QString dbErrorText(const QSqlError& error) {
     if (own.hasMatch())
         return own.captured(2);
     QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    const QString explained = explanation(text);
+    return explained.isEmpty() ? text : explained + QLatin1Char('\n') + text;
 }
 
 bool isDataRefusal(const QSqlError& error) {

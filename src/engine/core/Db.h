@@ -17,7 +17,9 @@ public:
     using KovError::KovError;
 };
 
-// The database's own message for a failure, falling back on the driver's when the database gave none.
+// The database's own message for a failure, falling back on the driver's when the database gave none. For
+// the failures a person can do something about (a duplicate key, a full disk, an overflow, a text too long,
+// an impossible value) a first line says what happened and what to do; the database's text follows.
 QString dbErrorText(const QSqlError& error);
 
 // Whether the database refused a statement for the data it was given: a primary, unique or foreign key,

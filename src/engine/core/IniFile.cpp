@@ -1,10 +1,10 @@
 #include "engine/core/IniFile.h"
 
 #include "engine/core/KovError.h"
+#include "engine/core/WholeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // Header-only use: the char interface with UTF-8 text, handed over and returned unconverted.
 #define SI_NO_CONVERSION
@@ -320,21 +320,7 @@ void Document::setValue(const QString& section, const QString& key, const QStrin
 }
 
 void Document::save(QFileDevice::Permissions newFilePermissions) {
-    const bool existed = QFileInfo::exists(fileName_);
-    QSaveFile out(fileName_);
-    auto fail = [&] {
-        throw KovError(
-            QStringLiteral("Не удалось записать файл настроек %1: %2").arg(fileName_, out.errorString()));
-    };
-    if (fileName_.isEmpty() || !out.open(QIODevice::WriteOnly))
-        fail();
-    if (!existed && newFilePermissions != QFileDevice::Permissions() &&
-        !out.setPermissions(newFilePermissions))
-        fail();
-    if (out.write(text_) != text_.size())
-        fail();
-    if (!out.commit())
-        fail();
+    WholeFileWriter::write(fileName_, text_, newFilePermissions);
     saved_ = text_;
 }
 

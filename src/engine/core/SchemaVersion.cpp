@@ -54,7 +54,7 @@ State stateOf(const QSqlDatabase& db) {
     if (!hasVersionTable(db))
         return {};
     QSqlQuery q = runQuery(db, QStringLiteral("select ver, part from dbver where id = 1"));
-    if (!q.next())
+    if (!nextRow(q))
         return {};
     return {q.value(0).toInt(), q.value(1).toInt()};
 }

@@ -20,9 +20,12 @@ QString normalized(const QString& name) {
 // another name than the one given.
 QString newName(const QString& name) {
     for (const QChar ch : name)
-        if (ch.category() == QChar::Other_Control)
-            throw KovError(QStringLiteral("Имя пользователя не может содержать управляющие символы "
-                                          "(перевод строки, табуляцию и т. п.)"));
+        // Format characters (a zero-width space, a change of writing direction) are as invisible: a name
+        // holding one would list exactly like another user's.
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format)
+            throw KovError(
+                QStringLiteral("Имя пользователя не может содержать управляющие или невидимые "
+                               "символы (перевод строки, табуляцию, пробел нулевой ширины и т. п.)"));
     return normalized(name);
 }
 

@@ -4,8 +4,10 @@
 #include "engine/audit/ClosedMonths.h"
 
 #include "engine/core/Db.h"
+#include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostWorkbook.h"
 #include "engine/io/BulkInsert.h"
+#include "engine/io/ImportLock.h"
 #include "engine/io/MessageSink.h"
 #include "engine/io/WorkbookReader.h"
 
@@ -36,8 +38,6 @@ const QString Busy =
 
 // The cost service of rows that name none; new cost services never get it.
 constexpr int NoService = 100;
-// How often an import that waited for another one starts again before giving up.
-constexpr int LockAttempts = 20;
 
 constexpr int ReadSteps = 90; // of 100: reading the sheet, then writing the lines
 
@@ -59,36 +59,6 @@ QString nameKey(QString text) {
 // would compare it.
 QVariant textValue(const QString& text) {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
-// All or nothing: a row the database refuses ends the import (and rolls it back), naming its sheet row.
-class EndingSink final : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override {
-        throw DbError(failure.row > 0 ? QStringLiteral("Строка %1: %2").arg(failure.row).arg(failure.text)
-                                      : failure.text);
-    }
-};
-
-// Makes the imports of several workstations run one after the other: the first statement of an import
-// writes the one lock row, so a second import's statement waits until the first has ended. A second import
-// that had to wait started before the first one's codes were committed: its statement then fails with an
-// update conflict (or, for a lock row not yet there, on its key) and it starts again in a new transaction,
-// which sees them. False for such a conflict.
-bool takeImportLock(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral(
-            "update or insert into implock (kind, tm) values (1, current_timestamp) matching (kind)")))
-        return true;
-    const QSqlError error = q.lastError();
-    static const QStringList conflicts = {
-        QStringLiteral("-913"), // deadlock, update conflict with a concurrent update
-        QStringLiteral("-901"), // lock conflict
-        QStringLiteral("-803"), // the lock row inserted by a concurrent import
-    };
-    if (conflicts.contains(error.nativeErrorCode()))
-        return false;
-    throw DbError(dbErrorText(error));
 }
 
 struct LineKey {
@@ -127,10 +97,11 @@ private:
     QSqlDatabase db_;
     CostFileName file_;
     CostImportSummary& summary_;
-    EndingSink sink_;
+    EndingSink sink_{EndingSink::NameRow};
 
     QHash<QString, int> services_;
-    int maxService_ = 0;
+    int maxService_ = 0;              // the largest code of a named service (100 is not one)
+    bool commonServiceKnown_ = false; // the row of cost service 100 is in the database
     QSet<int> kosg_;
     QHash<int, QHash<QString, int>> articles_; // per KOSGU code: name -> code
     QHash<int, int> maxArticle_;               // per KOSGU code
@@ -168,7 +139,11 @@ void CostApplier::loadDictionaries() {
     // In code order, so that of two entries with one name the smaller code is found.
     QSqlQuery q = runQuery(db_, QStringLiteral("select kodusl, nm1 from spruslc order by kodusl"));
     while (nextRow(q)) {
-        maxService_ = std::max(maxService_, q.value(0).toInt());
+        // The common costs' row is no named service: new codes follow the named ones.
+        if (q.value(0).toInt() == NoService)
+            commonServiceKnown_ = true;
+        else
+            maxService_ = std::max(maxService_, q.value(0).toInt());
         if (!q.isNull(1))
             services_.insert(nameKey(q.value(1).toString()), q.value(0).toInt()); // keeps the first
     }
@@ -198,8 +173,15 @@ void CostApplier::loadDictionaries() {
 }
 
 int CostApplier::service(const CostRow& row) {
-    if (!row.hasService())
+    if (!row.hasService()) {
+        // A line without a service is a common cost: its row must exist, or the line drops out of the
+        // calculation.
+        if (!commonServiceKnown_) {
+            CommonCostService::ensure(db_);
+            commonServiceKnown_ = true;
+        }
         return NoService;
+    }
     const QString key = nameKey(row.service);
     if (const auto found = services_.constFind(key); found != services_.cend())
         return *found;
@@ -356,19 +338,10 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
         // The package and its shared texts are read before the database is touched.
         ClosedMonths::ensureOpen(db, file.month);
         const WorkbookReader reader(path);
-        // A caller's open transaction keeps its snapshot: there, an import that had to wait cannot start
-        // again, and is refused.
-        const int attempts = TransactionScope::isOpen(db) ? 1 : LockAttempts;
-        for (int attempt = 1;; ++attempt) {
-            TransactionScope transaction(db);
-            if (!takeImportLock(db)) {
-                transaction.rollback();
-                if (attempt == attempts)
-                    throw KovError(Busy);
-                continue;
-            }
+        CostImportSummary counted;
+        ImportLock::run(db, ImportLock::Costs, Busy, [&] {
             ChangeLog::markBulk(db);
-            CostImportSummary counted = summary;
+            counted = summary;
             CostApplier applier(db, file, counted);
             runQuery(db, QStringLiteral("delete from zatr1c where fd=:fd and kodr=:kodr"),
                      {{"fd", file.month}, {"kodr", file.kodr}});
@@ -394,10 +367,8 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
                 QStringLiteral("строк книги %1, строк затрат %2")
                     .arg(counted.rowsRead)
                     .arg(counted.linesWritten));
-            transaction.commit();
-            summary = counted;
-            break;
-        }
+        });
+        summary = counted;
     } catch (const Cancelled&) {
         throw;
     } catch (const KovError& e) {

@@ -14,6 +14,18 @@ QDate previous(const QDate& date) {
 
 namespace EntryFilter {
 
+QString subtreeCte() {
+    return QStringLiteral("with recursive subtree (kp, depth) as (\n"
+                          "  select cast(:owner as integer), 0 from rdb$database\n"
+                          "  union all\n"
+                          "  select o.kp, s.depth+1 from otzkpn o join subtree s on o.owner=s.kp\n"
+                          "  where o.tn=0 and o.kp<>o.owner and s.depth<64)\n");
+}
+
+QString inSubtree() {
+    return QStringLiteral("(0=:md or kpn.owner in (select kp from subtree))");
+}
+
 QVariantMap employeeParams(const QDate& month, int subdivision) {
     return {{QStringLiteral("fd"), EntryMonth::first(month)},
             {QStringLiteral("owner"), subdivision},

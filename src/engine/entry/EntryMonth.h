@@ -18,4 +18,11 @@ namespace EntryFilter {
 // employees are listed, and md = 0 for "everyone" (no subdivision chosen, or subdivision 1, the whole
 // institution).
 QVariantMap employeeParams(const QDate& month, int subdivision);
+
+// Opens an employee list's statement: the subdivision :owner and every subdivision below it, as the rows
+// (kp) of `subtree`. Each level is one step down the owners; owners that run in a circle (which payroll
+// data should never hold) end at a fixed depth instead of looping.
+QString subtreeCte();
+// The condition of an employee list on its otzkpn alias `kpn`: everyone (md 0) or the subtree's employees.
+QString inSubtree();
 } // namespace EntryFilter

@@ -10,13 +10,16 @@
 // and sorted for a few thousand rows rather than for every service row; grouping by the name first lets
 // one sort serve both the grouping and the order.
 const QString ServiceComposition::EmployeesSql =
+    EntryFilter::subtreeCte() +
     QStringLiteral("select e.kp, kpn.sname, kpn.tn, kd.nm\n"
                    "from (select ls.kp, ls.kd from lsusl ls\n"
                    "      where ls.fd=:fd and ls.kd is not null\n"
                    "      group by ls.kp, ls.kd) e\n"
                    "left join otzkpn kpn on kpn.kp=e.kp\n"
                    "left join sprkd kd on kd.kd=e.kd\n"
-                   "where (kpn.owner=:owner or 0=:md)\n"
+                   "where ") +
+    EntryFilter::inSubtree() +
+    QStringLiteral("\n"
                    "group by kpn.sname, e.kp, kpn.tn, kd.nm\n"
                    "order by kpn.sname");
 
@@ -35,8 +38,8 @@ const QString ServiceComposition::DictionarySql = QStringLiteral("select usl.usl
 ServiceComposition::ServiceComposition(QSqlDatabase db) : db_(std::move(db)) {}
 
 QDate ServiceComposition::openingMonth() const {
-    const QDate latest = scalar(db_, QStringLiteral("select max(LSUSL.fd) as maxfd from LSUSL")).toDate();
-    return latest.isValid() ? QDate(latest.year(), 1, 1) : QDate();
+    return EntryMonth::first(
+        scalar(db_, QStringLiteral("select max(LSUSL.fd) as maxfd from LSUSL")).toDate());
 }
 
 QVariantMap ServiceComposition::servicesParams(const QDate& month, std::optional<int> kp) {
@@ -45,24 +48,30 @@ QVariantMap ServiceComposition::servicesParams(const QDate& month, std::optional
             {QStringLiteral("kp"), kp ? QVariant(*kp) : QVariant(QMetaType::fromType<int>())}};
 }
 
-bool ServiceComposition::has(int kp, const QDate& fd, int usl, bool orLater) const {
-    const QString sql = orLater ? QStringLiteral("select * from LSUSL where KP=:KP and FD>=:FD and usl=:usl")
-                                : QStringLiteral("select * from LSUSL where KP=:KP and FD=:FD and usl=:usl");
-    QSqlQuery q = runQuery(db_, sql, {{"KP", kp}, {"FD", fd}, {"usl", usl}});
+bool ServiceComposition::has(int kp, const QDate& fd, int usl) const {
+    QSqlQuery q = runQuery(db_, QStringLiteral("select * from LSUSL where KP=:KP and FD=:FD and usl=:usl"),
+                           {{"KP", kp}, {"FD", fd}, {"usl", usl}});
     return nextRow(q);
 }
 
-void ServiceComposition::insert(int kp, const QDate& fd, int usl) {
-    runQuery(db_, QStringLiteral("insert into LSUSL (KP,FD,USL) values(:KP,:FD,:USL)"),
-             {{"KP", kp}, {"FD", fd}, {"USL", usl}});
+void ServiceComposition::insert(int kp, const QDate& fd, int usl, const QVariant& k, const QVariant& kd) {
+    runQuery(db_, QStringLiteral("insert into LSUSL (KP,FD,USL,K,KD) values(:KP,:FD,:USL,:K,:KD)"),
+             {{"KP", kp}, {"FD", fd}, {"USL", usl}, {"K", k}, {"KD", kd}});
+}
+
+QVariant ServiceComposition::positionIn(int kp, const QDate& fd) const {
+    return scalar(db_,
+                  QStringLiteral("select first 1 kd from lsusl where kp=:kp and fd=:fd and kd is not null "
+                                 "order by usl"),
+                  {{"kp", kp}, {"fd", fd}});
 }
 
 bool ServiceComposition::addOne(int kp, const QDate& month, int usl) {
     const QDate fd = EntryMonth::first(month);
     TransactionScope tx(db_);
-    if (has(kp, fd, usl, false))
+    if (has(kp, fd, usl))
         return false;
-    insert(kp, fd, usl);
+    insert(kp, fd, usl, QVariant(), positionIn(kp, fd));
     tx.commit();
     return true;
 }
@@ -75,11 +84,12 @@ int ServiceComposition::addAll(int kp, const QDate& month) {
     while (nextRow(all))
         services << all.value(0).toInt();
     int added = 0;
-    // On or after: a service the employee has in a later month is not added to this one.
+    // What the month shown lacks, whatever later months hold.
+    const QVariant position = positionIn(kp, fd);
     for (int usl : services) {
-        if (has(kp, fd, usl, true))
+        if (has(kp, fd, usl))
             continue;
-        insert(kp, fd, usl);
+        insert(kp, fd, usl, QVariant(), position);
         ++added;
     }
     tx.commit();
@@ -97,21 +107,30 @@ int ServiceComposition::remove(int kp, const QDate& month, int usl) {
 
 ServiceComposition::CopyResult ServiceComposition::copyFromPreviousMonth(int kp, const QDate& month) {
     const QDate fd = EntryMonth::first(month);
-    const auto services = [this, kp](const QDate& m) {
-        QList<int> codes;
-        QSqlQuery q = runQuery(db_, ServicesSql, {{"fd", m}, {"kp", kp}});
-        while (nextRow(q))
-            codes << q.value(0).toInt();
-        return codes;
-    };
     TransactionScope tx(db_);
-    if (kp <= 1 || !services(fd).isEmpty())
+    QSqlQuery current = runQuery(db_, ServicesSql, {{"fd", fd}, {"kp", kp}});
+    if (kp <= 1 || nextRow(current))
         return {CopyOutcome::ListNotEmpty};
-    const QList<int> previous = services(EntryMonth::previous(fd));
+    // The rows keep their position: the month's list shows an employee by his positioned rows. A row the
+    // month before had none of takes the employee's position in this month, if any.
+    struct Copied {
+        int usl;
+        QVariant k;
+        QVariant kd;
+    };
+    QList<Copied> previous;
+    QSqlQuery q = runQuery(db_,
+                           QStringLiteral("select ls.usl, ls.k, ls.kd from lsusl ls join sprusl usl on "
+                                          "usl.usl=ls.usl where usl.usl<100 and ls.fd=:fd and ls.kp=:kp "
+                                          "order by ls.usl"),
+                           {{"fd", EntryMonth::previous(fd)}, {"kp", kp}});
+    while (nextRow(q))
+        previous.push_back({q.value(0).toInt(), q.value(1), q.value(2)});
     if (previous.isEmpty())
         return {CopyOutcome::NothingLastMonth};
-    for (int usl : previous)
-        insert(kp, fd, usl);
+    const QVariant position = positionIn(kp, fd);
+    for (const Copied& c : previous)
+        insert(kp, fd, c.usl, c.k, c.kd.isNull() ? position : c.kd);
     tx.commit();
     return {CopyOutcome::Copied, int(previous.size())};
 }

@@ -9,14 +9,13 @@
 
 // The monthly service composition (lsusl): the services below 100 an employee works on in a month. The
 // payroll imports write the month's rows with the employee's position; those rows decide who is listed.
-// Rows added here carry only the employee, the month and the service. Every month given is taken as the
-// first day of its month.
+// Rows added here carry the employee's position in the month where he has one, and copied rows the
+// position they had. Every month given is taken as the first day of its month.
 class ServiceComposition {
 public:
     explicit ServiceComposition(QSqlDatabase db);
 
-    // The month the window opens on: 1 January of the year of the latest month in lsusl; invalid when
-    // lsusl is empty.
+    // The month the window opens on: the latest month in lsusl; invalid when lsusl is empty.
     QDate openingMonth() const;
 
     // The employees of a month (columns KP, SNAME, TN, NM): one row per employee and position among the
@@ -30,8 +29,8 @@ public:
 
     // Adds the service to the employee's month unless he has it there already; true when a row was added.
     bool addOne(int kp, const QDate& month, int usl);
-    // Adds every service below 100 that the employee has neither in the month nor in any later month, in
-    // one transaction: all of them or, when one fails, none. Returns how many rows were added.
+    // Adds every service below 100 that the employee lacks in the month, in one transaction: all of them
+    // or, when one fails, none. Returns how many rows were added.
     int addAll(int kp, const QDate& month);
     // Removes the service from the employee's month, whoever wrote the row; returns the rows removed.
     int remove(int kp, const QDate& month, int usl);
@@ -49,7 +48,9 @@ public:
     CopyResult copyFromPreviousMonth(int kp, const QDate& month);
 
 private:
-    bool has(int kp, const QDate& fd, int usl, bool orLater) const;
-    void insert(int kp, const QDate& fd, int usl);
+    bool has(int kp, const QDate& fd, int usl) const;
+    void insert(int kp, const QDate& fd, int usl, const QVariant& k, const QVariant& kd);
+    // A position of the employee's rows in the month; null when none has one.
+    QVariant positionIn(int kp, const QDate& fd) const;
     QSqlDatabase db_;
 };

@@ -1,6 +1,7 @@
 #include "engine/entry/WorkedHours.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/StoredNumber.h"
 #include "engine/entry/EntryMonth.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 // (an empty position without any), by short name. Reduced to employees and positions before the names
 // are joined, as the composition's list is.
 const QString WorkedHours::EmployeesSql =
+    EntryFilter::subtreeCte() +
     QStringLiteral("select e.kp, kpn.sname, kpn.tn, kd.nm\n"
                    "from (select mt.kp, ls.kd\n"
                    "      from (select kp from mtusl where fd=:fd group by kp) mt\n"
@@ -16,18 +18,29 @@ const QString WorkedHours::EmployeesSql =
                    "      group by mt.kp, ls.kd) e\n"
                    "left join otzkpn kpn on kpn.kp=e.kp\n"
                    "left join sprkd kd on kd.kd=e.kd\n"
-                   "where (kpn.owner=:owner or 0=:md)\n"
+                   "where ") +
+    EntryFilter::inSubtree() +
+    QStringLiteral("\n"
                    "group by kpn.sname, e.kp, kpn.tn, kd.nm\n"
                    "order by kpn.sname");
 
 const QString WorkedHours::HoursSql =
-    QStringLiteral("select usl.usl as usl1, usl.nm, mt.hoursd\n"
+    QStringLiteral("select usl.usl as usl1,\n"
+                   "  iif(usl.usl=100 and coalesce(trim(usl.nm),'')='', 'Без услуги', usl.nm) as nm,\n"
+                   "  mt.hoursd\n"
                    "from sprusl usl\n"
                    "left join mtusl mt on usl.usl=mt.usl and mt.fd=:fd and mt.kp=:kp\n"
                    "where usl.usl<101\n"
                    "order by usl.usl");
 
 WorkedHours::WorkedHours(QSqlDatabase db) : db_(std::move(db)) {}
+
+QDate WorkedHours::openingMonth() const {
+    const QDate latest =
+        scalar(db_, QStringLiteral("select max(fd) from mtusl where usl<:total"), {{"total", PayrollTotal}})
+            .toDate();
+    return latest.isValid() ? EntryMonth::first(latest) : FallbackMonth;
+}
 
 QVariantMap WorkedHours::hoursParams(const QDate& month, std::optional<int> kp) {
     return {{QStringLiteral("fd"), EntryMonth::first(month)},
@@ -46,8 +59,9 @@ std::optional<double> WorkedHours::payrollTotal(int kp, const QDate& month) cons
 WorkedHours::Posted WorkedHours::post(int kp, const QDate& month, int usl, double hours) {
     if (usl >= PayrollTotal)
         throw KovError(QStringLiteral("Часы услуги %1 вводятся не здесь").arg(usl));
-    if (!std::isfinite(hours) || hours < 0)
-        throw KovError(QStringLiteral("Часы должны быть числом не меньше 0"));
+    if (!isStorableNumber(hours) || hours < 0)
+        throw KovError(QStringLiteral("Часы должны быть числом не меньше 0 и не больше %1")
+                           .arg(MaxStoredMagnitude, 0, 'f', 0));
     const QDate fd = EntryMonth::first(month);
     TransactionScope tx(db_);
     QSqlQuery found =

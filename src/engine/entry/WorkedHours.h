@@ -14,17 +14,22 @@ class WorkedHours {
 public:
     explicit WorkedHours(QSqlDatabase db);
 
-    // The month the window opens on, whatever the database holds.
-    static QDate openingMonth() { return QDate(2019, 1, 1); }
+    // The month the window opens on: the latest month with hours (other than the payroll totals); the
+    // fallback month when there are none.
+    QDate openingMonth() const;
+    static inline const QDate FallbackMonth{2019, 1, 1};
     // The service code of the payroll total.
     static constexpr int PayrollTotal = 101;
+    // The service code of hours without a service.
+    static constexpr int NoService = 100;
 
     // The employees with any hours row in a month (columns KP, SNAME, TN, NM): one row per employee and
     // position of his positioned composition rows of the month (an empty position without any), by short
     // name. Parameters: EntryFilter::employeeParams.
     static const QString EmployeesSql;
     // Every service below 101 with the employee's hours in the month, empty where he has no row
-    // (USL1, NM, HOURSD), by code; parameters fd and kp.
+    // (USL1, NM, HOURSD), by code; parameters fd and kp. Service 100 without a name of its own is
+    // "Без услуги".
     static const QString HoursSql;
     static QVariantMap hoursParams(const QDate& month, std::optional<int> kp);
 

@@ -47,3 +47,31 @@ public:
     }
     void diagnostic(const QString& text) override { diagnostics << text; }
 };
+
+// Passes every report on to `target` and counts the refused rows.
+class CountingSink final : public MessageSink {
+public:
+    explicit CountingSink(MessageSink& target) : target_(target) {}
+    void rowFailed(const RowFailure& failure) override {
+        ++count_;
+        target_.rowFailed(failure);
+    }
+    void diagnostic(const QString& text) override { target_.diagnostic(text); }
+    int count() const { return count_; }
+
+private:
+    MessageSink& target_;
+    int count_ = 0;
+};
+
+// For steps that are all or nothing: a refused row ends the operation (DbError with the database's text,
+// after "Строка N: " when the row's number is known and asked for), and its transaction rolls back.
+class EndingSink final : public MessageSink {
+public:
+    enum RowNumber { TextOnly, NameRow };
+    explicit EndingSink(RowNumber rowNumber = TextOnly) : rowNumber_(rowNumber) {}
+    void rowFailed(const RowFailure& failure) override;
+
+private:
+    RowNumber rowNumber_;
+};

@@ -14,6 +14,11 @@ void Progress::step() {
     report();
 }
 
+void Progress::finish() {
+    position_ = steps_;
+    report();
+}
+
 void Progress::setStatus(const QString& text) {
     status_ = text;
     report();

@@ -28,6 +28,8 @@ public:
     void start(int steps);
     // One step on, never past the last.
     void step();
+    // At the last step: the operation is over.
+    void finish();
     void setStatus(const QString& text);
 
     int steps() const { return steps_; }

@@ -23,6 +23,10 @@ namespace {
 constexpr zip_uint64_t MaxPartSize = zip_uint64_t(1) << 30; // 1 GB inflated
 constexpr zip_uint64_t MaxRatio = 200;                      // inflated size / compressed size...
 constexpr zip_uint64_t RatioGrace = zip_uint64_t(1) << 20;  // ...for parts larger than 1 MB
+// The shared strings are held in memory while a sheet is read: at most this much, counting each string's
+// characters and its own bookkeeping.
+constexpr qint64 MaxSharedStringsMemory = qint64(256) << 20;
+constexpr qint64 SharedStringOverhead = 64; // the QString in the list, its allocation
 // The largest sheet a workbook may hold.
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
@@ -355,11 +359,24 @@ void Package::readWorkbook() {
 void Package::readSharedStrings() {
     if (sharedStringsPart_.isEmpty())
         return;
-    QXmlStreamReader xml(part(sharedStringsPart_));
+    // Held in memory for the whole reading: bounded by what they take there, not by the part's size.
+    const std::unique_ptr<PartDevice> device = openPart(sharedStringsPart_);
+    QXmlStreamReader xml(device.get());
+    qint64 held = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-            sharedStrings_ << readStringItem(xml);
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
+            continue;
+        sharedStrings_ << readStringItem(xml);
+        held += sharedStrings_.last().size() * qint64(sizeof(QChar)) + SharedStringOverhead;
+        if (held > MaxSharedStringsMemory) {
+            sharedStrings_.clear();
+            throw KovError(QStringLiteral("Книга %1 слишком велика для загрузки: ее общие строки занимают "
+                                          "в памяти более %2 МБ")
+                               .arg(workbookfile::nativePath(path_))
+                               .arg(MaxSharedStringsMemory >> 20));
+        }
     }
+    finishPart(*device, sharedStringsPart_);
     if (xml.hasError())
         damaged(QStringLiteral("%1: %2").arg(sharedStringsPart_, xml.errorString()));
 }
@@ -410,11 +427,15 @@ void Package::parseSheet(int index, const CellHandler& handleCell) const {
 
         QString v;
         bool haveV = false;
+        bool haveFormula = false;
         QString inlineText;
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("v")) {
                 v = xml.readElementText();
                 haveV = true;
+            } else if (xml.name() == QLatin1String("f")) {
+                haveFormula = true;
+                xml.skipCurrentElement();
             } else if (xml.name() == QLatin1String("is")) {
                 inlineText = readStringItem(xml);
             } else {
@@ -422,6 +443,10 @@ void Package::parseSheet(int index, const CellHandler& handleCell) const {
             }
         }
 
+        // Read as empty, such a cell would pass for 0: say so when it is read. A text result may be empty.
+        cell.valueMissing =
+            type != QLatin1String("inlineStr") &&
+            ((haveFormula && !haveV) || (haveV && v.isEmpty() && type != QLatin1String("str")));
         if (type == QLatin1String("inlineStr")) {
             if (!inlineText.isEmpty())
                 cell.value = inlineText;

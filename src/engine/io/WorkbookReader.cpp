@@ -1,6 +1,7 @@
 #include "engine/io/WorkbookReader.h"
 
 #include "engine/core/KovError.h"
+#include "engine/core/StoredNumber.h"
 #include "engine/io/CompoundFile.h"
 #include "engine/io/Rounding.h"
 #include "engine/io/WorkbookSources.h"
@@ -10,12 +11,19 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray ZipSignature("PK\x03\x04", 4);
+// The largest workbook file taken at all; a cost workbook of a month is a few hundred kilobytes.
+constexpr qint64 MaxWorkbookFileSize = qint64(256) << 20;
 
 // Blanks of every kind (the no-break space of exported amounts too) and control characters.
 bool isTrimmed(QChar c) {
@@ -58,6 +66,40 @@ QString cellName(int row, int column) {
     for (int c = column; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters + QString::number(row);
+}
+// Opens the workbook without blocking (a pipe named like a workbook would wait for a writer forever) and
+// takes only a regular file no larger than the limit, before reading a byte of it.
+void openRegularFile(const QString& path, QFile& file) {
+    const QString shown = workbookfile::nativePath(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw KovError(QStringLiteral("Файл %1 не найден").arg(shown));
+        throw KovError(QStringLiteral("Не удалось открыть файл %1: %2")
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat st;
+    QString refusal;
+    if (::fstat(fd, &st) != 0)
+        refusal = QString::fromLocal8Bit(std::strerror(errno));
+    else if (S_ISDIR(st.st_mode))
+        refusal = QStringLiteral("это папка, а не файл");
+    else if (!S_ISREG(st.st_mode))
+        refusal = QStringLiteral("это не обычный файл (устройство, канал или сокет)");
+    else if (st.st_size > MaxWorkbookFileSize)
+        refusal = QStringLiteral("файл занимает %1 МБ, книга для загрузки может занимать не более %2 МБ")
+                      .arg(st.st_size >> 20)
+                      .arg(MaxWorkbookFileSize >> 20);
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        throw KovError(QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, refusal));
+    }
+    // Reads of a regular file never wait; the flag no longer matters.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw KovError(QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, file.errorString()));
+    }
 }
 } // namespace
 
@@ -107,7 +149,17 @@ int SheetValues::styleIndex(int row, int column) const {
     return found == cells_.end() ? -1 : found->second.styleIndex;
 }
 
+void SheetValues::checkHasValue(int row, int column) const {
+    const auto found = cells_.find({row, column});
+    if (found != cells_.end() && found->second.valueMissing)
+        throw KovError(
+            QStringLiteral("В книге %1 на листе «%2» в ячейке %3 формула без вычисленного значения: "
+                           "откройте книгу и сохраните ее")
+                .arg(nativePath(path_), name_, cellName(row, column)));
+}
+
 QString SheetValues::text(int row, int column) const {
+    checkHasValue(row, column);
     const QVariant v = value(row, column);
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -122,6 +174,7 @@ QString SheetValues::text(int row, int column) const {
 }
 
 double SheetValues::numberOf(int row, int column) const {
+    checkHasValue(row, column);
     const QVariant v = value(row, column);
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -143,12 +196,19 @@ double SheetValues::numberOf(int row, int column) const {
 }
 
 double SheetValues::number(int row, int column) const {
-    return numberOf(row, column);
+    const double v = numberOf(row, column);
+    if (!isStorableNumber(v))
+        throw KovError(
+            QStringLiteral("В книге %1 на листе «%2» в ячейке %3 число вне допустимого диапазона "
+                           "(по модулю не более 10^15): «%4»")
+                .arg(nativePath(path_), name_, cellName(row, column), value(row, column).toString()));
+    return v;
 }
 
 int SheetValues::wholeNumber(int row, int column) const {
     const double rounded = roundTo(numberOf(row, column), 0);
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<int>::min() ||
+        rounded > std::numeric_limits<int>::max())
         throw KovError(QStringLiteral("В книге %1 на листе «%2» в ячейке %3 слишком большое число: %4")
                            .arg(nativePath(path_), name_, cellName(row, column), numberText(rounded)));
     return int(rounded);
@@ -183,12 +243,8 @@ void WorkbookReader::Source::readRows(int index, const QString& path,
 }
 
 WorkbookReader::WorkbookReader(const QString& path) : path_(path) {
-    QFile file(path);
-    if (!file.exists())
-        throw KovError(QStringLiteral("Файл %1 не найден").arg(nativePath(path)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw KovError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(nativePath(path), file.errorString()));
+    QFile file;
+    openRegularFile(path, file);
     auto readFailed = [&] {
         throw KovError(
             QStringLiteral("Не удалось прочитать файл %1: %2").arg(nativePath(path), file.errorString()));

@@ -16,6 +16,9 @@ public:
     struct Cell {
         QVariant value;     // QString, double or bool; invalid for a cell without a value
         int styleIndex = 0; // .xlsx: the cell's entry in the workbook's cell formats (styles.xml cellXfs)
+        // A formula whose result was never calculated and stored (a workbook written by a program, not
+        // saved by a spreadsheet application), or an empty stored value: the conversions refuse it.
+        bool valueMissing = false;
     };
     using Cells = std::map<std::pair<int, int>, Cell>;
 
@@ -37,7 +40,7 @@ public:
 
     // The conversions that imports read cells with. An empty cell gives empty text, 0 and 0.0; so does
     // a text of blanks only. A cell that cannot be converted is a KovError naming the file, the sheet,
-    // the cell and its content.
+    // the cell and its content; so is a formula without a calculated value.
     //
     // Text without leading and trailing blanks and control characters; a number as its shortest decimal
     // form ("211", "1234.56"), a boolean as the sheet shows it ("ИСТИНА", "ЛОЖЬ").
@@ -45,10 +48,12 @@ public:
     // A number rounded half away from zero, or a numeric text ("211", " 12,5 ") likewise; a boolean
     // gives 1 or 0.
     int wholeNumber(int row, int column) const;
-    // A number, or a numeric text with a decimal point or comma; a boolean gives 1 or 0.
+    // A number, or a numeric text with a decimal point or comma; a boolean gives 1 or 0. A number that is
+    // not finite or beyond what KOV stores (StoredNumber.h) is refused.
     double number(int row, int column) const;
 
 private:
+    void checkHasValue(int row, int column) const;
     double numberOf(int row, int column) const;
 
     QString path_;

@@ -1,17 +1,25 @@
 #include "engine/payroll/DemoPayrollBases.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/KovError.h"
+#include "engine/core/ShutdownSignals.h"
+#include "engine/core/WholeFileWriter.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollLayouts.h"
 #include "engine/payroll/PayrollRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 constexpr double NovemberNorm = 159;
@@ -185,7 +193,59 @@ void addDecemberServiceHours(const QSqlDatabase& db) {
 
 namespace DemoPayroll {
 
-void write(const QSqlDatabase& db, const QString& folder) {
+struct StagedBases::Part {
+    QString target;
+    QByteArray name; // the part's file; outlives its cleanup guard
+    std::optional<ShutdownCleanupGuard> guard;
+
+    Part(const QString& target, const QByteArray& bytes)
+        : target(target), name(QFile::encodeName(target) + '.' +
+                               QByteArray::number(QCoreApplication::applicationPid()) + ".part") {
+        guard.emplace([](void* n) { ::unlink(static_cast<const char*>(n)); }, name.data());
+        WholeFileWriter::write(QFile::decodeName(name), bytes);
+    }
+    ~Part() {
+        guard.reset();
+        ::unlink(name.constData());
+    }
+};
+
+StagedBases::StagedBases() = default;
+StagedBases::StagedBases(StagedBases&&) noexcept = default;
+StagedBases& StagedBases::operator=(StagedBases&&) noexcept = default;
+StagedBases::~StagedBases() = default;
+
+namespace {
+[[noreturn]] void throwExists(const QString& file) {
+    throw KovError(QStringLiteral("Файл %1 уже существует: демонстрационные базы зарплаты не записываются "
+                                  "поверх него")
+                       .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+}
+} // namespace
+
+void StagedBases::place() {
+    for (const std::unique_ptr<Part>& part : parts_) {
+        // A hard link never replaces what is there; the part's own name then goes.
+        if (::link(part->name.constData(), QFile::encodeName(part->target).constData()) != 0) {
+            if (errno == EEXIST)
+                throwExists(part->target);
+            throw KovError(QStringLiteral("Не удалось записать файл %1: %2")
+                               .arg(QDir::toNativeSeparators(part->target),
+                                    QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+    parts_.clear(); // removes the parts' names
+}
+
+void refuseExisting(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : {PayrollFile, ReferenceFile})
+        if (QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink())
+            throwExists(dir.filePath(name));
+}
+
+StagedBases stage(const QSqlDatabase& db, const QString& folder) {
+    refuseExisting(folder);
     TransactionScope transaction(db);
     const Bases b = readDemo(db);
     const std::vector<SpuuRecord> spuu{{SpuuRecord::ActualityKey, packed(Actuality)}};
@@ -195,9 +255,17 @@ void write(const QSqlDatabase& db, const QString& folder) {
     const std::vector<PayrollTableData> reference{payrollTable(b.zpfin), payrollTable(b.zpkd)};
     addDecemberServiceHours(db);
     const QDir dir(folder);
-    PayrollBaseWriter::write(payroll, dir.filePath(PayrollFile));
-    PayrollBaseWriter::write(reference, dir.filePath(ReferenceFile));
+    StagedBases staged;
+    staged.parts_.push_back(
+        std::make_unique<StagedBases::Part>(dir.filePath(PayrollFile), PayrollBaseWriter::toBytes(payroll)));
+    staged.parts_.push_back(std::make_unique<StagedBases::Part>(dir.filePath(ReferenceFile),
+                                                                PayrollBaseWriter::toBytes(reference)));
     transaction.commit();
+    return staged;
+}
+
+void write(const QSqlDatabase& db, const QString& folder) {
+    stage(db, folder).place();
 }
 
 QString folderFor(const ConnectionConfig& config) {

@@ -1,5 +1,6 @@
 // The initial payroll import: empties employees, services, positions, accruals, hours and assignments and
 // loads them again from the two payroll bases for a period of months.
+#include "engine/calc/PeriodCheck.h"
 #include "engine/payroll/PayrollImportSupport.h"
 
 #include <QHash>
@@ -107,9 +108,10 @@ private:
         stepDone(progress_, QString());
     }
 
-    // Hours go into hours and, as the same whole hours, into hoursd, which the calculation reads.
+    // Hours go into hours and, as the same whole hours, into hoursd, which the calculation reads. Each
+    // employee's records of a month make one row, on the month's first day.
     void loadHours() {
-        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), byKey_);
+        MonthlyHours worked;
         RecordProgress read(progress_, ZpmtRecord::Table);
         readToEnd<ZpmtRecord>(adapter_, bases_.table(ImportTable::Zpmt), [&](const ZpmtRecord& r) {
             read.next();
@@ -118,19 +120,22 @@ private:
             const QDate fd = r.fd.toDate();
             if (!period_.contains(fd) || !knownEmployees_.contains(r.kp))
                 return;
-            const int hours = wholeHours(r.time);
-            const QString key = QString::number(r.kp);
-            rows.add({int(r.kp), fd, 100, hours, double(hours)}, 0, key);
-            rows.add({int(r.kp), fd, 101, hours, double(hours)}, 0, key);
+            worked.add(int(r.kp), monthOf(fd), wholeHours(r.time));
         });
-        rows.finish();
         read.done();
+        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), byKey_);
+        for (const MonthlyHours::Entry& w : worked.entries()) {
+            const QString key = QString::number(w.kp);
+            rows.add({w.kp, w.month, 100, w.hours, double(w.hours)}, 0, key);
+            rows.add({w.kp, w.month, 101, w.hours, double(w.hours)}, 0, key);
+        }
+        rows.finish();
         summary_.hoursRows += int(rows.rowCount() - rows.failedRows().size());
         stepDone(progress_, QString());
     }
 
     void loadSecondHours() {
-        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), shown_);
+        MonthlyHours worked;
         RecordProgress read(progress_, ZpmtpRecord::Table);
         readToEnd<ZpmtpRecord>(adapter_, bases_.table(ImportTable::Zpmtp), [&](const ZpmtpRecord& r) {
             read.next();
@@ -139,11 +144,13 @@ private:
             const QDate fd = r.fd.toDate();
             if (!period_.contains(fd) || !knownEmployees_.contains(r.kp))
                 return;
-            const int hours = wholeHours(r.time);
-            rows.add({int(r.kp), fd, 102, hours, double(hours)});
+            worked.add(int(r.kp), monthOf(fd), wholeHours(r.time));
         });
-        rows.finish();
         read.done();
+        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), shown_);
+        for (const MonthlyHours::Entry& w : worked.entries())
+            rows.add({w.kp, w.month, 102, w.hours, double(w.hours)});
+        rows.finish();
         summary_.hoursRows += int(rows.rowCount() - rows.failedRows().size());
         stepDone(progress_, QString());
     }
@@ -185,6 +192,11 @@ private:
 PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
                                          const PayrollSources& sources, const QDate& from, const QDate& to,
                                          MessageSink& sink, Progress* progress) {
+    // The import empties every table before it loads the period's months: a period of no months would
+    // leave them empty. Months are compared, as the filter compares them.
+    const auto month = [](const QDate& d) { return d.isValid() ? QDate(d.year(), d.month(), 1) : d; };
+    if (const QString refusal = periodRefusal(month(from), month(to)); !refusal.isEmpty())
+        return {refusal, {}};
     if (progress) {
         progress->start(Steps);
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));

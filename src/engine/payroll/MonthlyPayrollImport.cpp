@@ -23,17 +23,21 @@ public:
     MonthlyImport(QSqlDatabase db, ImportBases& bases, const QDate& month, MessageSink& sink,
                   Progress* progress, PayrollImportSummary& summary)
         : db_(std::move(db)), bases_(bases), adapter_(bases.adapter()),
-          first_(month.year(), month.month(), 1), previous_(first_.addMonths(-1)), month_(first_, first_),
-          shown_(sink), progress_(progress), summary_(summary) {}
+          first_(month.year(), month.month(), 1), last_(first_.addMonths(1).addDays(-1)),
+          previous_(first_.addMonths(-1)), month_(first_, first_), shown_(sink), progress_(progress),
+          summary_(summary) {}
 
     void run() {
         addEmployees();
         addPositions();
         knownEmployees_ = readKeys(db_, QStringLiteral("select kp from otzkpn where tn<>0"));
         knownPositions_ = readKeys(db_, QStringLiteral("select kd from sprkd"));
-        runQuery(db_, QStringLiteral("delete from zpusl where fd=:fd"), {{"fd", first_}});
+        // By month: rows of the month under any day go, so a repeated import never doubles the month.
+        runQuery(db_, QStringLiteral("delete from zpusl where fd>=:fd and fd<=:last"),
+                 {{"fd", first_}, {"last", last_}});
         summary_.accrualLines = loadAccrualLines(db_, bases_, month_, ending_, shown_, progress_);
-        runQuery(db_, QStringLiteral("delete from mtusl where fd=:fd and usl=101"), {{"fd", first_}});
+        runQuery(db_, QStringLiteral("delete from mtusl where fd>=:fd and fd<=:last and usl=101"),
+                 {{"fd", first_}, {"last", last_}});
         loadHours();
         carryOverAssignments();
         deriveAssignments();
@@ -76,16 +80,11 @@ private:
         stepDone(progress_, QString());
     }
 
-    // The payroll total (service 101) of every hours record, and the same hours under service 100 for an
-    // employee who has no service-100 row on the first of the month: hours users entered stay.
+    // The payroll total (service 101) of every employee's month, the sum of his hours records, and the same
+    // hours under service 100 for an employee who has no service-100 row in the month: hours users entered
+    // stay. Both on the first of the month.
     void loadHours() {
-        struct Worked {
-            int kp;
-            QDate fd;
-            double hours;
-        };
-        std::vector<Worked> worked;
-        QHash<int, int> remaining; // per employee: records still to come
+        MonthlyHours worked;
         RecordProgress read(progress_, ZpmtRecord::Table);
         readToEnd<ZpmtRecord>(adapter_, bases_.table(ImportTable::Zpmt), [&](const ZpmtRecord& r) {
             read.next();
@@ -94,36 +93,23 @@ private:
             const QDate fd = r.fd.toDate();
             if (!month_.contains(fd) || !knownEmployees_.contains(r.kp))
                 return;
-            worked.push_back({int(r.kp), fd, double(wholeHours(r.time))});
-            ++remaining[r.kp];
+            worked.add(int(r.kp), first_, wholeHours(r.time));
         });
         read.done();
 
-        QSet<int> withHours =
-            readKeys(db_, QStringLiteral("select kp from mtusl where fd=:fd and usl=100"), {{"fd", first_}});
+        const QSet<int> withHours =
+            readKeys(db_, QStringLiteral("select kp from mtusl where fd>=:fd and fd<=:last and usl=100"),
+                     {{"fd", first_}, {"last", last_}});
         BulkInsert rows(db_, QStringLiteral("mtusl"),
                         {{"kp", T::Integer}, {"fd", T::Date}, {"usl", T::Integer}, {"hoursd", T::Double}},
                         byKey_);
-        for (const Worked& w : worked) {
+        for (const MonthlyHours::Entry& w : worked.entries()) {
             if (progress_)
                 progress_->checkCancelled();
             const QString key = QString::number(w.kp);
-            rows.add({w.kp, w.fd, 101, w.hours}, 0, key);
-            const bool later = --remaining[w.kp] > 0;
-            if (withHours.contains(w.kp))
-                continue;
-            rows.add({w.kp, w.fd, 100, w.hours}, 0, key);
-            // Only a row on the first of the month is found by the later records of the employee, and only
-            // if the database took it.
-            if (w.fd != first_)
-                continue;
-            if (later) {
-                rows.finish();
-                const auto& failed = rows.failedRows();
-                if (!failed.empty() && failed.back() == rows.rowCount() - 1)
-                    continue;
-            }
-            withHours.insert(w.kp);
+            rows.add({w.kp, first_, 101, double(w.hours)}, 0, key);
+            if (!withHours.contains(w.kp))
+                rows.add({w.kp, first_, 100, double(w.hours)}, 0, key);
         }
         rows.finish();
         summary_.hoursRows = int(rows.rowCount() - rows.failedRows().size());
@@ -181,6 +167,7 @@ private:
     ImportBases& bases_;
     PayrollBaseAdapter& adapter_;
     QDate first_;    // F: the first day of the month
+    QDate last_;     // its last day
     QDate previous_; // P: the first day of the month before (December of the year before for January)
     MonthFilter month_;
     CountingSink shown_;
@@ -197,8 +184,10 @@ PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adap
                                        const PayrollSources& sources, const QDate& month,
                                        const QDate& actualityDate, MessageSink& sink, Progress* progress) {
     // A date never read (the window's zero date) is earlier than any month.
-    if (!month.isValid() || !actualityDate.isValid() || actualityDate < month)
+    if (!month.isValid() || !actualityDate.isValid())
         return {actualityRefusal(), {}};
+    if (actualityDate < month)
+        return {actualityRefusal(actualityDate, month), {}};
     if (progress) {
         progress->start(Steps);
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));

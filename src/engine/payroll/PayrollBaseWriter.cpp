@@ -1,9 +1,9 @@
 #include "engine/payroll/PayrollBaseWriter.h"
 
+#include "engine/core/WholeFileWriter.h"
 #include "engine/payroll/PayrollBaseFormat.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSet>
 
 namespace PayrollBaseWriter {
@@ -58,20 +58,7 @@ QByteArray toBytes(const std::vector<PayrollTableData>& tables) {
 void write(const std::vector<PayrollTableData>& tables, const QString& path) {
     // Everything is checked and laid out before the file is touched.
     const QByteArray bytes = toBytes(tables);
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return KovError(QStringLiteral("Не удалось записать файл %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    if (file.write(bytes) != bytes.size()) {
-        const KovError error = failed();
-        file.cancelWriting();
-        throw error;
-    }
-    if (!file.commit())
-        throw failed();
+    WholeFileWriter::write(path, bytes);
 }
 
 } // namespace PayrollBaseWriter

@@ -1,5 +1,7 @@
 #include "engine/payroll/PayrollFileAdapter.h"
 
+#include "engine/payroll/PayrollLayouts.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +11,16 @@
 namespace {
 bool allZero(std::span<const char> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+// A table of the imports' tables whose records are shorter than its layout (the missing bytes would read
+// as zeros) or whose key is not the layout's (every look-up by key would find nothing, or the wrong record)
+// does not open: reading it would load wrong data without a word. Other tables open as they are.
+bool fitsLayout(const PayrollBaseFormat::TableEntry& entry) {
+    const TableLayout* layout = findTableLayout(QString::fromLatin1(entry.name));
+    if (!layout)
+        return true;
+    return entry.recordLength >= quint32(layout->length) &&
+           (layout->keyLength == 0 || entry.keyLength == quint32(layout->keyLength));
 }
 } // namespace
 
@@ -63,6 +75,8 @@ PayrollHandle PayrollFileAdapter::openTable(PayrollHandle base, QByteArrayView n
     const auto& entries = b->second.tables;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (QByteArrayView(entries[i].name) == name) {
+            if (!fitsLayout(entries[i]))
+                return 0;
             const PayrollHandle handle = nextHandle_++;
             tables_.emplace(handle, Table{base, i});
             return handle;

@@ -15,6 +15,12 @@ const QString MonthlySummarySql = QStringLiteral("select zp.usl,usl.nm,sum(zp.su
                                                  "where zp.fd=:fd1 \n"
                                                  "group by zp.usl,usl.nm");
 
+QString actualityRefusal(const QDate& actualityDate, const QDate& month) {
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    return QStringLiteral("В базе зарплаты дата актуальности %1, а загружается %2")
+        .arg(actualityDate.toString(format), month.toString(format));
+}
+
 QString actualityRefusal() {
     return QStringLiteral("В базе зарплаты дата актуальности меньше!!");
 }

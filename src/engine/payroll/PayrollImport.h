@@ -47,7 +47,7 @@ PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& ad
                                          MessageSink& sink, Progress* progress = nullptr);
 
 // The monthly import of the month of `month`. Refused with actualityRefusal() when `actualityDate` is
-// earlier than `month` (whole dates compared, day included).
+// earlier than `month` (whole dates compared, day included), naming both dates when both are dates.
 PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adapter,
                                        const PayrollSources& sources, const QDate& month,
                                        const QDate& actualityDate, MessageSink& sink,
@@ -55,6 +55,9 @@ PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adap
 
 // "В базе зарплаты дата актуальности меньше!!"
 QString actualityRefusal();
+// The refusal of a month after the actuality date, naming both: "В базе зарплаты дата актуальности
+// 01.12.2026, а загружается 01.01.2027".
+QString actualityRefusal(const QDate& actualityDate, const QDate& month);
 
 // The import windows' summary grids: per service code, its name and the sum of the accruals.
 extern const QString InitialSummarySql; // bound :fd1, :fd2 (dates, day included)

@@ -2,6 +2,7 @@
 
 #include "engine/audit/ChangeLog.h"
 #include "engine/audit/ClosedMonths.h"
+#include "engine/io/ImportLock.h"
 
 #include <QSqlQuery>
 
@@ -9,43 +10,9 @@
 #include <vector>
 
 namespace {
-// The lock row of the payroll imports in implock (the cost import holds kind 1).
-constexpr int PayrollLockKind = 2;
-// How often an import that waited for another one starts again before giving up.
-constexpr int LockAttempts = 20;
-
 const QString Busy = QStringLiteral("Данные зарплаты сейчас загружаются с другого рабочего места. "
                                     "Повторите загрузку, когда она закончится.");
-
-// False when another import holds the lock row (or committed it while this one waited): the caller starts
-// again in a new transaction.
-bool takeImportLock(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "update or insert into implock (kind, tm) values (:kind, current_timestamp) matching (kind)"));
-    q.bindValue(QStringLiteral(":kind"), PayrollLockKind);
-    if (q.exec())
-        return true;
-    const QSqlError error = q.lastError();
-    static const QStringList conflicts = {
-        QStringLiteral("-913"), // deadlock, update conflict with a concurrent update
-        QStringLiteral("-901"), // lock conflict
-        QStringLiteral("-803"), // the lock row inserted by a concurrent import
-    };
-    if (conflicts.contains(error.nativeErrorCode()))
-        return false;
-    throw DbError(dbErrorText(error));
-}
 } // namespace
-
-void EndingSink::rowFailed(const RowFailure& failure) {
-    throw DbError(failure.text);
-}
-
-void CountingSink::rowFailed(const RowFailure& failure) {
-    ++count_;
-    target_.rowFailed(failure);
-}
 
 RecordProgress::RecordProgress(Progress* progress, const char* table)
     : progress_(progress), table_(QString::fromLatin1(table)) {
@@ -172,17 +139,7 @@ PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapte
         result.failure = bases.failure();
         return result;
     }
-    // A caller's open transaction keeps its snapshot: there, an import that had to wait cannot start
-    // again, and is refused.
-    const int attempts = TransactionScope::isOpen(db) ? 1 : LockAttempts;
-    for (int attempt = 1;; ++attempt) {
-        TransactionScope transaction(db);
-        if (!takeImportLock(db)) {
-            transaction.rollback();
-            if (attempt == attempts)
-                throw KovError(Busy);
-            continue;
-        }
+    ImportLock::run(db, ImportLock::Payroll, Busy, [&] {
         ChangeLog::markBulk(db);
         PayrollImportSummary summary;
         body(bases, summary);
@@ -194,10 +151,8 @@ PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapte
                              .arg(summary.hoursRows)
                              .arg(summary.assignmentsAdded)
                              .arg(summary.refusedRows));
-        transaction.commit();
         result.summary = summary;
-        break;
-    }
+    });
     bases.close();
     return result;
 }
@@ -213,7 +168,7 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
             return;
         const QDate fd = r.fd.toDate();
         if (months.contains(fd))
-            lines.add(accrualRow(r, fd));
+            lines.add(accrualRow(r, monthOf(fd)));
     });
     lines.finish();
     readZpzp.done();
@@ -228,7 +183,7 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
             return;
         const QDate fd = r.fd.toDate();
         if (months.contains(fd))
-            bySource.add(accrualBySourceRow(r, fd));
+            bySource.add(accrualBySourceRow(r, monthOf(fd)));
     });
     bySource.finish();
     readZpzpfi.done();

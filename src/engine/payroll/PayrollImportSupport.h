@@ -9,11 +9,13 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // What the initial and the monthly payroll import share: the month filter, the sinks that decide what a
 // refused row means in each step, the assignment of one employee's month and service, and the frame that
@@ -34,29 +36,41 @@ private:
     int last_;
 };
 
+// The month a payroll record belongs to, as the database stores months: its first day. Records dated later
+// in the month are found by every query of the month and replaced by month.
+inline QDate monthOf(const QDate& date) {
+    return QDate(date.year(), date.month(), 1);
+}
+
+// Hours per employee and month, summed over the records of a month, in the order first met: one row of a
+// service per employee and month, whatever the number of records.
+class MonthlyHours {
+public:
+    struct Entry {
+        int kp;
+        QDate month;
+        int hours;
+    };
+    void add(int kp, const QDate& month, int hours) {
+        const auto key = qMakePair(kp, month.toJulianDay());
+        if (const auto found = index_.constFind(key); found != index_.constEnd()) {
+            entries_[*found].hours += hours;
+            return;
+        }
+        index_.insert(key, int(entries_.size()));
+        entries_.push_back({kp, month, hours});
+    }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    QHash<QPair<int, qint64>, int> index_;
+};
+
 // Worked time in hundredths of an hour as whole hours, the fraction discarded (16550 -> 165, -250 -> -2).
 inline int wholeHours(qint32 hundredths) {
     return hundredths / 100;
 }
-
-// Steps whose rows are not guarded: a refused row ends the import with the database's text.
-class EndingSink final : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override;
-};
-
-// Steps that show a refused row and go on: the row goes to the import's sink and is counted.
-class CountingSink final : public MessageSink {
-public:
-    explicit CountingSink(MessageSink& target) : target_(target) {}
-    void rowFailed(const RowFailure& failure) override;
-    void diagnostic(const QString& text) override { target_.diagnostic(text); }
-    int count() const { return count_; }
-
-private:
-    MessageSink& target_;
-    int count_ = 0;
-};
 
 // The hours steps show only the employee key of a refused row: the rows are added with the key `kp` in
 // decimal, and that is the text passed on.

@@ -1,5 +1,8 @@
 #include "engine/payroll/PayrollLayouts.h"
 
+#include "engine/core/KovError.h"
+#include "engine/core/StoredNumber.h"
+
 namespace {
 // Each layout is written once, as a list of fields bound to the struct's members; decoding, encoding and
 // the generic layouts all follow that list.
@@ -156,8 +159,17 @@ template <class R> R decodeRecord(QByteArrayView buffer) {
                            .arg(buffer.size()));
     const RecordDecoder decoder(buffer);
     R record;
-    for (const auto& b : bindings<R>())
-        b.set(record, decoder.field(b.spec));
+    for (const auto& b : bindings<R>()) {
+        const FieldValue value = decoder.field(b.spec);
+        // An amount the database could not sum: refused here, never stored.
+        if (const double* number = std::get_if<double>(&value); number && !isStorableNumber(*number))
+            throw KovError(
+                QStringLiteral("Таблица %1, поле %2: число вне допустимого диапазона (по модулю не "
+                               "более 10^15): %3")
+                    .arg(QLatin1String(R::Table), QLatin1String(b.spec.name))
+                    .arg(*number));
+        b.set(record, value);
+    }
     return record;
 }
 

@@ -18,4 +18,14 @@ QList<TreeRow> readSubdivisionTree(const QSqlDatabase& db) {
     return rows;
 }
 
+std::optional<Subdivision> subdivisionOf(const QSqlDatabase& db, int kp) {
+    QSqlQuery q = runQuery(db,
+                           QStringLiteral("select s.kp, s.sname from otzkpn e join otzkpn s on s.kp="
+                                          "iif(e.tn=0, e.kp, e.owner) where e.kp=:kp"),
+                           {{"kp", kp}});
+    if (!nextRow(q))
+        return std::nullopt;
+    return Subdivision{q.value(0).toInt(), q.value(1).toString().trimmed()};
+}
+
 } // namespace Staff

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // The subdivision tree of `otzkpn`, read in one statement rather than one query per node.
 namespace Staff {
 
@@ -18,5 +20,14 @@ struct TreeRow {
 // this order, each node's children come by name, as the tree lists them. Rows with a null owner or tn are
 // no nodes. Throws DbError.
 QList<TreeRow> readSubdivisionTree(const QSqlDatabase& db);
+
+struct Subdivision {
+    int kp = 0;
+    QString name; // trimmed
+};
+// The subdivision a row of otzkpn stands for: the row itself when it is a subdivision (tn 0), an
+// employee's owner otherwise; nothing when the key or the employee's owner is not in otzkpn. Throws
+// DbError.
+std::optional<Subdivision> subdivisionOf(const QSqlDatabase& db, int kp);
 
 } // namespace Staff

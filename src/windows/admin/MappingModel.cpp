@@ -1,5 +1,6 @@
 #include "windows/admin/MappingModel.h"
 
+#include <QAbstractProxyModel>
 #include <QBrush>
 #include <QColor>
 #include <QComboBox>
@@ -12,6 +13,13 @@ using namespace ServiceMappings;
 namespace {
 QVariant toVariant(const std::optional<int>& value) {
     return value ? QVariant(*value) : QVariant();
+}
+
+// The model's row behind an index of the grid, which may show it through filters.
+int sourceRow(QModelIndex index) {
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
+        index = proxy->mapToSource(index);
+    return index.row();
 }
 } // namespace
 
@@ -40,6 +48,16 @@ QList<MappingModel::Choice> MappingModel::choices() const {
     return list;
 }
 
+QList<MappingModel::Choice> MappingModel::choices(int row) const {
+    if (isTotal(row))
+        return {{QStringLiteral("итог зарплаты"), NoService}};
+    return choices();
+}
+
+bool MappingModel::isTotal(int row) const {
+    return kind_ == Kind::Payroll && isPayrollTotal(rows_.at(row).code);
+}
+
 QString MappingModel::targetText(const std::optional<int>& target) const {
     if (!target)
         return QStringLiteral("не задана");
@@ -60,6 +78,8 @@ int MappingModel::rowOf(int code) const {
 
 bool MappingModel::isAtStake(int row) const {
     const Row& r = rows_.at(row);
+    if (isTotal(row)) // at stake only when mapped by mistake: it then distorts the shares
+        return r.target && snapshot_.isCalcService(*r.target) && *r.target != NoService;
     return r.loaded != 0 && !snapshot_.isMapped(r.target);
 }
 
@@ -98,6 +118,10 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         case Name:
             return r.name;
         case Target:
+            if (isTotal(index.row()))
+                return isAtStake(index.row())
+                           ? QStringLiteral("итог зарплаты (ошибочно: %1)").arg(targetText(r.target))
+                           : QStringLiteral("итог зарплаты");
             return targetText(r.target);
         case Loaded:
             return r.loaded == 0 ? QString() : QLocale().toString(r.loaded, 'f', 2);
@@ -136,6 +160,11 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
+        if (isTotal(index.row()))
+            return isAtStake(index.row())
+                       ? QStringLiteral("Итог зарплаты сопоставлен услуге расчета: его часы искажают доли "
+                                        "услуг. Выберите «итог зарплаты»")
+                       : QStringLiteral("Итог зарплаты: часы уже учтены по услугам, не распределяются");
         if (isAtStake(index.row()))
             return kind_ == Kind::Payroll
                        ? QStringLiteral("Часы этой услуги не попадут в расчет: не выбрана услуга расчета")
@@ -171,7 +200,8 @@ QVariant MappingModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags MappingModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == Target)
+    // A payroll total is fixed; only a wrong mapping of it can be undone.
+    if (index.isValid() && index.column() == Target && (!isTotal(index.row()) || isAtStake(index.row())))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -187,6 +217,9 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
             return false;
     }
     if (!snapshot_.isChoosable(kind_, target))
+        return false;
+    // A total only leaves a wrong mapping, for "итог зарплаты".
+    if (isTotal(index.row()) && (!isAtStake(index.row()) || target != NoService))
         return false;
     Row& r = rows_[index.row()];
     if (r.target != target) {
@@ -217,7 +250,7 @@ QWidget* MappingDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     if (index.column() != MappingModel::Target)
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto* combo = new QComboBox(parent);
-    for (const MappingModel::Choice& c : mappings_->choices())
+    for (const MappingModel::Choice& c : mappings_->choices(sourceRow(index)))
         combo->addItem(c.text);
     // A choice is taken as soon as it is made, without leaving the cell.
     connect(combo, &QComboBox::activated, this, [this, combo] {
@@ -235,7 +268,7 @@ void MappingDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
     if (!combo)
         return QStyledItemDelegate::setEditorData(editor, index);
     const QVariant current = index.data(Qt::EditRole);
-    const QList<MappingModel::Choice> list = mappings_->choices();
+    const QList<MappingModel::Choice> list = mappings_->choices(sourceRow(index));
     for (int i = 0; i < list.size(); ++i)
         if (toVariant(list.at(i).target) == current) {
             combo->setCurrentIndex(i);
@@ -251,7 +284,7 @@ void MappingDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     auto* combo = qobject_cast<QComboBox*>(editor);
     if (!combo)
         return QStyledItemDelegate::setModelData(editor, model, index);
-    const QList<MappingModel::Choice> list = mappings_->choices();
+    const QList<MappingModel::Choice> list = mappings_->choices(sourceRow(index));
     if (combo->currentIndex() < 0 || combo->currentIndex() >= list.size())
         return;
     model->setData(index, toVariant(list.at(combo->currentIndex()).target));

@@ -30,6 +30,10 @@ public:
     ServiceMappings::Kind kind() const { return kind_; }
     // What the mapping column offers, in order: "нет"/"общие затраты" first, then the calculation services.
     QList<Choice> choices() const;
+    // What the mapping column of `row` offers: a payroll total only "итог зарплаты", the others choices().
+    QList<Choice> choices(int row) const;
+    // A payroll total (101, 102): a fixed row, editable only to undo a wrong mapping.
+    bool isTotal(int row) const;
     QString targetText(const std::optional<int>& target) const;
 
     std::optional<int> target(int row) const { return rows_.at(row).target; }

@@ -64,15 +64,10 @@ void PreRunCheckDialog::showResult(const PreRunCheck::Result& result) {
     const QString period = QStringLiteral("Период с %1 по %2. ")
                                .arg(result.fd1.toString(QStringLiteral("dd.MM.yyyy")),
                                     result.fd2.toString(QStringLiteral("dd.MM.yyyy")));
-    if (result.lines.empty())
-        summary->setText(period +
-                         QStringLiteral("Ничего не теряется: все часы и затраты периода войдут в расчет."));
-    else
-        summary->setText(period + QStringLiteral("Не войдет в расчет: %1 ч из %2 ч; затрат %3 из %4.")
-                                      .arg(PreRunCheck::number(result.hoursLeftOut()),
-                                           PreRunCheck::number(result.loadedHours),
-                                           PreRunCheck::number(result.amountLeftOut()),
-                                           PreRunCheck::number(result.loadedAmount)));
+    QString text = result.summary();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    summary->setText(period + text);
 }
 
 void ShowPreRunCheck(const QDate& fd1, const QDate& fd2) {

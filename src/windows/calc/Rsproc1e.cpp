@@ -33,6 +33,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <map>
+
 namespace {
 QWidget* titled(const QString& title, QWidget* grid, QWidget* footer) {
     auto* box = new QWidget;
@@ -201,6 +204,11 @@ bool Tfmrs1e::checkPeriod() {
 void Tfmrs1e::bnStartClick() {
     if (!checkPeriod())
         return;
+    if (!isNew_ && CalcJournal::hasResults(Connections::conn(), CalcNpp) &&
+        !Msg::askYesNo(QStringLiteral("Расчет № %1 будет пересчитан: прежние результаты будут заменены. "
+                                      "Продолжить?")
+                           .arg(CalcNpp)))
+        return;
     const CalcRequest request{CalcNpp, edDt1->value(), edDt2->value(), isNew_};
     Progress progress([this](const Progress& p) {
         pb->setMaximum(p.steps());
@@ -316,23 +324,52 @@ ServiceHoursFooter::ServiceHoursFooter(KovGrid* grid, QWidget* parent) : QWidget
 }
 
 void ServiceHoursFooter::refresh() {
-    // Columns of the grid's query: NPP, SNAME, USL, HOURS.
+    // Columns of the grid's query: NPP, SNAME, USL, HOURS. An employee's row of service 100 holds the
+    // hours he had to distribute, his other rows what went to the services.
     distributed_ = 0;
-    unassigned_ = 0;
+    toDistribute_ = 0;
+    std::map<QString, double> leftOver; // per employee: to distribute less distributed
     if (const QAbstractItemModel* model = grid_->model())
         for (int r = 0; r < model->rowCount(); ++r) {
             const double hours = model->index(r, 3).data(Qt::EditRole).toDouble();
-            (model->index(r, 2).data(Qt::EditRole).toInt() == 100 ? unassigned_ : distributed_) += hours;
+            const QString name = model->index(r, 1).data(Qt::EditRole).toString();
+            if (model->index(r, 2).data(Qt::EditRole).toInt() == 100) {
+                toDistribute_ += hours;
+                leftOver[name] += hours;
+            } else {
+                distributed_ += hours;
+                leftOver[name] -= hours;
+            }
         }
+    QStringList names;
+    for (const auto& [name, hours] : leftOver)
+        if (std::abs(hours) >= 0.005)
+            names << QStringLiteral("%1: %2").arg(name, NumberDelegate::format(hours, 2));
+    notDistributedBy_ = names.join(QLatin1Char('\n'));
+    setToolTip(notDistributedBy_.isEmpty() ? QString()
+                                           : QStringLiteral("Не распределено:\n") + notDistributedBy_);
+    setCursor(notDistributedBy_.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     update();
+}
+
+void ServiceHoursFooter::mousePressEvent(QMouseEvent*) {
+    showNotDistributed();
+}
+
+void ServiceHoursFooter::showNotDistributed() const {
+    Msg::information(notDistributedBy_.isEmpty()
+                         ? QStringLiteral("Все часы к распределению распределены по услугам.")
+                         : QStringLiteral("Не распределено по услугам %1 ч:\n%2")
+                               .arg(NumberDelegate::format(notDistributed(), 2), notDistributedBy_));
 }
 
 QString ServiceHoursFooter::text(int column) const {
     switch (column) {
     case 1:
-        return QStringLiteral("Не распределено: %1").arg(NumberDelegate::format(unassigned_, 2));
+        return QStringLiteral("Не распределено: %1 из %2")
+            .arg(NumberDelegate::format(notDistributed(), 2), NumberDelegate::format(toDistribute_, 2));
     case 2:
-        return QStringLiteral("По услугам:");
+        return QStringLiteral("Распределено:");
     case 3:
         return NumberDelegate::format(distributed_, 2);
     default:

@@ -15,27 +15,34 @@ class QPushButton;
 class QStatusBar;
 struct ReportResult;
 
-// The footer of "Распределение по услугам": the hours distributed over the services under the hours
-// column, and beside them, labelled, the hours of the unassigned rows (service 100), which would count
-// every employee's hours twice if they were summed with the rest.
+// The footer of "Распределение по услугам": the hours the non-core staff had to distribute (their rows of
+// service 100), the hours distributed over the services, and the difference, not distributed. A click
+// (or the tooltip) names the employees behind the difference.
 class ServiceHoursFooter : public QWidget {
     Q_OBJECT
 public:
     ServiceHoursFooter(KovGrid* grid, QWidget* parent = nullptr);
     double distributed() const { return distributed_; }
-    double unassigned() const { return unassigned_; }
+    double toDistribute() const { return toDistribute_; }
+    double notDistributed() const { return toDistribute_ - distributed_; }
+    // "Name: hours" of each employee with hours not distributed, one a line.
+    const QString& notDistributedBy() const { return notDistributedBy_; }
     // The text under a column of the grid ("" where there is none).
     QString text(int column) const;
+    // Tells the employees behind the hours not distributed.
+    void showNotDistributed() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     QSize sizeHint() const override;
 
 private:
     void refresh();
     KovGrid* grid_;
     double distributed_ = 0;
-    double unassigned_ = 0;
+    double toDistribute_ = 0;
+    QString notDistributedBy_;
 };
 
 // The calculation window: the period, the run of the hours and costs distribution, the three result

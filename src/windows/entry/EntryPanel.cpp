@@ -1,5 +1,9 @@
 #include "windows/entry/EntryPanel.h"
 
+#include "engine/core/Connections.h"
+#include "engine/core/KovError.h"
+#include "engine/staff/SubdivisionTree.h"
+
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/MonthField.h"
 #include "windows/forms/QueryGrid.h"
@@ -56,8 +60,20 @@ void EntryFilterBar::bkpnClick() {
     // Nothing chosen: the list keeps the filter it shows.
     if (params.Key1 == 0)
         return;
-    subdivision_ = params.Key1;
-    lekpn->setText(params.Text1.trimmed());
+    // An employee chosen stands for his subdivision.
+    std::optional<Staff::Subdivision> chosen;
+    try {
+        chosen = Staff::subdivisionOf(Connections::conn(), params.Key1);
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return;
+    }
+    if (!chosen) {
+        Msg::error(QStringLiteral("Подразделение выбранной записи не найдено"));
+        return;
+    }
+    subdivision_ = chosen->kp;
+    lekpn->setText(chosen->name);
     emit subdivisionChosen();
 }
 

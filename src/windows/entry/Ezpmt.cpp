@@ -20,6 +20,8 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 constexpr int HoursDecimals = 2;
 enum HoursColumn { CodeColumn, NameColumn, HoursColumn };
@@ -32,7 +34,7 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
                                       {QStringLiteral("NM"), QStringLiteral("Название"), false},
                                       {QStringLiteral("HOURSD"), QStringLiteral("Часы"), true}},
                                      HoursDecimals, this)),
-      ezch(new QLineEdit(this)) {
+      ezch(new QLineEdit(this)), ezchu(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Ввод отработанных часов"));
     setDesignedSize(1000, 620);
 
@@ -46,6 +48,11 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
     ezch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ezch->setFixedWidth(100);
     ezch->setText(QStringLiteral("0"));
+    ezchu->setObjectName(QStringLiteral("ezchu"));
+    ezchu->setReadOnly(true);
+    ezchu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ezchu->setFixedWidth(100);
+    ezchu->setText(QStringLiteral("0"));
 
     auto* totalRow = new QHBoxLayout;
     totalRow->addStretch(1);
@@ -53,6 +60,11 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
     totalLabel->setBuddy(ezch);
     totalRow->addWidget(totalLabel);
     totalRow->addWidget(ezch);
+    totalRow->addSpacing(12);
+    auto* perServiceLabel = new QLabel(QStringLiteral("По услугам"), this);
+    perServiceLabel->setBuddy(ezchu);
+    totalRow->addWidget(perServiceLabel);
+    totalRow->addWidget(ezchu);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
@@ -66,7 +78,7 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
     body->addWidget(grZpu1, 1);
     layoutMain()->addLayout(body, 1);
 
-    dt1->setValue(WorkedHours::openingMonth());
+    dt1->setValue(WorkedHours::FallbackMonth);
     connect(qryZpu1, &EditableTableModel::valueCommitted, this, &Tfmezpmt::qryZpu1AfterPost);
     connect(qryZpu1, &EditableTableModel::entryRefused, this,
             [this](int, int, const QVariant& entry) { entryRefused(entry); });
@@ -79,7 +91,7 @@ QString Tfmezpmt::totalText(double hours) {
 }
 
 void Tfmezpmt::load() {
-    dt1->setValue(WorkedHours::openingMonth());
+    dt1->setValue(WorkedHours(Connections::conn()).openingMonth());
     reloadEmployees();
 }
 
@@ -87,8 +99,36 @@ QString Tfmezpmt::employeesSql() const {
     return WorkedHours::EmployeesSql;
 }
 
+QString Tfmezpmt::mismatchText(const QString& name, double perService, double total) {
+    if (perService == 0 || std::abs(perService - total) < 0.005)
+        return QString();
+    return QStringLiteral("%1: по услугам введено %2 ч, загружено %3 ч. Разница %4 ч в расчет не войдет "
+                          "или будет учтена сверх загруженного.")
+        .arg(name.trimmed(), totalText(perService), totalText(total), totalText(total - perService));
+}
+
+double Tfmezpmt::hoursPerService() const {
+    double sum = 0;
+    for (int r = 0; r < qryZpu1->rowCount(); ++r)
+        if (qryZpu1->value(r, CodeColumn).toInt() < WorkedHours::NoService)
+            sum += qryZpu1->value(r, HoursColumn).toDouble();
+    return sum;
+}
+
+void Tfmezpmt::showPerService() {
+    ezchu->setText(totalText(std::round(hoursPerService() * 100) / 100));
+}
+
+void Tfmezpmt::warnOnLeaving(std::optional<int> next) {
+    if (!shownKp_ || shownKp_ == next || !shownTotal_ || !shownEdited_)
+        return;
+    if (const QString text = mismatchText(shownName_, hoursPerService(), *shownTotal_); !text.isEmpty())
+        Msg::information(text);
+}
+
 void Tfmezpmt::reloadFocused() {
     const std::optional<int> kp = employees->focusedKey();
+    warnOnLeaving(kp);
     QSqlQuery query =
         QueryGrid::run(Connections::conn(), WorkedHours::HoursSql, WorkedHours::hoursParams(month(), kp));
     qryZpu1->readQuery(query);
@@ -96,6 +136,11 @@ void Tfmezpmt::reloadFocused() {
     if (kp)
         total = WorkedHours(Connections::conn()).payrollTotal(*kp, month());
     ezch->setText(total ? totalText(*total) : QStringLiteral("0"));
+    showPerService();
+    shownKp_ = kp;
+    shownTotal_ = total;
+    shownEdited_ = false;
+    shownName_ = kp ? employees->model()->index(grZpu->currentIndex().row(), 1).data().toString() : QString();
 }
 
 void Tfmezpmt::afterEdit(std::function<void()> work) {
@@ -120,6 +165,8 @@ void Tfmezpmt::qryZpu1AfterPost(int row, int column, const QVariant& value) {
     const int usl = qryZpu1->value(row, CodeColumn).toInt();
     try {
         WorkedHours(Connections::conn()).post(*kp, month(), usl, value.toDouble());
+        showPerService();
+        shownEdited_ = shownKp_ == kp;
     } catch (const KovError& e) {
         // The cell keeps what was typed; focusing the employee again shows what is stored.
         afterEdit([text = e.text()] { Msg::error(text); });

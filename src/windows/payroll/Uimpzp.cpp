@@ -57,8 +57,11 @@ QString TfmImpdol::summarySql() const {
 }
 
 QVariantMap TfmImpdol::summaryParams() const {
-    // The dates as entered, days included: the summary may leave out rows the period's months imported.
-    return {{QStringLiteral("fd1"), dt1->value()}, {QStringLiteral("fd2"), dt2->value()}};
+    // The imported months, whatever days were entered: the months' rows are stored under their first days.
+    const QDate from = dt1->value();
+    const QDate to = dt2->value();
+    return {{QStringLiteral("fd1"), QDate(from.year(), from.month(), 1)},
+            {QStringLiteral("fd2"), QDate(to.year(), to.month(), 1)}};
 }
 
 void ShowPayrollInitialImport() {

@@ -51,7 +51,31 @@ void TfmImpdolm::tmTimer() {
     if (!actuality.isValid())
         return;
     actuality_ = actuality;
+    actualityPaths_ = sourcesKey();
     dt1->setValue(actuality);
+}
+
+QString TfmImpdolm::sourcesKey() const {
+    const PayrollSources where = sources();
+    return QStringLiteral("%1|%2").arg(where.payroll.path).arg(where.payroll.mode);
+}
+
+bool TfmImpdolm::actualityCurrent() {
+    if (actuality_ != unreadActuality() && actualityPaths_ == sourcesKey())
+        return true;
+    // Never read, or read from another base: read again from the base the import is to use.
+    QDate actuality;
+    try {
+        actuality = readActuality();
+    } catch (const std::exception& e) {
+        Msg::error(Launchers::failureText(e));
+        return false;
+    }
+    if (!actuality.isValid())
+        return false;
+    actuality_ = actuality;
+    actualityPaths_ = sourcesKey();
+    return true;
 }
 
 bool TfmImpdolm::mayImport() {
@@ -60,9 +84,11 @@ bool TfmImpdolm::mayImport() {
         Msg::error(QStringLiteral("Укажите месяц!"));
         return false;
     }
+    if (!actualityCurrent())
+        return false;
     // Nothing is opened for a month after the actuality date (the engine refuses it as well).
     if (actuality_ < month) {
-        Msg::error(actualityRefusal());
+        Msg::error(actualityRefusal(actuality_, month));
         return false;
     }
     return true;
@@ -79,7 +105,9 @@ QString TfmImpdolm::summarySql() const {
 }
 
 QVariantMap TfmImpdolm::summaryParams() const {
-    return {{QStringLiteral("fd1"), dt1->value()}};
+    // The imported month, whatever day was entered: the month's rows are stored under its first day.
+    const QDate month = dt1->value();
+    return {{QStringLiteral("fd1"), QDate(month.year(), month.month(), 1)}};
 }
 
 void ShowPayrollMonthImport() {

@@ -5,8 +5,8 @@
 class QTimer;
 
 // The monthly payroll import: one month of the payroll files added to what users entered. The month is
-// refused when it lies after the payroll base's actuality date, read once, 200 ms after the window is
-// shown, and kept while the window is open.
+// refused when it lies after the payroll base's actuality date, read 200 ms after the window is shown and
+// read again before an import when it was never read or the payroll base's path or mode changed since.
 class TfmImpdolm : public PayrollImportWindow {
     Q_OBJECT
 public:
@@ -33,7 +33,12 @@ protected:
     QVariantMap summaryParams() const override;
 
 private:
+    // The payroll base the actuality date was read from (path and mode).
+    QString sourcesKey() const;
+    // Reads the date again when needed; false (after the message) when it cannot be read.
+    bool actualityCurrent();
     QDate actuality_ = unreadActuality();
+    QString actualityPaths_;
 };
 
 // Opens the monthly import window modally; a failure while it is prepared is shown in a plain box and

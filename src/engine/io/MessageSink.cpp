@@ -1,0 +1,9 @@
+#include "engine/io/MessageSink.h"
+
+#include "engine/core/Db.h"
+
+void EndingSink::rowFailed(const RowFailure& failure) {
+    if (rowNumber_ == NameRow && failure.row > 0)
+        throw DbError(QStringLiteral("Строка %1: %2").arg(failure.row).arg(failure.text));
+    throw DbError(failure.text);
+}
