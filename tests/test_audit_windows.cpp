@@ -22,12 +22,12 @@
 #include "windows/core/Umain.h"
 #include "windows/forms/MonthField.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QDate Jan(2026, 1, 1);
@@ -190,13 +190,25 @@ void TestAuditWindows::changeLogWindowFilters() {
 void TestAuditWindows::administratorMenuHoldsTheWindows() {
     SessionFixture session;
     TfmMain main;
-    QMenu* admin = main.findChild<QMenu*>(QStringLiteral("miAdmin"));
-    QVERIFY(admin);
-    QStringList items;
-    for (QAction* a : admin->actions())
-        items << a->text();
-    QVERIFY(items.contains(QStringLiteral("Закрытые месяцы")));
-    QVERIFY(items.contains(QStringLiteral("Журнал изменений")));
+    const QList<std::pair<QString, QString>> items{
+        {QStringLiteral("Закрытые месяцы"), QStringLiteral("TfmClosedMonths")},
+        {QStringLiteral("Журнал изменений"), QStringLiteral("TfmChangeLog")}};
+    for (const auto& [caption, windowClass] : items) {
+        QAction* item = main.item(caption);
+        QVERIFY(item);
+        QString opened;
+        // The window is modal: look at it from the event loop it runs, then close it.
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        ScriptedMessages messages;
+        item->trigger();
+        QCOMPARE(opened, windowClass);
+        QVERIFY(messages.shown.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestAuditWindows)
