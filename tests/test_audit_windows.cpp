@@ -83,7 +83,8 @@ void TestAuditWindows::journalApprovesAndRefuses() {
     fillAndRun(session.conn());
     Journal journal;
     QCOMPARE(journal.state(), QStringLiteral("черновик"));
-    QCOMPARE(journal.window.currentValue(QStringLiteral("RUNUSR")).toString(), QString());
+    // Run by the test session, which signs in without a name: the account stands for it.
+    QCOMPARE(journal.window.currentValue(QStringLiteral("RUNUSR")).toString(), QStringLiteral("USR_KOV"));
 
     messages.answers.enqueue(TMessages::Answer::Yes); // close the months of the period
     journal.window.acApprove->trigger();
@@ -178,9 +179,10 @@ void TestAuditWindows::changeLogWindowFilters() {
     QCOMPARE(model->item(1, 1)->text(), QStringLiteral("USR_KOV"));
     QCOMPARE(model->item(1, 2)->text(), QStringLiteral("WS1"));
 
+    // The setting up entered two hours rows; the edit makes three.
     window.kindField()->setCurrentText(QStringLiteral("часы"));
     window.load();
-    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->rowCount(), 3);
     window.kindField()->setCurrentIndex(0);
     window.userField()->setText(QStringLiteral("НИКТО"));
     window.load();
