@@ -4,6 +4,8 @@
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/ClosedMonths.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/PreRunCheck.h"
 
@@ -161,6 +163,7 @@ private slots:
     void kovctlImportCosts();
     void kovctlRefusesBadFiles_data();
     void kovctlRefusesBadFiles();
+    void closedMonthRefusedAndImportLogged();
 
 private:
     QTemporaryDir dir_;
@@ -755,6 +758,34 @@ void TestCostImport::kovctlRefusesBadFiles() {
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.out, QStringList{});
+}
+
+// A closed month refuses the import before anything is written, whatever account; an import of an open
+// month leaves one entry in the change log (not one per row) with its file, month, kind and rows.
+void TestCostImport::closedMonthRefusedAndImportLogged() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    const QString book =
+        writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"),
+                  {line("Услуга", 211, 4, "Статья", 5), line("Услуга", 211, 4, "Статья", 6)});
+    importCosts(db, book);
+    const auto before = allTables(db);
+    QCOMPARE(ChangeLog::read(adm, {}).size(), 1);
+    const ChangeLog::Entry entry = ChangeLog::read(adm, {}).constFirst();
+    QCOMPARE(entry.kind, ChangeLog::Kind::Import);
+    QCOMPARE(entry.what, QStringLiteral("затраты ПР_03_2019.xlsx, месяц 03.2019, вид 1"));
+    QCOMPARE(entry.after, QStringLiteral("строк книги 2, строк затрат 1"));
+
+    ClosedMonths::close(adm, March2019, QStringLiteral("ГЛАВБУХ"));
+    const int entries = ChangeLog::read(adm, {}).size();
+    const QString refusal = QStringLiteral("Месяц 03.2019 закрыт: изменения невозможны");
+    for (QSqlDatabase account : {db, adm}) {
+        const QString error = importError(account, book);
+        QVERIFY2(error.startsWith(refusal), qPrintable(error));
+        QCOMPARE(allTables(db), before);
+    }
+    QCOMPARE(ChangeLog::read(adm, {}).size(), entries);
 }
 
 QTEST_GUILESS_MAIN(TestCostImport)

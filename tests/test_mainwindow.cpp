@@ -53,7 +53,8 @@ void TestMainWindow::menuOrderAndCaptions() {
     QCOMPARE(itemsOf(2), (QStringList{"Первоначальный импорт данных по зарплате ",
                                       "Загрузка данных из зарплаты за месяц", "|", "Загрузка затрат"}));
     QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление"}));
-    QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности", "Группы затрат"}));
+    QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности", "Группы затрат",
+                                      "Закрытые месяцы", "Журнал изменений"}));
     QVERIFY(!w.menuBar()->actions()[5]->menu()); // Exit is a command on the bar
 
     // "Тема" sits at the right end of the bar.

@@ -5,6 +5,8 @@
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/ClosedMonths.h"
 #include "engine/core/Db.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollFileAdapter.h"
@@ -177,6 +179,7 @@ private slots:
     void resolvesPaths_data();
     void resolvesPaths();
     void kovctlImports();
+    void closedMonthRefusesBothImports();
     void kovctlStatuses_data();
     void kovctlStatuses();
 
@@ -1061,6 +1064,41 @@ void TestPayrollImport::kovctlStatuses() {
     } else {
         QVERIFY2(r.out.contains(QStringLiteral("Строк отклонено\t2")), qPrintable(r.out.join('\n')));
     }
+}
+
+// A closed month refuses the monthly import of it and an initial import over it, before anything is
+// read, and an initial import over other months when it would empty a closed month's rows; each import
+// that runs leaves one entry in the change log, none per row.
+void TestPayrollImport::closedMonthRefusesBothImports() {
+    const PayrollSources s = institution().write(dir_.path());
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    CollectingSink sink;
+    const QDate june(2019, 6, 1);
+    QVERIFY(initial(db, s, june, QDate(2019, 6, 30), sink).succeeded());
+    QCOMPARE(ChangeLog::read(adm, {}).size(), 1);
+    QCOMPARE(ChangeLog::read(adm, {}).constFirst().what,
+             QStringLiteral("зарплата, первоначальный импорт 06.2019–06.2019"));
+    const QStringList before = snapshot(db);
+
+    ClosedMonths::close(adm, june, QStringLiteral("ГЛАВБУХ"));
+    const QString refusal = QStringLiteral("Месяц 06.2019 закрыт: изменения невозможны");
+    const auto errorOf = [&](const std::function<PayrollImportResult()>& run) {
+        try {
+            run();
+        } catch (const KovError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    QCOMPARE(errorOf([&] { return monthly(db, s, june, sink); }), refusal);
+    QCOMPARE(errorOf([&] { return initial(db, s, QDate(2019, 5, 1), QDate(2019, 7, 1), sink); }), refusal);
+    // A period without the closed month would still empty it.
+    QCOMPARE(errorOf([&] { return initial(db, s, QDate(2019, 7, 1), QDate(2019, 7, 1), sink); }), refusal);
+    QCOMPARE(snapshot(db), before);
+    QCOMPARE(sink.failures, QStringList{});
+    QCOMPARE(ChangeLog::read(adm, {}).size(), 2); // the import and the closing
 }
 
 QTEST_GUILESS_MAIN(TestPayrollImport)

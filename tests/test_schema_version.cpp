@@ -126,6 +126,10 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
         << QVariant(3);
     QTest::newRow("003_normative_costs, settings and volumes")
         << QStringLiteral("select maxdev + (select count(*) from nrmvol) from nrmset") << QVariant(10);
+    // The demo's calculation stays a draft; no month is closed; nothing is logged before the upgrade.
+    QTest::newRow("004_approval_closed_months_log")
+        << QStringLiteral("select count(*) from rsjrn where sts = 0 and apusr is null and inhash is null")
+        << QVariant(1);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {

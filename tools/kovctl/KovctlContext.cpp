@@ -1,5 +1,6 @@
 #include "KovctlContext.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/SchemaVersion.h"
 #include "engine/core/ShutdownSignals.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,12 +58,23 @@ QSqlDatabase openChecked(const ConnectionConfig& config, const char* account, co
 
 QSqlDatabase KovctlContext::openUser() const {
     checkDatabaseNotFolder();
-    return openChecked(config, ConnectionConfig::UserAccount, QStringLiteral("kovctl"));
+    return identified(openChecked(config, ConnectionConfig::UserAccount, QStringLiteral("kovctl")));
 }
 
 QSqlDatabase KovctlContext::openAdmin() const {
     checkDatabaseNotFolder();
-    return openChecked(config, ConnectionConfig::AdminAccount, QStringLiteral("kovctl_adm"));
+    return identified(openChecked(config, ConnectionConfig::AdminAccount, QStringLiteral("kovctl_adm")));
+}
+
+QString KovctlContext::userName() {
+    const QString name = qEnvironmentVariable("USER");
+    return name.isEmpty() ? QStringLiteral("kovctl") : name;
+}
+
+QSqlDatabase KovctlContext::identified(QSqlDatabase db) {
+    // The change log names the system's user and this machine, marked as kovctl's.
+    ChangeLog::identify(db, userName(), QSysInfo::machineHostName() + QStringLiteral(" (kovctl)"));
+    return db;
 }
 
 QString KovctlContext::option(const QString& name) const {

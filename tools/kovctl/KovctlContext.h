@@ -42,9 +42,14 @@ struct KovctlContext {
     // when an embedded database's path is a folder.
     QSqlDatabase openUser() const;
     QSqlDatabase openAdmin() const;
+    // Who runs kovctl, as the change log and the approvals name them: the system's user name.
+    static QString userName();
     // Refuses (KovError) an embedded database whose path is a folder, before the engine says something
     // less plain about it.
     void checkDatabaseNotFolder() const;
+
+    // Declares kovctl's user and machine on a new connection, for the change log.
+    static QSqlDatabase identified(QSqlDatabase db);
 
     // Loose lookups kept for commands not yet parsed by CommandLine: the value after "--name", or empty.
     QString option(const QString& name) const;

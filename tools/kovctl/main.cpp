@@ -23,6 +23,11 @@ int cmdCompare(const KovctlContext& ctx);       // CmdCompare.cpp
 int cmdVolume(const KovctlContext& ctx);        // CmdNormative.cpp
 int cmdCostGroup(const KovctlContext& ctx);     // CmdNormative.cpp
 int cmdNormative(const KovctlContext& ctx);     // CmdNormative.cpp
+int cmdApprove(const KovctlContext& ctx);       // CmdApproval.cpp
+int cmdUnapprove(const KovctlContext& ctx);     // CmdApproval.cpp
+int cmdCloseMonth(const KovctlContext& ctx);    // CmdMonths.cpp
+int cmdOpenMonth(const KovctlContext& ctx);     // CmdMonths.cpp
+int cmdLog(const KovctlContext& ctx);           // CmdLog.cpp
 
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
@@ -60,6 +65,12 @@ commands (kovctl COMMAND --help for one of them):
   restore FILE.fbk DATABASE [--replace]
                                     restore a backup as DATABASE (over an existing one only with --replace)
   payroll-pack BASE.json OUT.bas    build a payroll base file from its JSON description (no database)
+  approve N [--close-months]        approve calculation N (and close the months of its period)
+  unapprove N --reason TEXT         withdraw the approval of calculation N
+  close-month YYYY-MM               close a month: nothing dated in it can be written any more
+  open-month YYYY-MM --reason TEXT  open a closed month again
+  log [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--user NAME] [--kind KIND]
+                                    print the change log
   import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
                                     load payroll data from a payroll base and a reference base
 
@@ -81,6 +92,11 @@ const std::map<QString, KovctlCommand>& commands() {
         {QStringLiteral("volume"), cmdVolume},
         {QStringLiteral("cost-group"), cmdCostGroup},
         {QStringLiteral("normative"), cmdNormative},
+        {QStringLiteral("approve"), cmdApprove},
+        {QStringLiteral("unapprove"), cmdUnapprove},
+        {QStringLiteral("close-month"), cmdCloseMonth},
+        {QStringLiteral("open-month"), cmdOpenMonth},
+        {QStringLiteral("log"), cmdLog},
         {QStringLiteral("upgrade-db"), cmdUpgradeDb},
         {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("restore"), cmdRestore},

@@ -1,5 +1,6 @@
 #include "engine/calc/CalcJournal.h"
 
+#include "engine/audit/CalcApproval.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
@@ -48,6 +49,7 @@ int nextNumber(const QSqlDatabase& db) {
 
 void remove(QSqlDatabase db, int npp) {
     TransactionScope tx(db);
+    CalcApproval::ensureDraft(db, npp);
     runQuery(db, QStringLiteral("delete from rsjrn where npp=:npp"), {{"npp", npp}});
     clearResults(db, npp);
     tx.commit();
@@ -79,6 +81,14 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
             throw DbError(dbErrorText(insert.lastError()));
         npp = numberAfter(npp);
     }
+}
+
+void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint) {
+    runQuery(
+        db,
+        QStringLiteral("update rsjrn set runusr=left(coalesce(rdb$get_context('USER_SESSION','KOV_USER'),"
+                       "current_user),30), runtm=current_timestamp, inhash=:hash where npp=:npp"),
+        {{"hash", fingerprint}, {"npp", npp}});
 }
 
 bool hasResults(const QSqlDatabase& db, int npp) {

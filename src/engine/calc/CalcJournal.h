@@ -24,8 +24,8 @@ inline const QString NoNumberLeft = QStringLiteral(
 // the journal holds the largest number there is (a run of number 0 is then refused with NoNumberLeft).
 int nextNumber(const QSqlDatabase& db);
 
-// Deletes calculation `npp` and all its result rows in one transaction; throws DbError (nothing is
-// deleted then).
+// Deletes calculation `npp` and all its result rows in one transaction; throws DbError, or KovError for an
+// approved calculation (nothing is deleted then).
 void remove(QSqlDatabase db, int npp);
 
 // Inside a run's transaction. Writes the journal row of the request and returns the number used: an
@@ -34,6 +34,10 @@ void remove(QSqlDatabase db, int npp);
 // it by now. Throws KovError(NoNumberLeft), writing nothing, when that next number would be past
 // 2147483647.
 int writeRow(const QSqlDatabase& db, const CalcRequest& request);
+
+// Inside a run's transaction: notes who ran calculation `npp` (the user its connection declared), when,
+// and the fingerprint of the inputs it used.
+void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint);
 
 // Whether any of the six result tables holds rows of `npp`.
 bool hasResults(const QSqlDatabase& db, int npp);

@@ -1,5 +1,7 @@
 #include "engine/calc/CalcRun.h"
 
+#include "engine/audit/CalcApproval.h"
+#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CostDistribution.h"
 #include "engine/calc/HoursDistribution.h"
@@ -29,11 +31,14 @@ CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress
     progress.step();
     progress.checkCancelled();
     CalcOutcome outcome;
+    if (!request.isNew)
+        CalcApproval::ensureDraft(db, request.npp);
     outcome.npp = CalcJournal::writeRow(db, request);
     outcome.numberChanged = outcome.npp != request.npp;
     CalcJournal::clearResults(db, outcome.npp);
     outcome.diagnostics = DistributeHours(db, outcome.npp, request.fd1, request.fd2, progress, counting);
     DistributeCosts(db, outcome.npp, request.fd1, request.fd2, progress, counting);
+    CalcJournal::recordRun(db, outcome.npp, InputFingerprint::compute(db, request.fd1, request.fd2));
     tx.commit();
 
     // Committed: from here on the run can no longer be cancelled.

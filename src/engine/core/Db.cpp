@@ -1,11 +1,21 @@
 #include "engine/core/Db.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+// The program's own exceptions (closed month, approved calculation) carry the whole message to show. The
+// driver gives them as "exception N", the name, the message and where it was raised, on separate lines or
+// joined by " - ".
+const QRegularExpression
+    OwnException(QStringLiteral("^exception \\d+\\s*(?:\\n|-)\\s*-?(E_[A-Z_]+)\\s*(?:\\n|- )\\s*-?(.*?)\\s*"
+                                "(?:(?:\\n|- )\\s*-?At (?:procedure|trigger|block) .*)?$"),
+                 QRegularExpression::DotMatchesEverythingOption);
+const QString ClosedMonthException = QStringLiteral("E_MONTH_CLOSED");
+
 // What a person can act on, for the database's texts that say it only in its own terms; the database's text
 // follows on a line of its own.
 QString explanation(const QString& text) {
@@ -34,6 +44,9 @@ QString explanation(const QString& text) {
 } // namespace
 
 QString dbErrorText(const QSqlError& error) {
+    const QRegularExpressionMatch own = OwnException.match(error.databaseText().trimmed());
+    if (own.hasMatch())
+        return own.captured(2);
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
@@ -52,6 +65,9 @@ bool isDataRefusal(const QSqlError& error) {
         QStringLiteral("-802"), // string truncation, numeric overflow, division by zero
     };
     const QString code = error.nativeErrorCode();
+    // A closed month refuses the whole operation, not one row of it.
+    if (OwnException.match(error.databaseText().trimmed()).captured(1) == ClosedMonthException)
+        return false;
     if (refusals.contains(code))
         return true;
     // The driver cuts a text at its column's size in bytes; cut inside a character, the text reaches the

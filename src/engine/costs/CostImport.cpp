@@ -1,5 +1,8 @@
 #include "engine/costs/CostImport.h"
 
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/ClosedMonths.h"
+
 #include "engine/core/Db.h"
 #include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostWorkbook.h"
@@ -8,6 +11,7 @@
 #include "engine/io/MessageSink.h"
 #include "engine/io/WorkbookReader.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -332,9 +336,11 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
 
     try {
         // The package and its shared texts are read before the database is touched.
+        ClosedMonths::ensureOpen(db, file.month);
         const WorkbookReader reader(path);
         CostImportSummary counted;
         ImportLock::run(db, ImportLock::Costs, Busy, [&] {
+            ChangeLog::markBulk(db);
             counted = summary;
             CostApplier applier(db, file, counted);
             runQuery(db, QStringLiteral("delete from zatr1c where fd=:fd and kodr=:kodr"),
@@ -352,6 +358,15 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
                 progress->setStatus(QStringLiteral("Запись строк затрат"));
             applier.finish(
                 [&](double share) { advance(progress, ReadSteps + int(share * (100 - ReadSteps))); });
+            ChangeLog::write(
+                db, ChangeLog::Kind::Import,
+                QStringLiteral("затраты %1, месяц %2, вид %3")
+                    .arg(QFileInfo(path).fileName(), file.month.toString(QStringLiteral("MM.yyyy")))
+                    .arg(file.kodr),
+                QString(),
+                QStringLiteral("строк книги %1, строк затрат %2")
+                    .arg(counted.rowsRead)
+                    .arg(counted.linesWritten));
         });
         summary = counted;
     } catch (const Cancelled&) {

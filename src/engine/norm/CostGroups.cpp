@@ -145,7 +145,15 @@ void replaceAll(const QSqlDatabase& db, const std::vector<Rule>& rules) {
         keys.insert({rule.kosg, rule.kodst});
     }
     TransactionScope tx(db);
-    runQuery(db, QStringLiteral("delete from nrmgrp"));
+    // Only the rules that went or changed are touched, so the change log names exactly those.
+    QSqlQuery stored = runQuery(db, QStringLiteral("select kosg, kodst from nrmgrp"));
+    std::vector<std::pair<int, int>> gone;
+    while (nextRow(stored))
+        if (!keys.contains({stored.value(0).toInt(), stored.value(1).toInt()}))
+            gone.emplace_back(stored.value(0).toInt(), stored.value(1).toInt());
+    for (const auto& [kosg, kodst] : gone)
+        runQuery(db, QStringLiteral("delete from nrmgrp where kosg=:kosg and kodst=:kodst"),
+                 {{"kosg", kosg}, {"kodst", kodst}});
     for (const Rule& rule : rules)
         writeRule(db, rule);
     tx.commit();

@@ -1,5 +1,7 @@
 #include "engine/norm/NormativeVolumes.h"
 
+#include "engine/audit/CalcApproval.h"
+
 #include "engine/calc/ReportData.h"
 #include "engine/core/Db.h"
 #include "engine/io/WorkbookReader.h"
@@ -114,6 +116,7 @@ std::vector<VolumeLine> lines(const QSqlDatabase& db, int npp) {
 void write(const QSqlDatabase& db, int npp, const std::vector<ServiceVolume>& rows) {
     TransactionScope tx(db);
     requireCalculation(db, npp);
+    CalcApproval::ensureDraft(db, npp);
     QSet<int> services;
     QSqlQuery known = runQuery(db, QStringLiteral("select usl from spruslz"));
     while (nextRow(known))

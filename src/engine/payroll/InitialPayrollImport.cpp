@@ -202,8 +202,12 @@ PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& ad
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
     }
     const MonthFilter period(from, to);
-    PayrollImportResult result =
-        runPayrollImport(db, adapter, sources, [&](ImportBases& bases, PayrollImportSummary& summary) {
+    PayrollImportResult result = runPayrollImport(
+        db, adapter, sources,
+        {from, to,
+         QStringLiteral("зарплата, первоначальный импорт %1–%2")
+             .arg(from.toString(QStringLiteral("MM.yyyy")), to.toString(QStringLiteral("MM.yyyy")))},
+        [&](ImportBases& bases, PayrollImportSummary& summary) {
             InitialImport(db, bases, period, sink, progress, summary).run();
         });
     if (progress && result.succeeded()) {

@@ -192,8 +192,10 @@ PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adap
         progress->start(Steps);
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
     }
-    PayrollImportResult result =
-        runPayrollImport(db, adapter, sources, [&](ImportBases& bases, PayrollImportSummary& summary) {
+    PayrollImportResult result = runPayrollImport(
+        db, adapter, sources,
+        {month, month, QStringLiteral("зарплата за месяц %1").arg(month.toString(QStringLiteral("MM.yyyy")))},
+        [&](ImportBases& bases, PayrollImportSummary& summary) {
             MonthlyImport(db, bases, month, sink, progress, summary).run();
         });
     if (progress && result.succeeded()) {

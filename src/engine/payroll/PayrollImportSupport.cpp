@@ -1,5 +1,7 @@
 #include "engine/payroll/PayrollImportSupport.h"
 
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/ClosedMonths.h"
 #include "engine/io/ImportLock.h"
 
 #include <QSqlQuery>
@@ -128,8 +130,9 @@ QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd) {
 }
 
 PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                     const PayrollSources& sources,
+                                     const PayrollSources& sources, const ImportMonths& months,
                                      const std::function<void(ImportBases&, PayrollImportSummary&)>& body) {
+    ClosedMonths::ensureOpen(db, months.from, months.to);
     PayrollImportResult result;
     ImportBases bases(adapter, sources.payroll, sources.reference);
     if (!bases.isOpen()) {
@@ -137,8 +140,17 @@ PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapte
         return result;
     }
     ImportLock::run(db, ImportLock::Payroll, Busy, [&] {
+        ChangeLog::markBulk(db);
         PayrollImportSummary summary;
         body(bases, summary);
+        ChangeLog::write(db, ChangeLog::Kind::Import, months.what, QString(),
+                         QStringLiteral("сотрудников %1, начислений %2, строк часов %3, строк состава %4, "
+                                        "отклонено %5")
+                             .arg(summary.employeesAdded)
+                             .arg(summary.accrualLines)
+                             .arg(summary.hoursRows)
+                             .arg(summary.assignmentsAdded)
+                             .arg(summary.refusedRows));
         result.summary = summary;
     });
     bases.close();

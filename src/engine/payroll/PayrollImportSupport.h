@@ -168,6 +168,13 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
 // and an import that waited for another starts again in a new transaction, which sees what the other
 // committed. A failure rolls everything back and is thrown; the bases are closed on every way out. When the
 // bases do not open, the result carries the message and nothing is written.
+//
+// Before anything is read, a closed month among `months` refuses the import (KovError); the import's rows
+// are logged as one entry of the change log, `what` followed by what was written.
+struct ImportMonths {
+    QDate from, to;
+    QString what; // "зарплата, первоначальный импорт 01.2019–03.2019"
+};
 PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                     const PayrollSources& sources,
+                                     const PayrollSources& sources, const ImportMonths& months,
                                      const std::function<void(ImportBases&, PayrollImportSummary&)>& body);

@@ -1,5 +1,6 @@
 #include "windows/calc/Rsproc1e.h"
 
+#include "engine/audit/CalcApproval.h"
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/CostReport.h"
@@ -214,6 +215,13 @@ bool Tfmrs1e::checkPeriod() {
 void Tfmrs1e::bnStartClick() {
     if (!checkPeriod())
         return;
+    // An approved calculation is refused before the user is asked about replacing its results.
+    if (!isNew_) {
+        if (const CalcApproval::State state = CalcApproval::of(Connections::conn(), CalcNpp); state.approved) {
+            Msg::error(CalcApproval::refusal(CalcNpp, state));
+            return;
+        }
+    }
     if (!isNew_ && CalcJournal::hasResults(Connections::conn(), CalcNpp) &&
         !Msg::askYesNo(QStringLiteral("Расчет № %1 будет пересчитан: прежние результаты будут заменены. "
                                       "Продолжить?")

@@ -1,9 +1,13 @@
 #include "windows/calc/Rsproc1s.h"
 
+#include "engine/audit/CalcApproval.h"
+#include "engine/audit/ClosedMonths.h"
+#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
+#include "engine/core/Ucompar.h"
 #include "windows/calc/CompareWindow.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/forms/Launchers.h"
@@ -13,15 +17,23 @@
 #include "windows/norm/VolumeWindow.h"
 #include <QMenu>
 #include <QToolButton>
+#include "windows/service/Messages.h"
 
+#include <QInputDialog>
 #include <QSortFilterProxyModel>
 #include <QToolBar>
 
 Tfmrs1s* fmrs1s = nullptr;
 
 namespace {
+// After the columns of the journal: its state (draft or approved, with the mark of changed inputs), who
+// ran it and when, who approved it and when.
 const QString JournalSql =
-    QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours from rsjrn rs order by rs.npp");
+    QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours, "
+                   "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
+                   "case when %1 then ': ' || '%2' else '' end as state, "
+                   "rs.runusr, rs.runtm, rs.apusr, rs.aptm from rsjrn rs order by rs.npp")
+        .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
 const QString RkpSql = QStringLiteral(
     "select n.npp,z.sname,n.usl,n.hours from rskpur n left join spruslz r on r.usl=n.usl left join otzkpn z "
     "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
@@ -47,19 +59,22 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     : TfmAbstrSpr(parent), qryRkp(new QSqlQueryModel(this)), qryNz(new QSqlQueryModel(this)),
       qryOmu(new QSqlQueryModel(this)) {
     setWindowTitle(QStringLiteral("Журнал расчетов затрат"));
-    setDesignedSize(900, 520);
+    setDesignedSize(1180, 520);
 
     ListSetup setup;
     setup.mainSql = JournalSql;
     setup.keyField = QStringLiteral("NPP");
-    setup.captions = {QStringLiteral("номер"), QStringLiteral("с"), QStringLiteral("по"), QString(),
-                      QStringLiteral("Часы")};
+    setup.captions = {QStringLiteral("номер"),     QStringLiteral("с"),
+                      QStringLiteral("по"),        QString(),
+                      QStringLiteral("Часы"),      QStringLiteral("Состояние"),
+                      QStringLiteral("Рассчитал"), QStringLiteral("Когда"),
+                      QStringLiteral("Утвердил"),  QStringLiteral("Утвержден")};
     setup.choosesRow = false;
     // Deleting a calculation takes its result rows with it, in the same transaction.
     setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
     setupList(setup);
     grid()->setHiddenColumns({3}); // SUMMA is not shown
-    grid()->setRelativeWidths({60, 90, 90, 90});
+    grid()->setRelativeWidths({50, 80, 80, 70, 260, 90, 120, 90, 120}); // the visible columns
     grid()->setItemDelegateForColumn(1, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(2, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(4, new NumberDelegate(2, this));
@@ -101,6 +116,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     normButton->setMenu(normMenu);
     normButton->setPopupMode(QToolButton::InstantPopup);
     toolBar()->addWidget(normButton);
+    addApprovalActions();
 
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(qryRkp);
@@ -112,6 +128,77 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     dsOmu = qryOmu;
 
     openCalculation = [](int mode) { OpenCalculation(mode); };
+    askReason = [this](const QString& title) -> std::optional<QString> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, title, QStringLiteral("Причина:"), QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+}
+
+void Tfmrs1s::addApprovalActions() {
+    // Approving and withdrawing are the administrator's; the other users see the state only.
+    const bool administrator = c_p && c_p->UserStatus == 0;
+    toolBar()->addSeparator();
+    acApprove = toolBar()->addAction(QStringLiteral("Утвердить"));
+    acApprove->setObjectName(QStringLiteral("acApprove"));
+    acApprove->setEnabled(administrator);
+    connect(acApprove, &QAction::triggered, this, [this] {
+        if (isEmpty())
+            Msg::error(Texts::NothingSelected);
+        else
+            approveCurrent();
+    });
+    acUnapprove = toolBar()->addAction(QStringLiteral("Снять утверждение"));
+    acUnapprove->setObjectName(QStringLiteral("acUnapprove"));
+    acUnapprove->setEnabled(administrator);
+    connect(acUnapprove, &QAction::triggered, this, [this] {
+        if (isEmpty()) {
+            Msg::error(Texts::NothingSelected);
+            return;
+        }
+        const std::optional<QString> reason =
+            askReason(QStringLiteral("Снятие утверждения расчета № %1").arg(currentNpp()));
+        if (reason)
+            withdrawCurrent(*reason);
+    });
+}
+
+bool Tfmrs1s::approveCurrent() {
+    const int npp = currentNpp();
+    const QString user = c_p ? c_p->UserName : QString();
+    try {
+        if (!CalcApproval::approve(Connections::connSYS(), npp, user)) {
+            Msg::information(QStringLiteral("Расчет № %1 уже утвержден").arg(npp));
+            return false;
+        }
+        const CalcApproval::State state = CalcApproval::of(Connections::conn(), npp);
+        const QString period = state.fd1.toString(QStringLiteral("MM.yyyy")) + QStringLiteral(" – ") +
+                               state.fd2.toString(QStringLiteral("MM.yyyy"));
+        if (Msg::askYesNo(QStringLiteral("Расчет № %1 утвержден. Закрыть месяцы его периода (%2)?")
+                              .arg(npp)
+                              .arg(period)))
+            for (QDate m(state.fd1.year(), state.fd1.month(), 1); m <= state.fd2; m = m.addMonths(1))
+                ClosedMonths::close(Connections::connSYS(), m, user);
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+    }
+    reloadJournal(npp);
+    return true;
+}
+
+bool Tfmrs1s::withdrawCurrent(const QString& reason) {
+    const int npp = currentNpp();
+    bool withdrawn = false;
+    try {
+        withdrawn = CalcApproval::withdraw(Connections::connSYS(), npp, reason);
+        if (!withdrawn)
+            Msg::information(QStringLiteral("Расчет № %1 не утвержден").arg(npp));
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+    }
+    reloadJournal(npp);
+    return withdrawn;
 }
 
 void Tfmrs1s::openDetails(int npp) {

@@ -3,6 +3,8 @@
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/Uabstrspr.h"
 
+#include <optional>
+
 class QSortFilterProxyModel;
 
 // The journal of calculations. It also owns the three result queries of a calculation, which the
@@ -39,7 +41,19 @@ public:
     QAction* acVolumes = nullptr;
     QAction* acNormative = nullptr;
 
+    // Approves the current calculation through the administrator's connection, then offers to close the
+    // months of its period; false when it was approved already. Failures are shown.
+    bool approveCurrent();
+    // Withdraws the current calculation's approval with the reason; false when it was none or failed
+    // (shown).
+    bool withdrawCurrent(const QString& reason);
+    // Asks the reason of a withdrawal; nothing when the user cancels. Replaceable in tests.
+    std::function<std::optional<QString>(const QString& title)> askReason;
+    QAction* acApprove = nullptr;
+    QAction* acUnapprove = nullptr;
+
 protected:
+    void addApprovalActions();
     void fillParams(TListParams&) const override {}
     void acAddExecute() override;
     void acEditExecute() override;

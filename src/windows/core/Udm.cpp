@@ -1,5 +1,6 @@
 #include "windows/core/Udm.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
 #include "engine/core/IniFile.h"
@@ -69,6 +70,9 @@ bool Tdm::DataModuleCreate() {
             return false;
         openConnection(config_, QLatin1String(ConnectionConfig::UserAccount),
                        QLatin1String(Connections::Work));
+        // Changes made through either connection are logged under the signed-in user and this computer.
+        for (const QSqlDatabase& db : {connSYS(), conn()})
+            ChangeLog::identify(db, c_p->UserName, c_p->IniSection);
         return true;
     } catch (const KovError& e) {
         Msg::error(e.text());

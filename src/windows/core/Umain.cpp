@@ -1,6 +1,8 @@
 #include "windows/core/Umain.h"
 
 #include "windows/admin/AccessControl.h"
+#include "windows/admin/ChangeLogWindow.h"
+#include "windows/admin/ClosedMonthsWindow.h"
 #include "windows/admin/DatabaseService.h"
 #include "windows/admin/ReportSettings.h"
 #include "windows/calc/Rsproc1s.h"
@@ -91,6 +93,10 @@ void TfmMain::buildMenu() {
             [] { ShowReportSettings(); });
     connect(addItem(miAdmin, QStringLiteral("Группы затрат")), &QAction::triggered, this,
             [] { ShowCostGroups(); });
+    connect(addItem(miAdmin, QStringLiteral("Закрытые месяцы")), &QAction::triggered, this,
+            [] { ShowClosedMonths(); });
+    connect(addItem(miAdmin, QStringLiteral("Журнал изменений")), &QAction::triggered, this,
+            [] { ShowChangeLog(); });
 
     QAction* exit = menuBar_->addAction(QStringLiteral("Выход"));
     connect(exit, &QAction::triggered, this, &TfmMain::dxBarButton5Click);

@@ -1,0 +1,478 @@
+// Calculations that stay as approved, closed months and the change log, on a real database: an approved
+// calculation refuses a run and a deletion in the engine and through kovctl; a closed month refuses every
+// write of the work account, the entry paths included, and changes nothing; each kind of change leaves
+// exactly one log entry with its values before and after, and a rolled-back change leaves none; a run's
+// input fingerprint notices one edited hour.
+#include "support/CalcTables.h"
+#include "support/KovctlProcess.h"
+#include "support/TestDatabase.h"
+
+#include "engine/admin/ServiceMappings.h"
+#include "engine/audit/CalcApproval.h"
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/ClosedMonths.h"
+#include "engine/audit/InputFingerprint.h"
+#include "engine/calc/CalcJournal.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/Db.h"
+#include "engine/core/UserAccounts.h"
+#include "engine/entry/ServiceComposition.h"
+#include "engine/entry/WorkedHours.h"
+#include "engine/io/MessageSink.h"
+#include "engine/norm/CostGroups.h"
+#include "engine/norm/NormativeVolumes.h"
+
+#include <QTest>
+
+#include <functional>
+
+namespace {
+const QDate Jan(2026, 1, 1);
+const QDate Feb(2026, 2, 1);
+const QDate Mar(2026, 3, 1);
+
+// A small institution: one core employee on service 1 and one non-core employee, hours and costs in
+// January and February.
+void fillInputs(const QSqlDatabase& db) {
+    using namespace CalcTables;
+    runQuery(db, QStringLiteral("insert into spruslz (usl,nmkl) values (1,'Услуга 1')"));
+    payrollService(db, 1, 1);
+    payrollService(db, 2, QVariant());
+    payrollService(db, 100, QVariant());
+    employee(db, 10, QStringLiteral("Иванов"));
+    employee(db, 11, QStringLiteral("Петров"));
+    costService(db, 1, 100);
+    for (const QDate& m : {Jan, Feb}) {
+        hours(db, 10, m, 1, 100);
+        hours(db, 11, m, 100, 50);
+        composition(db, 11, m, 1);
+        expense(db, m, 1, 211, 1, 0, QVariant(), 1000);
+    }
+}
+
+QString errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const KovError& e) {
+        return e.text();
+    }
+    return QString();
+}
+
+// The log as "kind|what|before|after", oldest first.
+QStringList logLines(const QSqlDatabase& admin, const QString& kind = {}) {
+    ChangeLog::Filter filter;
+    filter.kind = kind;
+    QStringList lines;
+    for (const ChangeLog::Entry& e : ChangeLog::read(admin, filter))
+        lines << QStringList{e.kind, e.what, e.before, e.after}.join(QLatin1Char('|'));
+    return lines;
+}
+
+QStringList hoursRows(const QSqlDatabase& db) {
+    QSqlQuery q = runQuery(db, QStringLiteral("select kp,fd,usl,hoursd from mtusl order by kp,fd,usl"));
+    QStringList rows;
+    while (nextRow(q))
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString()}
+                    .join(QLatin1Char('|'));
+    return rows;
+}
+
+const QString ApprovedRefusal = QStringLiteral("снимите утверждение, чтобы изменить его");
+} // namespace
+
+class TestAudit : public QObject {
+    Q_OBJECT
+private slots:
+    void approvedCalculationRefusesRunAndDeletion();
+    void onlyTheAdministratorAccountApproves();
+    void withdrawalNeedsReasonAndIsLogged();
+    void kovctlApprovesAndRefuses();
+    void closedMonthRefusesEveryWrite_data();
+    void closedMonthRefusesEveryWrite();
+    void closedMonthOnlyByAdministrator();
+    void openingNeedsReasonAndIsLogged();
+    void kovctlClosesAndOpensMonths();
+    void eachChangeLeavesOneEntry_data();
+    void eachChangeLeavesOneEntry();
+    void rolledBackChangeLeavesNoEntry();
+    void workAccountCannotReadOrChangeTheLog();
+    void kovctlPrintsTheLog();
+    void fingerprintNoticesOneHour();
+};
+
+void TestAudit::approvedCalculationRefusesRunAndDeletion() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    fillInputs(db);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Feb, true}, sink);
+    const QStringList results = CalcTables::rows(db, QStringLiteral("rszatrr"), 1);
+    QVERIFY(CalcApproval::approve(tdb.admin(), 1, QStringLiteral("ГЛАВБУХ")));
+
+    const CalcApproval::State state = CalcApproval::of(db, 1);
+    QVERIFY(state.approved);
+    QCOMPARE(state.approvedBy, QStringLiteral("ГЛАВБУХ"));
+    const QString refusal =
+        QStringLiteral(
+            "Расчет № 1 утвержден %1 пользователем ГЛАВБУХ: снимите утверждение, чтобы изменить его")
+            .arg(state.approvedAt.toString(QStringLiteral("dd.MM.yyyy")));
+
+    // A run with another period and a run with the same one are both refused, and nothing changes.
+    CalcTables::hours(db, 10, Mar, 1, 7);
+    QCOMPARE(errorOf([&] { runCalculation(db, {1, Jan, Mar, false}, sink); }), refusal);
+    QCOMPARE(errorOf([&] { runCalculation(db, {1, Jan, Feb, false}, sink); }), refusal);
+    QCOMPARE(errorOf([&] { CalcJournal::remove(db, 1); }), refusal);
+    QVERIFY(CalcJournal::contains(db, 1));
+    QCOMPARE(CalcTables::rows(db, QStringLiteral("rszatrr"), 1), results);
+    // The database itself refuses a deletion or another period, whoever sends it.
+    QSqlQuery direct(db);
+    QVERIFY(!direct.exec(QStringLiteral("delete from rsjrn where npp=1")));
+    QVERIFY(dbErrorText(direct.lastError()).endsWith(ApprovedRefusal));
+    QVERIFY(!direct.exec(QStringLiteral("update rsjrn set fd2='2026-03-01' where npp=1")));
+    QVERIFY(dbErrorText(direct.lastError()).endsWith(ApprovedRefusal));
+    // Its volumes stay as approved too, in the engine and in the database.
+    ServiceVolume volume;
+    volume.usl = 1;
+    volume.actual = 10.0;
+    QCOMPARE(errorOf([&] { NormativeVolumes::write(db, 1, {volume}); }), refusal);
+    QVERIFY(!direct.exec(QStringLiteral("insert into nrmvol (npp, usl, volf) values (1, 1, 10)")));
+    QVERIFY(dbErrorText(direct.lastError()).endsWith(ApprovedRefusal));
+    QVERIFY(NormativeVolumes::read(db, 1).empty());
+    // Another calculation is still a draft and runs.
+    QCOMPARE(runCalculation(db, {2, Jan, Jan, true}, sink).npp, 2);
+}
+
+void TestAudit::onlyTheAdministratorAccountApproves() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    fillInputs(db);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Jan, true}, sink);
+    QVERIFY(!errorOf([&] { CalcApproval::approve(db, 1, QStringLiteral("КТО-ТО")); }).isEmpty());
+    QVERIFY(!CalcApproval::of(db, 1).approved);
+    QVERIFY(CalcApproval::approve(tdb.admin(), 1, QStringLiteral("ГЛАВБУХ")));
+    QVERIFY(!CalcApproval::approve(tdb.admin(), 1, QStringLiteral("ГЛАВБУХ"))); // approved already
+    QVERIFY(!errorOf([&] { CalcApproval::withdraw(db, 1, QStringLiteral("ошибка")); }).isEmpty());
+    QVERIFY(CalcApproval::of(db, 1).approved);
+    QCOMPARE(errorOf([&] { CalcApproval::approve(tdb.admin(), 9, QStringLiteral("ГЛАВБУХ")); }),
+             QStringLiteral("Расчета № 9 нет в журнале"));
+}
+
+void TestAudit::withdrawalNeedsReasonAndIsLogged() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    ChangeLog::identify(adm, QStringLiteral("ГЛАВБУХ"), QStringLiteral("WS1"));
+    fillInputs(db);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Jan, true}, sink);
+    CalcApproval::approve(adm, 1, QStringLiteral("ГЛАВБУХ"));
+    QCOMPARE(errorOf([&] { CalcApproval::withdraw(adm, 1, QStringLiteral("  ")); }),
+             QStringLiteral("Укажите причину снятия утверждения"));
+    QVERIFY(CalcApproval::of(db, 1).approved);
+    QVERIFY(CalcApproval::withdraw(adm, 1, QStringLiteral("исправлены часы января")));
+    QVERIFY(!CalcApproval::of(db, 1).approved);
+    QCOMPARE(logLines(adm, ChangeLog::Kind::Approval),
+             (QStringList{"утверждение|расчет № 1|черновик|утвержден",
+                          "утверждение|расчет № 1|утвержден|черновик, причина: исправлены часы января"}));
+    const ChangeLog::Entry last = ChangeLog::read(adm, {}).constLast();
+    QCOMPARE(last.user, QStringLiteral("ГЛАВБУХ"));
+    QCOMPARE(last.workstation, QStringLiteral("WS1"));
+    // A draft again: it runs and can be deleted.
+    runCalculation(db, {1, Jan, Feb, false}, sink);
+    CalcJournal::remove(db, 1);
+    QVERIFY(!CalcJournal::contains(db, 1));
+}
+
+void TestAudit::kovctlApprovesAndRefuses() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl opens the embedded file itself");
+    {
+        QSqlDatabase db = tdb.user();
+        fillInputs(db);
+        CollectingSink sink;
+        runCalculation(db, {1, Jan, Feb, true}, sink);
+    }
+    const QString path = tdb.config().database;
+    KovctlResult r =
+        runKovctl(path, {QStringLiteral("approve"), QStringLiteral("1"), QStringLiteral("--close-months")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, (QStringList{"Расчет № 1 утвержден", "Месяц 01.2026 закрыт", "Месяц 02.2026 закрыт"}));
+    r = runKovctl(path, {QStringLiteral("calc"), QStringLiteral("--npp"), QStringLiteral("1"),
+                         QStringLiteral("--from"), QStringLiteral("2026-01-01"), QStringLiteral("--to"),
+                         QStringLiteral("2026-01-01")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(ApprovedRefusal), qPrintable(r.err));
+    r = runKovctl(path, {QStringLiteral("unapprove"), QStringLiteral("1")});
+    QCOMPARE(r.exitCode, 2);
+    r = runKovctl(path, {QStringLiteral("unapprove"), QStringLiteral("1"), QStringLiteral("--reason"),
+                         QStringLiteral("пересчет")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringList{"Утверждение расчета № 1 снято"});
+    QVERIFY(!CalcApproval::of(tdb.user(QStringLiteral("after")), 1).approved);
+}
+
+void TestAudit::closedMonthRefusesEveryWrite_data() {
+    QTest::addColumn<int>("path");
+    QTest::newRow("hours entered") << 0;
+    QTest::newRow("hours changed") << 1;
+    QTest::newRow("composition added") << 2;
+    QTest::newRow("composition removed") << 3;
+    QTest::newRow("all services added") << 4;
+    QTest::newRow("accrual written directly") << 5;
+    QTest::newRow("expense deleted directly") << 6;
+}
+
+void TestAudit::closedMonthRefusesEveryWrite() {
+    QFETCH(int, path);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    fillInputs(db);
+    QVERIFY(ClosedMonths::close(tdb.admin(), Feb, QStringLiteral("ГЛАВБУХ")));
+    const QStringList hoursBefore = hoursRows(db);
+    const QString refusal = QStringLiteral("Месяц 02.2026 закрыт: изменения невозможны");
+    WorkedHours hours(db);
+    ServiceComposition composition(db);
+    const std::function<void()> writes[] = {
+        [&] { hours.post(10, Feb, 2, 5); },
+        [&] { hours.post(10, Feb, 1, 99); },
+        [&] { composition.addOne(11, Feb, 2); },
+        [&] { composition.remove(11, Feb, 1); },
+        [&] { composition.addAll(11, Feb); },
+        [&] {
+            runQuery(db,
+                     QStringLiteral("insert into zpusl (kp,fd,usl,summa) values (10,'2026-02-01',100,1)"));
+        },
+        [&] { runQuery(db, QStringLiteral("delete from zatr1c where fd='2026-02-01'")); },
+    };
+    QCOMPARE(errorOf(writes[path]), refusal);
+    QCOMPARE(hoursRows(db), hoursBefore);
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from lsusl where fd='2026-02-01'")).toInt(), 1);
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from zatr1c where fd='2026-02-01'")).toInt(), 1);
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) from zpusl")).toInt(), 0);
+    // The open month next to it takes the same writes.
+    hours.post(10, Jan, 2, 5);
+    QVERIFY(composition.addOne(11, Jan, 2));
+}
+
+void TestAudit::closedMonthOnlyByAdministrator() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QVERIFY(!errorOf([&] { ClosedMonths::close(db, Feb, QStringLiteral("КТО-ТО")); }).isEmpty());
+    QVERIFY(ClosedMonths::close(tdb.admin(), Feb, QStringLiteral("ГЛАВБУХ")));
+    QVERIFY(!ClosedMonths::close(tdb.admin(), Feb, QStringLiteral("ГЛАВБУХ")));
+    QVERIFY(!errorOf([&] { ClosedMonths::open(db, Feb, QStringLiteral("надо")); }).isEmpty());
+    QVERIFY(ClosedMonths::isClosed(db, QDate(2026, 2, 17)));
+    QCOMPARE(errorOf([&] { ClosedMonths::ensureOpen(db, Jan, Mar); }),
+             QStringLiteral("Месяц 02.2026 закрыт: изменения невозможны"));
+    ClosedMonths::ensureOpen(db, Mar, Mar);
+}
+
+void TestAudit::openingNeedsReasonAndIsLogged() {
+    TestDatabase tdb;
+    QSqlDatabase adm = tdb.admin();
+    ClosedMonths::close(adm, Feb, QStringLiteral("ГЛАВБУХ"));
+    QCOMPARE(errorOf([&] { ClosedMonths::open(adm, Feb, QString()); }),
+             QStringLiteral("Укажите причину открытия месяца"));
+    QVERIFY(ClosedMonths::isClosed(adm, Feb));
+    QVERIFY(ClosedMonths::open(adm, Feb, QStringLiteral("доначисление")));
+    QVERIFY(!ClosedMonths::open(adm, Feb, QStringLiteral("доначисление")));
+    QCOMPARE(logLines(adm, ChangeLog::Kind::ClosedMonth),
+             (QStringList{"закрытие месяца|месяц 02.2026|открыт|закрыт",
+                          "закрытие месяца|месяц 02.2026|закрыт|открыт, причина: доначисление"}));
+}
+
+void TestAudit::kovctlClosesAndOpensMonths() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl opens the embedded file itself");
+    const QString path = tdb.config().database;
+    KovctlResult r = runKovctl(path, {QStringLiteral("close-month"), QStringLiteral("2026-02")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringList{"Месяц 02.2026 закрыт"});
+    QCOMPARE(runKovctl(path, {QStringLiteral("close-month"), QStringLiteral("2026-2")}).exitCode, 2);
+    QCOMPARE(runKovctl(path, {QStringLiteral("open-month"), QStringLiteral("2026-02")}).exitCode, 2);
+    {
+        QSqlDatabase db = tdb.user();
+        QVERIFY(ClosedMonths::isClosed(db, Feb));
+    }
+    r = runKovctl(path, {QStringLiteral("open-month"), QStringLiteral("2026-02"), QStringLiteral("--reason"),
+                         QStringLiteral("ошибка")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringList{"Месяц 02.2026 открыт"});
+    QVERIFY(!ClosedMonths::isClosed(tdb.user(QStringLiteral("after")), Feb));
+}
+
+void TestAudit::eachChangeLeavesOneEntry_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hours entered") << 0 << "часы|сотрудник 10, месяц 03.2026, услуга 1||7.5";
+    QTest::newRow("hours changed") << 1 << "часы|сотрудник 10, месяц 01.2026, услуга 1|100|120";
+    QTest::newRow("composition added")
+        << 2 << "состав услуг|сотрудник 11, месяц 01.2026, услуга 2||должность ";
+    QTest::newRow("composition removed")
+        << 3 << "состав услуг|сотрудник 11, месяц 01.2026, услуга 1|должность |";
+    QTest::newRow("payroll mapping") << 4 << "сопоставление|услуга зарплаты 100||1";
+    QTest::newRow("cost mapping") << 5 << "сопоставление|услуга затрат 1|100|";
+    QTest::newRow("user added") << 6 << "пользователь|пользователь ЭКОНОМИСТ||статус 1";
+    QTest::newRow("user status") << 7 << "пользователь|пользователь ЭКОНОМИСТ|статус 1|статус 2";
+    QTest::newRow("user password") << 8
+                                   << "пользователь|пользователь ЭКОНОМИСТ|статус 1|статус 1, пароль изменен";
+    QTest::newRow("cost group") << 9 << "сопоставление|группа затрат КОСГУ 221|УС / УС|ИНЗ / ПНЗ";
+    QTest::newRow("cost group of an article") << 10 << "сопоставление|группа затрат КОСГУ 226, статья 5||МЗ / ПНЗ";
+}
+
+void TestAudit::eachChangeLeavesOneEntry() {
+    QFETCH(int, change);
+    QFETCH(QString, expected);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    fillInputs(db);
+    if (change >= 7)
+        UserAccounts::add(adm, QStringLiteral("экономист"), 1, QStringLiteral("пароль-1"));
+    const int before = ChangeLog::read(adm, {}).size();
+    ChangeLog::identify(db, QStringLiteral("ИВАНОВА"), QStringLiteral("БУХ-2"));
+    switch (change) {
+    case 0:
+        WorkedHours(db).post(10, Mar, 1, 7.5);
+        break;
+    case 1:
+        WorkedHours(db).post(10, Jan, 1, 120);
+        break;
+    case 2:
+        ServiceComposition(db).addOne(11, Jan, 2);
+        break;
+    case 3:
+        ServiceComposition(db).remove(11, Jan, 1);
+        break;
+    case 4:
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 100, 1}});
+        break;
+    case 5:
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, std::nullopt}});
+        break;
+    case 6:
+        UserAccounts::add(adm, QStringLiteral("экономист"), 1, QStringLiteral("пароль-1"));
+        break;
+    case 7:
+        UserAccounts::setStatus(adm, QStringLiteral("ЭКОНОМИСТ"), 2);
+        break;
+    case 8:
+        UserAccounts::setPassword(adm, QStringLiteral("ЭКОНОМИСТ"), QStringLiteral("пароль-2"));
+        break;
+    case 9:
+        CostGroups::set(db, {221, 0, CostGroups::Group::INZ, CostGroups::Group::PNZ});
+        break;
+    case 10: {
+        // The administrator's window saves the whole mapping: only the new rule is logged.
+        std::vector<CostGroups::Rule> rules = CostGroups::load(db).rules();
+        rules.push_back({226, 5, CostGroups::Group::MZ, CostGroups::Group::PNZ});
+        CostGroups::replaceAll(db, rules);
+        break;
+    }
+    }
+    const QVector<ChangeLog::Entry> entries = ChangeLog::read(adm, {});
+    QCOMPARE(entries.size(), before + 1);
+    const ChangeLog::Entry& e = entries.constLast();
+    QCOMPARE(QStringList({e.kind, e.what, e.before, e.after}).join(QLatin1Char('|')), expected);
+    if (change < 6 || change >= 9) {
+        QCOMPARE(e.user, QStringLiteral("ИВАНОВА"));
+        QCOMPARE(e.workstation, QStringLiteral("БУХ-2"));
+    }
+    QVERIFY(e.time.isValid());
+    // No password or hash ever reaches the log.
+    for (const ChangeLog::Entry& any : entries)
+        QVERIFY(!any.after.contains(QStringLiteral("пароль-")) &&
+                !any.after.contains(QStringLiteral("$argon")));
+}
+
+void TestAudit::rolledBackChangeLeavesNoEntry() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    fillInputs(db);
+    const int before = ChangeLog::read(adm, {}).size();
+    {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Jan, 1, 120);
+        ServiceComposition(db).addOne(11, Jan, 2);
+        tx.rollback();
+    }
+    // addAll writes in one transaction: a refused row takes the whole of it, and its entries, back.
+    ClosedMonths::close(adm, Mar, QStringLiteral("ГЛАВБУХ"));
+    const int closedEntry = 1;
+    QVERIFY(!errorOf([&] { ServiceComposition(db).addAll(11, Mar); }).isEmpty());
+    QCOMPARE(ChangeLog::read(adm, {}).size(), before + closedEntry);
+    QCOMPARE(hoursRows(db).filter(QStringLiteral("|120")), QStringList());
+}
+
+void TestAudit::workAccountCannotReadOrChangeTheLog() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    fillInputs(db);
+    const int entries = ChangeLog::read(tdb.admin(), {}).size();
+    WorkedHours(db).post(10, Jan, 1, 120);
+    QSqlQuery q(db);
+    QVERIFY(!q.exec(QStringLiteral("select * from chglog")));
+    QVERIFY(!q.exec(QStringLiteral("delete from chglog")));
+    QVERIFY(!q.exec(QStringLiteral("update chglog set aft='0'")));
+    QVERIFY(!q.exec(QStringLiteral("insert into clsmon (fd) values ('2026-01-01')")));
+    QCOMPARE(ChangeLog::read(tdb.admin(), {}).size(), entries + 1);
+}
+
+void TestAudit::kovctlPrintsTheLog() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl opens the embedded file itself");
+    {
+        QSqlDatabase db = tdb.user();
+        fillInputs(db);
+        ChangeLog::identify(db, QStringLiteral("ИВАНОВА"), QStringLiteral("БУХ-2"));
+        WorkedHours(db).post(10, Jan, 1, 120);
+    }
+    const QString path = tdb.config().database;
+    QCOMPARE(runKovctl(path, {QStringLiteral("close-month"), QStringLiteral("2026-02")}).exitCode, 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    KovctlResult r = runKovctl(path, {QStringLiteral("log"), QStringLiteral("--from"), today});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.size(), ChangeLog::read(tdb.admin(), {}).size());
+    r.out = r.out.mid(r.out.size() - 2); // the setting up of the case came first
+    QVERIFY(r.out[0].endsWith(
+        QStringLiteral("\tИВАНОВА\tБУХ-2\tчасы\tсотрудник 10, месяц 01.2026, услуга 1\t100\t120")));
+    QVERIFY(r.out[1].contains(QStringLiteral("\tзакрытие месяца\tмесяц 02.2026\tоткрыт\tзакрыт")));
+    r = runKovctl(path, {QStringLiteral("log"), QStringLiteral("--user"), QStringLiteral("иванова")});
+    QCOMPARE(r.out.size(), 1);
+    r = runKovctl(path, {QStringLiteral("log"), QStringLiteral("--to"),
+                         QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringList());
+    QCOMPARE(
+        runKovctl(path, {QStringLiteral("log"), QStringLiteral("--kind"), QStringLiteral("что-то")}).exitCode,
+        2);
+}
+
+void TestAudit::fingerprintNoticesOneHour() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    fillInputs(db);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Feb, true}, sink);
+    const QString stored = scalar(db, QStringLiteral("select inhash from rsjrn where npp=1")).toString();
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb), stored);
+    // A month outside the period does not count; an hour inside it does.
+    CalcTables::hours(db, 10, Mar, 1, 7);
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb), stored);
+    WorkedHours(db).post(10, Feb, 1, 101);
+    QVERIFY(InputFingerprint::compute(db, Jan, Feb) != stored);
+    WorkedHours(db).post(10, Feb, 1, 100);
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb), stored);
+    ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, 1}});
+    QVERIFY(InputFingerprint::compute(db, Jan, Feb) != stored);
+}
+
+QTEST_GUILESS_MAIN(TestAudit)
+#include "test_audit.moc"
