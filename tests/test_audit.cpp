@@ -322,7 +322,8 @@ void TestAudit::eachChangeLeavesOneEntry_data() {
     QTest::newRow("user password") << 8
                                    << "пользователь|пользователь ЭКОНОМИСТ|статус 1|статус 1, пароль изменен";
     QTest::newRow("cost group") << 9 << "сопоставление|группа затрат КОСГУ 221|УС / УС|ИНЗ / ПНЗ";
-    QTest::newRow("cost group of an article") << 10 << "сопоставление|группа затрат КОСГУ 226, статья 5||МЗ / ПНЗ";
+    QTest::newRow("cost group of an article")
+        << 10 << "сопоставление|группа затрат КОСГУ 226, статья 5||МЗ / ПНЗ";
 }
 
 void TestAudit::eachChangeLeavesOneEntry() {

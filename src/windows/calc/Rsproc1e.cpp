@@ -217,7 +217,8 @@ void Tfmrs1e::bnStartClick() {
         return;
     // An approved calculation is refused before the user is asked about replacing its results.
     if (!isNew_) {
-        if (const CalcApproval::State state = CalcApproval::of(Connections::conn(), CalcNpp); state.approved) {
+        if (const CalcApproval::State state = CalcApproval::of(Connections::conn(), CalcNpp);
+            state.approved) {
             Msg::error(CalcApproval::refusal(CalcNpp, state));
             return;
         }

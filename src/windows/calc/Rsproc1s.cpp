@@ -15,9 +15,9 @@
 #include "windows/forms/QueryGrid.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
+#include "windows/service/Messages.h"
 #include <QMenu>
 #include <QToolButton>
-#include "windows/service/Messages.h"
 
 #include <QInputDialog>
 #include <QSortFilterProxyModel>
@@ -73,7 +73,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     // Deleting a calculation takes its result rows with it, in the same transaction.
     setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
     setupList(setup);
-    grid()->setHiddenColumns({3}); // SUMMA is not shown
+    grid()->setHiddenColumns({3});                                      // SUMMA is not shown
     grid()->setRelativeWidths({50, 80, 80, 70, 260, 90, 120, 90, 120}); // the visible columns
     grid()->setItemDelegateForColumn(1, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(2, new JournalDateDelegate(this));
