@@ -186,7 +186,8 @@ void TestCalcHours::compositionWithoutMappedServiceIsDiagnosed() {
     const CalcOutcome outcome = run();
     QCOMPARE(distributed(NonCore), QStringList{"100 8"});
     QCOMPARE(outcome.diagnostics.count, 1);
-    QCOMPARE(outcome.diagnostics.texts, QStringList{"Не удалсь распределить Петров П.П.  8 != 0"});
+    QCOMPARE(outcome.diagnostics.texts,
+             QStringList{"Не удалось распределить часы сотрудника Петров П.П.: остаток 8,00 ч"});
 }
 
 void TestCalcHours::unmappedPayrollServicesCountAsServiceZero() {
@@ -336,9 +337,9 @@ void TestCalcHours::diagnosticsNameTenAndCountAll() {
     QCOMPARE(outcome.diagnostics.count, 12);
     QCOMPARE(outcome.diagnostics.texts.size(), 10);
     QCOMPARE(outcome.diagnostics.texts.first(),
-             QStringLiteral("Не удалсь распределить Сотрудник 0  7,5 != 0"));
+             QStringLiteral("Не удалось распределить часы сотрудника Сотрудник 0: остаток 7,50 ч"));
     QCOMPARE(outcome.diagnostics.texts.last(),
-             QStringLiteral("Не удалсь распределить Сотрудник 9  7,5 != 0"));
+             QStringLiteral("Не удалось распределить часы сотрудника Сотрудник 9: остаток 7,50 ч"));
     const QString message = outcome.diagnostics.message();
     QVERIFY(message.startsWith(outcome.diagnostics.texts.join(QLatin1Char('\n'))));
     QVERIFY2(message.contains(QLatin1String("12")), qPrintable(message));

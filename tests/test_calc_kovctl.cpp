@@ -100,7 +100,8 @@ void TestCalcKovctl::runsAndPrintsServices() {
                                  QStringLiteral("2\tЭкспертиза\t25.00\t80.00\t33.33"),
                                  QStringLiteral("3\tОбучение\t65.00\t40.00\t33.33"),
                                  QStringLiteral("Итого\t\t95.00\t220.00\t100.00")}));
-    QVERIFY2(r.err.contains(QStringLiteral("Не удалсь распределить Сидоров С.С.  8 != 0")),
+    QVERIFY2(r.err.contains(
+                 QStringLiteral("Не удалось распределить часы сотрудника Сидоров С.С.: остаток 8,00 ч")),
              qPrintable(r.err));
     QVERIFY2(!r.err.contains(QStringLiteral("Петров")), qPrintable(r.err));
     {
@@ -124,9 +125,11 @@ void TestCalcKovctl::runsAndPrintsServices() {
                                      QStringLiteral("2\tЭкспертиза\t17.14\t80.00\t60.34"),
                                      QStringLiteral("3\tОбучение\t0.00\t\t"),
                                      QStringLiteral("Итого\t\t21.00\t140.00\t100.00")}));
-    QVERIFY2(again.err.contains(QStringLiteral("Не удалсь распределить Петров П.П.  30 != 0")),
+    QVERIFY2(again.err.contains(
+                 QStringLiteral("Не удалось распределить часы сотрудника Петров П.П.: остаток 30,00 ч")),
              qPrintable(again.err));
-    QVERIFY2(again.err.contains(QStringLiteral("Не удалсь распределить Сидоров С.С.  8 != 0")),
+    QVERIFY2(again.err.contains(
+                 QStringLiteral("Не удалось распределить часы сотрудника Сидоров С.С.: остаток 8,00 ч")),
              qPrintable(again.err));
     QSqlDatabase db = tdb.user(QStringLiteral("check"));
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from rsjrn")).toInt(), 1);

@@ -29,7 +29,9 @@
 namespace {
 // The row of cost service 100, the common costs, that every database has from its creation.
 const QString CommonRow = QStringLiteral("100|Общие затраты (без услуги)|100");
-const QString WrongName = QStringLiteral("Неверное имя файла!");
+const QString WrongName =
+    QStringLiteral("Неверное имя файла! Ожидается ПР_ММ_ГГГГ.xlsx, ОБ_ММ_ГГГГ.xlsx или НА_ММ_ГГГГ.xlsx "
+                   "(например, ПР_12_2026.xlsx)");
 const QString NoYearMonth = QStringLiteral("имя файла должно содержать год и месяц!");
 const QStringList Tables = {QStringLiteral("zatr1c"), QStringLiteral("spruslc"), QStringLiteral("sprkosg"),
                             QStringLiteral("sprst"),  QStringLiteral("spreiz"),  QStringLiteral("sprtmc")};

@@ -31,7 +31,9 @@
 
 namespace {
 const QString Loaded = QStringLiteral("Данные загружены!");
-const QString BadName = QStringLiteral("Неверное имя файла!");
+const QString BadName =
+    QStringLiteral("Неверное имя файла! Ожидается ПР_ММ_ГГГГ.xlsx, ОБ_ММ_ГГГГ.xlsx или НА_ММ_ГГГГ.xlsx "
+                   "(например, ПР_12_2026.xlsx)");
 const QString NoMonth = QStringLiteral("имя файла должно содержать год и месяц!");
 
 int count(const QString& sql) {

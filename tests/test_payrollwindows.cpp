@@ -486,7 +486,7 @@ void TestPayrollWindows::initialImportThroughButton() {
     QCOMPARE(summary(w.lv), (QStringList{"100||250.00", "1|Кружки|1000.00", "2|Концерты|1150.25"}));
     QAbstractItemModel* m = w.lv->model();
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код услуги"));
-    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Названин"));
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Название"));
     QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Сумма"));
 
     // The fields went back into section "Options", the workstation's section untouched.

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QMap>
 
+#include <cmath>
+
 namespace {
 // A guarded write: the failure's text goes to the sink and the caller goes on with the next row.
 bool guarded(QSqlQuery& q, MessageSink& sink) {
@@ -19,10 +21,11 @@ QSqlQuery open(const QSqlDatabase& db, const QString& sql, std::initializer_list
     return runQuery(db, sql, values);
 }
 
-QString numberText(double value) {
-    QLocale russian(QLocale::Russian);
-    russian.setNumberOptions(QLocale::OmitGroupSeparator);
-    return russian.toString(value, 'g', 15);
+// Hours left over, as a person writes them: 1 234,50.
+QString remainderText(double value) {
+    const double rounded = std::round(value * 100) / 100;
+    QString text = QLocale(QLocale::Russian, QLocale::Russia).toString(rounded == 0 ? 0.0 : rounded, 'f', 2);
+    return text.replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 class Reference {
@@ -226,9 +229,9 @@ private:
                             open(db, QStringLiteral("select * from OTZKPN where kp=:kp"), {{"kp", kp}});
                         const QString sname =
                             who.next() ? who.value(QStringLiteral("sname")).toString() : QString();
-                        outcome.diagnosticTexts << QStringLiteral("Не удалсь распределить ") + sname +
-                                                       QStringLiteral("  ") + numberText(U) +
-                                                       QStringLiteral(" != ") + numberText(F);
+                        outcome.diagnosticTexts
+                            << QStringLiteral("Не удалось распределить часы сотрудника %1: остаток %2 ч")
+                                   .arg(sname, remainderText(U - F));
                     }
                 }
             }

@@ -18,7 +18,8 @@ struct CalcRequest {
 struct HoursDiagnostics {
     static constexpr int MaxTexts = 10;
     int count = 0; // all such employees of the run
-    QStringList texts; // the first MaxTexts of them, "Не удалсь распределить <name>  <U> != <F>"
+    QStringList
+        texts; // the first MaxTexts of them, "Не удалось распределить часы сотрудника <name>: остаток <N> ч"
     // One text for the end of the run: the names, then the count; empty when every employee adds up.
     QString message() const;
 };

@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -27,7 +29,14 @@ const char* const ServiceHoursSql =
 const char* const HoursByServiceSql =
     "select z.usl,sum(z.hours) ch from rskpur z where z.npp=? group by z.usl";
 
-const QString NotDistributed = QStringLiteral("Не удалсь распределить ");
+// "Не удалось распределить часы сотрудника Орехова В.А.: остаток 71,00 ч"
+QString notDistributedText(const QString& name, double remainder) {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const double rounded = std::round(remainder * 100) / 100;
+    return QStringLiteral("Не удалось распределить часы сотрудника %1: остаток %2 ч")
+        .arg(name,
+             russian.toString(rounded == 0 ? 0.0 : rounded, 'f', 2).replace(QChar(0x00A0), QLatin1Char(' ')));
+}
 
 constexpr int NoService = 100;
 
@@ -165,17 +174,10 @@ private:
                 const QString name = scalar(db_, QStringLiteral("select sname from otzkpn where kp=:kp"),
                                             {{"kp", e.employee.kp}})
                                          .toString();
-                d.texts << NotDistributed + name + QStringLiteral("  ") + numberText(e.result.unassigned) +
-                               QStringLiteral(" != ") + numberText(e.result.distributed);
+                d.texts << notDistributedText(name, e.result.unassigned - e.result.distributed);
             }
         }
         return d;
-    }
-
-    static QString numberText(double value) {
-        QLocale russian(QLocale::Russian);
-        russian.setNumberOptions(QLocale::OmitGroupSeparator);
-        return russian.toString(value, 'g', 15);
     }
 
     // Distributed hours per service, summed by the database as the table holds them; with the loaded hours.

@@ -29,7 +29,9 @@ const QString CostSummarySql =
                    "group by z.usl,usl.nm1, z.kosg,st.nm1");
 
 namespace {
-const QString WrongName = QStringLiteral("Неверное имя файла!");
+// The message keeps its first words, which users know, and says which names are expected.
+const QString WrongName = QStringLiteral("Неверное имя файла! Ожидается ПР_ММ_ГГГГ.xlsx, ОБ_ММ_ГГГГ.xlsx или "
+                                         "НА_ММ_ГГГГ.xlsx (например, ПР_12_2026.xlsx)");
 const QString NoYearMonth = QStringLiteral("имя файла должно содержать год и месяц!");
 const QString NothingChanged = QStringLiteral("Затраты не загружены, данные в базе не изменены.");
 const QString Busy =

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList SummaryCaptions = {QStringLiteral("Код услуги"), QStringLiteral("Названин"),
+const QStringList SummaryCaptions = {QStringLiteral("Код услуги"), QStringLiteral("Название"),
                                      QStringLiteral("Сумма")};
 constexpr int SumColumn = 2;
 
@@ -49,6 +49,8 @@ PayrollImportWindow::PayrollImportWindow(PayrollImportKind kind, QWidget* parent
     edModeNSI->setObjectName(QStringLiteral("edModeNSI"));
     dt1->setObjectName(QStringLiteral("dt1"));
     bnImpUch->setObjectName(QStringLiteral("bnImpUch"));
+    bnImpUch->setToolTip(QStringLiteral("Прочитать базу зарплаты (файлы DAT) и загрузить данные выбранного "
+                                        "месяца"));
     lv->setObjectName(QStringLiteral("lv"));
 
     // Paths and modes in two rows: caption, path across the window, "Режим" and the mode.
@@ -69,6 +71,9 @@ PayrollImportWindow::PayrollImportWindow(PayrollImportKind kind, QWidget* parent
         fields->addWidget(r.path, row, 1);
         auto* modeCaption = new QLabel(QStringLiteral("Режим"), this);
         modeCaption->setBuddy(r.mode);
+        for (QWidget* w : std::initializer_list<QWidget*>{modeCaption, r.mode})
+            w->setToolTip(QStringLiteral("Режим открытия базы: обычно 0 для загрузки за месяц, 32 для "
+                                         "первоначального импорта"));
         fields->addWidget(modeCaption, row, 2);
         fields->addWidget(r.mode, row, 3);
         ++row;
