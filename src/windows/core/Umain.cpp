@@ -188,6 +188,7 @@ QString TfmMain::aboutText() {
 void TfmMain::buildStatusBar() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
+    statusBar_->setContentsMargins(4, 0, 8, 0);
     if (c_p && !c_p->UserName.isEmpty())
         statusBar_->addWidget(new QLabel(QStringLiteral("Пользователь: %1").arg(c_p->UserName), statusBar_));
     if (const QString database = databaseInUse(); !database.isEmpty())
