@@ -28,3 +28,6 @@ target_link_libraries(test_calc_run PRIVATE kov_calc_testkit)
 kov_add_test(test_calc_kovctl DB SOURCES test_calc_kovctl.cpp)
 target_link_libraries(test_calc_kovctl PRIVATE kov_calc_testkit)
 add_dependencies(test_calc_kovctl kovctl)
+# The statements the calculation and cost journals list through.
+kov_add_test(test_journal_queries DB SOURCES test_journal_queries.cpp)
+target_link_libraries(test_journal_queries PRIVATE kov_calc_testkit)

@@ -50,16 +50,14 @@ void fillAndRun(const QSqlDatabase& db) {
 // The journal with the calculation window driven directly instead of a modal loop.
 struct Journal {
     Journal() {
-        fmrs1s = &window;
         window.openCalculation = [this](int mode) {
-            Tfmrs1e calc;
+            Tfmrs1e calc(&window);
             calc.initialize(mode);
             calc.bnStartClick();
         };
         window.askReason = [this](const QString&) { return reason; };
         window.loadData();
     }
-    ~Journal() { fmrs1s = nullptr; }
     QString state() const { return window.currentValue(QStringLiteral("STATE")).toString(); }
     Tfmrs1s window;
     std::optional<QString> reason;

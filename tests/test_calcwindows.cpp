@@ -39,9 +39,8 @@ void addJournalRows(std::initializer_list<int> numbers) {
 // modal loop.
 struct Journal {
     explicit Journal(std::function<void(Tfmrs1e&)> drive = {}) {
-        fmrs1s = &window;
         window.openCalculation = [this, drive](int mode) {
-            Tfmrs1e calc;
+            Tfmrs1e calc(&window);
             calc.openReport = [](const QString&) { return true; };
             calc.initialize(mode);
             numbers << calc.CalcNpp;
@@ -50,7 +49,6 @@ struct Journal {
         };
         window.loadData();
     }
-    ~Journal() { fmrs1s = nullptr; }
     Tfmrs1s window;
     QList<int> numbers;
 };

@@ -1035,7 +1035,6 @@ void TestCheckCompare::journalChoosesNumbers() {
         runQuery(session.conn(), QStringLiteral("insert into rsjrn (npp,fd1,fd2) values(:n,:d,:d)"),
                  {{"n", npp}, {"d", Jan}});
     Tfmrs1s journal;
-    fmrs1s = &journal;
     journal.loadData();
     journal.selectRow(2); // number 4: compared with the one before it
     QCOMPARE(journal.comparedNumbers(), std::make_pair(2, 4));
@@ -1046,7 +1045,6 @@ void TestCheckCompare::journalChoosesNumbers() {
     selection->select(journal.grid()->model()->index(2, 0),
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCOMPARE(journal.comparedNumbers(), std::make_pair(1, 4));
-    fmrs1s = nullptr;
 }
 
 QTEST_MAIN(TestCheckCompare)

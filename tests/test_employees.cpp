@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QPointer>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -404,22 +405,24 @@ void TestEmployees::mainMenuOpensWindow() {
     QString title;
     int topNodes = -1;
     int enterKey = -1;
+    QPointer<TfmSpr02s> shown;
     QTimer::singleShot(0, [&] {
-        if (!fmSpr02s)
+        shown = qobject_cast<TfmSpr02s*>(QApplication::activeModalWidget());
+        if (!shown)
             return;
-        title = fmSpr02s->windowTitle();
-        topNodes = fmSpr02s->treeModel()->rowCount();
-        fmSpr02s->selectSubdivision(10);
-        fmSpr02s->selectRow(0);
-        fmSpr02s->trigger(CommonAction::Enter);
-        enterKey = fmSpr02s ? fmSpr02s->result() : -1;
+        title = shown->windowTitle();
+        topNodes = shown->treeModel()->rowCount();
+        shown->selectSubdivision(10);
+        shown->selectRow(0);
+        shown->trigger(CommonAction::Enter);
+        enterKey = shown->result();
     });
     item->trigger();
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(title, QStringLiteral("Сотрудники"));
     QCOMPARE(topNodes, 6);
     QCOMPARE(enterKey, int(QDialog::Accepted));
-    QCOMPARE(fmSpr02s, static_cast<TfmSpr02s*>(nullptr));
+    QVERIFY(shown.isNull()); // freed when it closed
 }
 
 QTEST_MAIN(TestEmployees)

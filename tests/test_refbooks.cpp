@@ -49,6 +49,8 @@ private slots:
     void codeOfNewRecord_data();
     void codeOfNewRecord();
     void editingKeepsTheCode();
+    void rowsUnderZeroOrBelowAreEdited_data();
+    void rowsUnderZeroOrBelowAreEdited();
     void serviceRoundTrip();
     void organizationsAreSortedByCode();
     void emptyListDisablesRowActions();
@@ -85,12 +87,12 @@ void TestRefbooks::proposedCode() {
         runQuery(dm->conn(), sql);
     if (table == QLatin1String("sprorg")) {
         TfmSpr01e w;
-        w.load(0);
+        w.load(std::nullopt);
         QCOMPARE(w.edKORG->number(), proposed);
         QVERIFY(w.edKORG->isEnabled());
     } else {
         TfmSpr03e w;
-        w.load(0);
+        w.load(std::nullopt);
         QCOMPARE(w.edKORG->number(), proposed);
         QVERIFY(w.edKORG->isEnabled());
     }
@@ -100,7 +102,7 @@ void TestRefbooks::newOrganizationIsSaved() {
     SessionFixture session;
     ScriptedMessages messages;
     TfmSpr01e w;
-    w.load(0);
+    w.load(std::nullopt);
     w.edKSV->setText(QStringLiteral("42"));
     w.edNM->setPlainText(QStringLiteral("МБУ «Дом культуры»\nфилиал"));
     w.trigger(CommonAction::Save);
@@ -119,7 +121,7 @@ void TestRefbooks::duplicateCodeKeepsWindowOpenWithDatabaseMessage() {
     ScriptedMessages messages;
     runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(4,'Концерты')"));
     TfmSpr03e w;
-    w.load(0);
+    w.load(std::nullopt);
     w.edKORG->setNumber(4);
     w.edNM->setPlainText(QStringLiteral("Дубль"));
     w.edNMKL->setPlainText(QStringLiteral("900"));
@@ -155,7 +157,7 @@ void TestRefbooks::codeOfNewRecord_data() {
     const QString org = QStringLiteral("sprorg"), usl = QStringLiteral("spruslz");
     const QList<int> none, largest{2147483647};
 
-    // 0 means "new record" to the edit window, and no list can open a negative code for editing.
+    // A new record takes a code above zero, as proposed codes are.
     QTest::newRow("organization, code 0") << org << none << "1"
                                           << "0"
                                           << "5" << notPositive << QStringList{};
@@ -223,14 +225,14 @@ void TestRefbooks::codeOfNewRecord() {
     if (organization) {
         auto* o = new TfmSpr01e;
         w.reset(o);
-        o->load(0);
+        o->load(std::nullopt);
         o->edKSV->setText(ksv);
         code = o->edKORG;
         name = o->edNM;
     } else {
         auto* s = new TfmSpr03e;
         w.reset(s);
-        s->load(0);
+        s->load(std::nullopt);
         code = s->edKORG;
         name = s->edNM;
     }
@@ -272,11 +274,49 @@ void TestRefbooks::editingKeepsTheCode() {
     QVERIFY(!q.next());
 }
 
+void TestRefbooks::rowsUnderZeroOrBelowAreEdited_data() {
+    QTest::addColumn<int>("code");
+    QTest::newRow("0") << 0;
+    QTest::newRow("-3") << -3;
+}
+
+// Edit on such a row opens it, not a new record, and the save writes that row.
+void TestRefbooks::rowsUnderZeroOrBelowAreEdited() {
+    QFETCH(int, code);
+    SessionFixture session;
+    ScriptedMessages messages;
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm,ksv) values(:k,'Старое',1)"),
+             {{"k", code}});
+    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm,ksv) values(5,'Другое',1)"));
+    TfmSpr01s list;
+    list.loadData();
+    list.selectRow(0);
+    std::optional<int> opened;
+    list.setEditor([&](std::optional<int> key) {
+        opened = key;
+        TfmSpr01e w;
+        w.load(key);
+        if (w.edKORG->isEnabled() || w.edNM->toPlainText() != QStringLiteral("Старое"))
+            return false;
+        w.edNM->setPlainText(QStringLiteral("Новое"));
+        w.trigger(CommonAction::Save);
+        return w.saved();
+    });
+    list.trigger(CommonAction::Edit);
+    QCOMPARE(opened, std::optional<int>(code));
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(storedCodes(QStringLiteral("sprorg")), (QStringList{QStringLiteral("%1 1").arg(code), "5 1"}));
+    QCOMPARE(
+        scalar(dm->conn(), QStringLiteral("select nm from sprorg where korg=:k"), {{"k", code}}).toString(),
+        QStringLiteral("Новое"));
+    QCOMPARE(list.currentValue(QStringLiteral("KORG")).toInt(), code); // the list stays on the row
+}
+
 void TestRefbooks::serviceRoundTrip() {
     SessionFixture session;
     ScriptedMessages messages;
     TfmSpr03e add;
-    add.load(0);
+    add.load(std::nullopt);
     add.edNM->setPlainText(QStringLiteral("Организация деятельности клубных формирований"));
     add.edNMKL->setPlainText(QStringLiteral("900400О.99.0.ББ72АА00000"));
     add.trigger(CommonAction::Save);
@@ -440,11 +480,11 @@ void TestRefbooks::addRefreshesOnlyWhenSaved() {
     TfmSpr03s w;
     w.loadData();
     int calls = 0;
-    w.setEditor([&](int key) {
+    w.setEditor([&](std::optional<int> key) {
         ++calls;
         runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(:u,'x')"),
                  {{"u", 10 + calls}});
-        return key == 0 && calls == 2; // the first edit "was cancelled" although a row appeared
+        return !key && calls == 2; // the first edit "was cancelled" although a row appeared
     });
     w.trigger(CommonAction::Add);
     QCOMPARE(w.rowCount(), 0);
@@ -458,7 +498,7 @@ void TestRefbooks::addRefreshesOnlyWhenSaved() {
 void TestRefbooks::saveAndCancelKeys() {
     SessionFixture session;
     TfmSpr01e w;
-    w.load(0);
+    w.load(std::nullopt);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.edNM->setFocus();
@@ -467,7 +507,7 @@ void TestRefbooks::saveAndCancelKeys() {
     QCOMPARE(count(QStringLiteral("sprorg")), 1);
 
     TfmSpr01e c;
-    c.load(0);
+    c.load(std::nullopt);
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
     c.edNM->setPlainText(QStringLiteral("не сохранять"));

@@ -2,6 +2,7 @@
 // the mapping of budget codes to cost groups and the normative cost per unit with the provision R.
 #include "KovctlContext.h"
 
+#include "engine/calc/CalcJournal.h"
 #include "engine/calc/ReportData.h"
 #include "engine/norm/CostGroups.h"
 #include "engine/norm/NormativeCost.h"
@@ -90,7 +91,7 @@ int volumeList(const KovctlContext& ctx) {
     cl.parse(ctx.args.mid(1));
     const int npp = requiredNpp(cl, QStringLiteral("volume list"));
     QSqlDatabase db = ctx.openUser();
-    if (!scalar(db, QStringLiteral("select npp from rsjrn where npp=:npp"), {{"npp", npp}}).isValid())
+    if (!CalcJournal::contains(db, npp))
         throw CalculationMissing(npp);
     out(QStringLiteral("service\tregistry\tunit\tokei\tactual\tplanned\tfee\tKотр\tKтер"));
     for (const ServiceVolume& v : NormativeVolumes::read(db, npp))

@@ -2,6 +2,7 @@
 // two reports, written to a file without windows.
 #include "KovctlContext.h"
 
+#include "engine/calc/CalcJournal.h"
 #include "engine/calc/CostReport.h"
 #include "engine/calc/HoursReport.h"
 #include "engine/core/Db.h"
@@ -42,8 +43,7 @@ int cmdReport(const KovctlContext& ctx) {
     } else {
         // The calculation window passes its period end; here the calculation's own is the default.
         if (!periodEnd.isValid())
-            periodEnd =
-                scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", *npp}}).toDate();
+            periodEnd = CalcJournal::periodEnd(db, *npp);
         result = writeHoursReport(db, *npp, periodEnd, out);
     }
     if (result.fileWritten)

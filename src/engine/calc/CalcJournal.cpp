@@ -1,6 +1,7 @@
 #include "engine/calc/CalcJournal.h"
 
 #include "engine/audit/CalcApproval.h"
+#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Db.h"
 
@@ -30,8 +31,18 @@ int numberAfter(int npp) {
 
 namespace CalcJournal {
 
+const QString ListSql = QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours, "
+                                       "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
+                                       "case when %1 then ': ' || '%2' else '' end as state, "
+                                       "rs.runusr, rs.runtm, rs.apusr, rs.aptm from rsjrn rs order by rs.npp")
+                            .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
+
 bool contains(const QSqlDatabase& db, int npp) {
     return scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
+}
+
+QDate periodEnd(const QSqlDatabase& db, int npp) {
+    return scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", npp}}).toDate();
 }
 
 QList<int> numbers(const QSqlDatabase& db) {

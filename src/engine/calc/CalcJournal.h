@@ -2,6 +2,7 @@
 
 #include "engine/calc/CalcTypes.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -9,8 +10,16 @@
 // The journal of calculations (rsjrn) and the result rows kept under each number.
 namespace CalcJournal {
 
+// The journal as its window lists it, by number: NPP, FD1, FD2, SUMMA, HOURS, then STATE ("черновик" or
+// "утвержден", followed by InputFingerprint::ChangedMark when the inputs changed after the run), RUNUSR,
+// RUNTM (who ran it, when), APUSR, APTM (who approved it, when).
+extern const QString ListSql;
+
 // Whether calculation `npp` is in the journal.
 bool contains(const QSqlDatabase& db, int npp);
+
+// The last day of calculation `npp`'s period as stored; invalid when there is no such calculation.
+QDate periodEnd(const QSqlDatabase& db, int npp);
 
 // The numbers in the journal, in ascending order.
 QList<int> numbers(const QSqlDatabase& db);

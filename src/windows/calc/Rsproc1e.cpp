@@ -59,7 +59,7 @@ QWidget* titled(const QString& title, QWidget* grid, QWidget* footer) {
 }
 } // namespace
 
-Tfmrs1e::Tfmrs1e(QWidget* parent)
+Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     : TfmAbstrSprEd(parent), edDt1(new DateField(this)), edDt2(new DateField(this)),
       bnStart(new QPushButton(QStringLiteral("Формирование долей для распределения затрат"), this)),
       bnCheck(new QPushButton(QStringLiteral("Проверить"), this)),
@@ -69,6 +69,7 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)), grid1(new KovGrid(this)),
       grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)), sbText(new QLabel(this)),
       pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+    journal_ = journal;
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
 
@@ -149,27 +150,27 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
 
     setHandler(CommonAction::Save, [] {}); // nothing to save: results are written by the run
     setHandler(CommonAction::Cancel, [this] {
-        if (fmrs1s)
-            fmrs1s->reloadJournal(CalcNpp);
+        if (journal_)
+            journal_->reloadJournal(CalcNpp);
         reject();
     });
     openReport = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
 
 void Tfmrs1e::bindGrids() {
-    if (!fmrs1s)
+    if (!journal_)
         return;
-    grid1->setModel(fmrs1s->dsRkp);
+    grid1->setModel(journal_->dsRkp);
     grid1->setHiddenColumns({0});
     grid1->setItemDelegateForColumn(3, new NumberDelegate(2, this));
     grid1->setRelativeWidths({160, 50, 70});
 
-    grid2->setModel(fmrs1s->dsOmu);
+    grid2->setModel(journal_->dsOmu);
     for (int c = 2; c <= 4; ++c)
         grid2->setItemDelegateForColumn(c, new NumberDelegate(2, this));
     grid2->setRelativeWidths({20, 119, 76, 75, 76});
 
-    grid3->setModel(fmrs1s->dsNz);
+    grid3->setModel(journal_->dsNz);
     grid3->setHiddenColumns({0});
     grid3->setItemDelegateForColumn(4, new NumberDelegate(2, this));
     grid3->setItemDelegateForColumn(5, new NumberDelegate(2, this));
@@ -181,10 +182,10 @@ void Tfmrs1e::showNumber() {
 }
 
 void Tfmrs1e::initialize(int mode) {
-    if (mode == 1 && fmrs1s) {
-        CalcNpp = fmrs1s->currentNpp();
-        edDt1->setValue(fmrs1s->currentFd1());
-        edDt2->setValue(fmrs1s->currentFd2());
+    if (mode == 1 && journal_) {
+        CalcNpp = journal_->currentNpp();
+        edDt1->setValue(journal_->currentFd1());
+        edDt2->setValue(journal_->currentFd2());
     } else {
         CalcNpp = CalcJournal::nextNumber(Connections::conn());
         isNew_ = true;
@@ -257,8 +258,8 @@ void Tfmrs1e::bnStartClick() {
     isNew_ = false;
     CalcNpp = outcome.npp;
     showNumber();
-    if (fmrs1s)
-        fmrs1s->openDetails(CalcNpp);
+    if (journal_)
+        journal_->openDetails(CalcNpp);
     charts->load(Connections::conn(), CalcNpp);
     if (outcome.numberChanged)
         Msg::information(QStringLiteral("Номер %1 занят другим расчетом; расчет сохранен под номером %2.")
@@ -267,8 +268,8 @@ void Tfmrs1e::bnStartClick() {
     if (const QString diagnostics = outcome.diagnostics.message(); !diagnostics.isEmpty())
         Msg::plain(diagnostics);
     Msg::information(QStringLiteral("Формирование данных завершено!"));
-    if (fmrs1s)
-        fmrs1s->reloadJournal(CalcNpp);
+    if (journal_)
+        journal_->reloadJournal(CalcNpp);
 }
 
 void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
@@ -420,8 +421,8 @@ void ServiceHoursFooter::paintEvent(QPaintEvent*) {
     }
 }
 
-void OpenCalculation(int mode) {
-    auto* window = new Tfmrs1e(QApplication::activeWindow());
+void OpenCalculation(Tfmrs1s* journal, int mode) {
+    auto* window = new Tfmrs1e(journal, QApplication::activeWindow());
     try {
         window->initialize(mode);
         window->exec();

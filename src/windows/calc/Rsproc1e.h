@@ -14,6 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 struct ReportResult;
+class Tfmrs1s;
 
 // The footer of "Распределение по услугам": the hours the non-core staff had to distribute (their rows of
 // service 100), the hours distributed over the services, and the difference, not distributed. A click
@@ -50,7 +51,9 @@ private:
 class Tfmrs1e : public TfmAbstrSprEd {
     Q_OBJECT
 public:
-    explicit Tfmrs1e(QWidget* parent = nullptr);
+    // The window shows the detail queries of `journal` and has it re-read when a run ends or the window
+    // closes; without a journal its grids stay empty.
+    explicit Tfmrs1e(Tfmrs1s* journal = nullptr, QWidget* parent = nullptr);
 
     // Mode 0: a new calculation with the next number; 1: the journal's current calculation.
     void initialize(int mode);
@@ -90,8 +93,8 @@ public:
 protected:
     // The record conventions of an edit window do not apply: the window edits no record.
     void showProposedCode(int) override {}
-    void showRecord(const QSqlRecord&) override {}
-    QList<Binding> values() const override { return {}; }
+    void showRecord(const QVariantMap&) override {}
+    QVariantMap values() const override { return {}; }
 
 private:
     void bindGrids();
@@ -102,8 +105,9 @@ private:
     // The period's dates, refused with a message when one is typed but is no date; warned about when one
     // is not the first of a month. False when the run must not start.
     bool checkPeriod();
+    Tfmrs1s* journal_ = nullptr;
     bool isNew_ = false; // a new calculation not yet written to the journal
 };
 
-// Opens the calculation window over the journal `fmrs1s`.
-void OpenCalculation(int mode);
+// Opens the calculation window over the journal (mode as Tfmrs1e::initialize takes it).
+void OpenCalculation(Tfmrs1s* journal, int mode);

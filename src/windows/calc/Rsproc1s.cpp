@@ -2,7 +2,6 @@
 
 #include "engine/audit/CalcApproval.h"
 #include "engine/audit/ClosedMonths.h"
-#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/ResultTables.h"
 #include "engine/core/Connections.h"
@@ -23,25 +22,7 @@
 #include <QSortFilterProxyModel>
 #include <QToolBar>
 
-Tfmrs1s* fmrs1s = nullptr;
-
 namespace {
-// After the columns of the journal: its state (draft or approved, with the mark of changed inputs), who
-// ran it and when, who approved it and when.
-const QString JournalSql =
-    QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours, "
-                   "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
-                   "case when %1 then ': ' || '%2' else '' end as state, "
-                   "rs.runusr, rs.runtm, rs.apusr, rs.aptm from rsjrn rs order by rs.npp")
-        .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
-const QString RkpSql = QStringLiteral(
-    "select n.npp,z.sname,n.usl,n.hours from rskpur n left join spruslz r on r.usl=n.usl left join otzkpn z "
-    "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
-const QString NzSql =
-    QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol from rszatrr n left join spruslz r on "
-                   "r.usl=n.usl left join "
-                   "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
-
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
 const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы")};
@@ -62,7 +43,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     setDesignedSize(1180, 520);
 
     ListSetup setup;
-    setup.mainSql = JournalSql;
+    setup.mainSql = CalcJournal::ListSql;
     setup.keyField = QStringLiteral("NPP");
     setup.captions = {QStringLiteral("номер"),     QStringLiteral("с"),
                       QStringLiteral("по"),        QString(),
@@ -127,7 +108,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     dsNz = qryNz;
     dsOmu = qryOmu;
 
-    openCalculation = [](int mode) { OpenCalculation(mode); };
+    openCalculation = [this](int mode) { OpenCalculation(this, mode); };
     askReason = [this](const QString& title) -> std::optional<QString> {
         bool ok = false;
         const QString text =
@@ -203,8 +184,8 @@ bool Tfmrs1s::withdrawCurrent(const QString& reason) {
 
 void Tfmrs1s::openDetails(int npp) {
     const QVariantMap params{{QStringLiteral("npp"), npp}};
-    QueryGrid::open(qryRkp, Connections::conn(), RkpSql, params, RkpCaptions);
-    QueryGrid::open(qryNz, Connections::conn(), NzSql, params, NzCaptions);
+    QueryGrid::open(qryRkp, Connections::conn(), ResultTables::EmployeeHoursSql, params, RkpCaptions);
+    QueryGrid::open(qryNz, Connections::conn(), ResultTables::DistributedCostsSql, params, NzCaptions);
     QueryGrid::open(qryOmu, Connections::conn(), ResultTables::ServiceSharesSql, params, OmuCaptions);
 }
 
@@ -267,7 +248,7 @@ void Tfmrs1s::acEditExecute() {
 }
 
 void ShowCalcJournal(TListParams& params) {
-    Launchers::showList(params, fmrs1s);
+    Launchers::showList<Tfmrs1s>(params);
 }
 
 Qt::Alignment JournalDateDelegate::alignment(const QModelIndex& index) const {

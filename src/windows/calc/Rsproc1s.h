@@ -59,7 +59,6 @@ protected:
     void acEditExecute() override;
 };
 
-extern Tfmrs1s* fmrs1s;
 void ShowCalcJournal(TListParams& params);
 
 // The journal's "с" and "по": dates shown as dd.MM.yyyy and centred, as dates are, not right-aligned as

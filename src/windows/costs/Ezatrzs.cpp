@@ -1,6 +1,6 @@
 #include "windows/costs/Ezatrzs.h"
 
-#include "engine/core/Db.h"
+#include "engine/costs/CostJournal.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
@@ -9,18 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-Tfmezatrzs* fmezatrzs = nullptr;
-
 namespace {
-// qryKpn: the lines of the period with their names, all source kinds.
-const QString LinesSql =
-    QStringLiteral("select z.usl,usl.nm1 as nusl,z.kosg,st.nm1 as nst,tmc.nm as ntmc,z.summa,z.vol "
-                   "from zatr1c z "
-                   "left join spruslc usl on usl.kodusl=z.usl "
-                   "left join sprst st on st.kodst=z.kodst and st.kosg=z.kosg "
-                   "left join sprtmc tmc on tmc.ktmc=z.kodmat "
-                   "where z.fd>=:fd and z.fd<=:fd2 "
-                   "order by fd,z.kosg,z.usl");
 const QDate FirstPeriodDay(2018, 1, 1);
 constexpr int SummaColumn = 5;
 constexpr int VolColumn = 6;
@@ -38,7 +27,7 @@ Tfmezatrzs::Tfmezatrzs(QWidget* parent)
     setDesignedSize(1000, 560);
 
     ListSetup setup;
-    setup.mainSql = LinesSql;
+    setup.mainSql = CostJournal::LinesSql;
     setup.keyField = QStringLiteral("USL");
     setup.captions = {QString(),
                       QStringLiteral("Услуга"),
@@ -81,8 +70,7 @@ Tfmezatrzs::Tfmezatrzs(QWidget* parent)
 }
 
 void Tfmezatrzs::loadData() {
-    const QDate latest =
-        scalar(connection(), QStringLiteral("select max(ZATR1C.fd) as maxfd from ZATR1C")).toDate();
+    const QDate latest = CostJournal::latestMonth(connection());
     if (latest.isValid()) {
         dt1->setValue(latest);
         dt2->setValue(QDate(latest.year(), latest.month(), latest.daysInMonth()));
@@ -113,5 +101,5 @@ void Tfmezatrzs::fillParams(TListParams& params) const {
 }
 
 void ShowCostJournal(TListParams& params) {
-    Launchers::showList(params, fmezatrzs);
+    Launchers::showList<Tfmezatrzs>(params);
 }

@@ -35,5 +35,4 @@ private:
     void reread();
 };
 
-extern Tfmezatrzs* fmezatrzs;
 void ShowCostJournal(TListParams& params);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 // Every window is created per use, shown modally and freed when it closes.
 namespace Launchers {
 inline QString failureText(const std::exception& e) {
@@ -14,11 +16,10 @@ inline QString failureText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
-// A list window: remembered in its unit's window variable while open, returns the chosen row in params.
-// A failure while loading or showing is shown in a plain box.
-template <class Window> void showList(TListParams& params, Window*& windowVar) {
+// A list window: returns the chosen row in params. A failure while loading or showing is shown in a
+// plain box.
+template <class Window> void showList(TListParams& params) {
     auto* window = new Window(QApplication::activeWindow());
-    windowVar = window;
     try {
         window->setListParams(&params);
         window->loadData();
@@ -26,7 +27,6 @@ template <class Window> void showList(TListParams& params, Window*& windowVar) {
     } catch (const std::exception& e) {
         Msg::plain(failureText(e));
     }
-    windowVar = nullptr;
     delete window;
 }
 
@@ -43,8 +43,8 @@ template <class Window> void showWindow() {
     delete window;
 }
 
-// An edit window for the record with this key (0: a new record); true when the record was saved.
-template <class Window> bool showEdit(int key) {
+// An edit window for the record with this key (none: a new record); true when the record was saved.
+template <class Window> bool showEdit(std::optional<int> key) {
     auto* window = new Window(QApplication::activeWindow());
     bool saved = false;
     try {

@@ -40,7 +40,7 @@ void TfmAbstrSpr::setupList(const ListSetup& setup) {
     setup_ = setup;
     if (setup_.choosesRow)
         setHandler(CommonAction::Enter, [this] { acEnterExecute(); });
-    if (!setup_.deleteSql.isEmpty() || setup_.remove)
+    if (setup_.remove)
         setHandler(CommonAction::Del, [this] { acDelExecute(); });
     setHandler(CommonAction::Add, [this] { acAddExecute(); });
     setHandler(CommonAction::Edit, [this] { acEditExecute(); });
@@ -62,14 +62,14 @@ QSqlDatabase TfmAbstrSpr::connection() const {
 }
 
 void TfmAbstrSpr::loadData() {
-    const int keptKey = isEmpty() ? 0 : currentKey();
+    const std::optional<int> keptKey = currentKey();
     QueryGrid::open(qryKpn_, connection(), setup_.mainSql, queryParams_, setup_.captions);
     if (setup_.sortColumn >= 0)
         view_->sort(setup_.sortColumn, Qt::AscendingOrder);
 
     int row = 0;
     const int keyColumn = qryKpn_->record().indexOf(setup_.keyField);
-    for (int r = 0; keptKey != 0 && r < view_->rowCount(); ++r)
+    for (int r = 0; keptKey && r < view_->rowCount(); ++r)
         if (view_->index(r, keyColumn).data(Qt::EditRole).toInt() == keptKey)
             row = r;
     selectRow(row);
@@ -100,7 +100,9 @@ QVariant TfmAbstrSpr::currentValue(const QString& field) const {
     return qryKpn_->record(sourceRow(viewRow)).value(field);
 }
 
-int TfmAbstrSpr::currentKey() const {
+std::optional<int> TfmAbstrSpr::currentKey() const {
+    if (isEmpty())
+        return std::nullopt;
     return currentValue(setup_.keyField).toInt();
 }
 
@@ -112,7 +114,7 @@ void TfmAbstrSpr::updateActionStates() {
 }
 
 void TfmAbstrSpr::acAddExecute() {
-    if (editor_ && editor_(0))
+    if (editor_ && editor_(std::nullopt))
         loadData();
 }
 
@@ -131,15 +133,7 @@ void TfmAbstrSpr::acDelExecute() {
     if (!Msg::askYesNo(Texts::DeleteRecord))
         return;
     try {
-        if (setup_.remove) {
-            setup_.remove(currentKey());
-        } else {
-            TransactionScope tx(connection());
-            QSqlQuery qryTmp = prepareQuery(connection(), setup_.deleteSql);
-            qryTmp.bindValue(0, currentKey());
-            execQuery(qryTmp);
-            tx.commit();
-        }
+        setup_.remove(*currentKey());
     } catch (const KovError& e) {
         Msg::error(e.text());
         return;

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QSortFilterProxyModel;
 class QToolBar;
@@ -16,7 +17,7 @@ class QToolBar;
 // The list window: a tool bar (Add, Edit, Delete | Continue | Print) over a read-only grid of the main
 // query `qryKpn`, with the conventions shared by the reference books: Edit, Delete and Continue are in
 // use only while the list has rows; Add and Edit open the record's edit window and re-read the list when
-// it was saved; Delete asks, then runs the window's delete statement in its own transaction; Continue
+// it was saved; Delete asks, then has the engine delete the current row; Continue
 // (Enter, double-click) hands the current row to the caller and closes; Esc closes.
 // The main query may take named parameters, bound anew each time the list is read; the grid sits under
 // the tool bar unless the window takes it into a layout of its own (beside a tree, under a period).
@@ -44,19 +45,19 @@ public:
     QVariant currentValue(const QString& field) const;
     void selectRow(int row);
 
-    // The edit launcher that Add and Edit call: key 0 for a new record; returns whether it was saved.
-    using Editor = std::function<bool(int key)>;
+    // The edit launcher that Add and Edit call: no key for a new record (any stored code, 0 and below
+    // too, is a record to edit); returns whether it was saved.
+    using Editor = std::function<bool(std::optional<int> key)>;
     void setEditor(Editor editor) { editor_ = std::move(editor); }
 
 protected:
     struct ListSetup {
-        QString mainSql;        // the main query
+        QString mainSql;        // the main query, as the engine gives it
         QString keyField;       // field of the record key, e.g. "KORG"
-        QString deleteSql;      // delete statement with one parameter, e.g. "delete from x where k=:k"
         int sortColumn = -1;    // column the grid sorts by (ascending); -1 keeps the query's order
         QStringList captions;   // column headings, in the query's column order
         bool choosesRow = true; // Continue hands the row to the caller; false: no Continue here
-        // Deletes the record by key instead of deleteSql (for a record with rows of its own elsewhere).
+        // Deletes the record by key through the engine; throws KovError. Without it Delete does nothing.
         std::function<void(int key)> remove;
     };
     // Derived windows call this once in their constructor.
@@ -79,7 +80,8 @@ protected:
 private:
     void updateActionStates();
     void gridDoubleClicked();
-    int currentKey() const;
+    // The key of the current row; none on an empty list.
+    std::optional<int> currentKey() const;
     int sourceRow(int viewRow) const;
 
     ListSetup setup_;

@@ -1,5 +1,6 @@
 #include "windows/refbooks/Uspr01e.h"
 
+#include "engine/refbooks/CodedBook.h"
 #include "windows/forms/Launchers.h"
 
 #include <QHBoxLayout>
@@ -25,11 +26,7 @@ TfmSpr01e::TfmSpr01e(QWidget* parent)
     body->addLayout(name, 1);
     layoutMain()->addLayout(body, 1);
 
-    setupRecord({QStringLiteral("select max(korg) as korg from sprorg"),
-                 QStringLiteral("select korg,nm,ksv from sprorg where korg=:korg"),
-                 QStringLiteral("insert into sprorg (korg,nm,ksv) values(:korg,:nm,:ksv)"),
-                 QStringLiteral("update sprorg set nm=:nm,ksv=:ksv where korg=:korg"), edKORG, "korg",
-                 QStringLiteral("Укажите код организации")});
+    setupRecord({&CodedBook::organizations(), edKORG, QStringLiteral("Укажите код организации")});
 }
 
 void TfmSpr01e::showProposedCode(int code) {
@@ -37,18 +34,19 @@ void TfmSpr01e::showProposedCode(int code) {
     edKORG->setFocus();
 }
 
-void TfmSpr01e::showRecord(const QSqlRecord& record) {
-    edKORG->setNumber(record.value(QStringLiteral("KORG")));
-    edKSV->setNumber(record.value(QStringLiteral("KSV")));
-    edNM->setPlainText(record.value(QStringLiteral("NM")).toString());
+void TfmSpr01e::showRecord(const QVariantMap& fields) {
+    edKORG->setNumber(fields.value(QStringLiteral("korg")));
+    edKSV->setNumber(fields.value(QStringLiteral("ksv")));
+    edNM->setPlainText(fields.value(QStringLiteral("nm")).toString());
     edNM->setFocus();
 }
 
-QList<Binding> TfmSpr01e::values() const {
+QVariantMap TfmSpr01e::values() const {
     // The statement takes a whole number: an empty consolidated-base code is stored as 0.
-    return {{"nm", edNM->toPlainText()}, {"ksv", edKSV->number().value_or(0)}};
+    return {{QStringLiteral("nm"), edNM->toPlainText()},
+            {QStringLiteral("ksv"), edKSV->number().value_or(0)}};
 }
 
-bool EditOrganization(int korg) {
+bool EditOrganization(std::optional<int> korg) {
     return Launchers::showEdit<TfmSpr01e>(korg);
 }

@@ -1,17 +1,17 @@
 #include "windows/refbooks/Uspr01s.h"
 
+#include "engine/refbooks/CodedBook.h"
 #include "windows/forms/Launchers.h"
 #include "windows/refbooks/Uspr01e.h"
-
-TfmSpr01s* fmSpr01s = nullptr;
 
 TfmSpr01s::TfmSpr01s(QWidget* parent) : TfmAbstrSpr(parent) {
     setWindowTitle(QStringLiteral("Организации"));
     setDesignedSize(799, 425);
     ListSetup setup;
-    setup.mainSql = QStringLiteral("select korg,nm from sprorg");
-    setup.keyField = QStringLiteral("KORG");
-    setup.deleteSql = QStringLiteral("delete from sprorg where korg=:korg");
+    const CodedBook& book = CodedBook::organizations();
+    setup.mainSql = book.listSql();
+    setup.keyField = book.codeField();
+    setup.remove = [this, &book](int code) { book.remove(connection(), code); };
     setup.sortColumn = 0; // the list is shown by code
     setup.captions = {QStringLiteral("Код"), QStringLiteral("Наименование")};
     setupList(setup);
@@ -25,5 +25,5 @@ void TfmSpr01s::fillParams(TListParams& params) const {
 }
 
 void ShowOrganizations(TListParams& params) {
-    Launchers::showList(params, fmSpr01s);
+    Launchers::showList<TfmSpr01s>(params);
 }

@@ -12,5 +12,4 @@ protected:
     void fillParams(TListParams& params) const override;
 };
 
-extern TfmSpr01s* fmSpr01s;
 void ShowOrganizations(TListParams& params);

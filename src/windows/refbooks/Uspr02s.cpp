@@ -1,6 +1,7 @@
 #include "windows/refbooks/Uspr02s.h"
 
 #include "engine/core/Db.h"
+#include "engine/refbooks/EmployeeList.h"
 #include "engine/staff/SubdivisionTree.h"
 #include "windows/forms/Launchers.h"
 #include "windows/service/Messages.h"
@@ -8,19 +9,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TfmSpr02s* fmSpr02s = nullptr;
-
 namespace {
-// qryKpn: the employees of one subdivision, by name.
-const QString EmployeesSql = QStringLiteral(
-    "select nkp.*,nkp1.SNAME as SNAMEOW from otzkpn nkp left join otzkpn nkp1 on nkp1.kp=nkp.owner "
-    "where nkp.tn <> 0 and nkp.owner = :owner order by nkp.sname");
-// qryKDRKPN: the row of the subdivision chosen in the tree.
-const QString SubdivisionSql = QStringLiteral("select * from otzkpn where kp=:KP");
 // The columns of qryKpn: KP, OWNER, TN, SNAME, FNAME, SNAMEOW; the grid shows TN and SNAME.
 constexpr int TnColumn = 2;
 constexpr int SnameColumn = 3;
@@ -34,7 +26,7 @@ TfmSpr02s::TfmSpr02s(QWidget* parent)
     setDesignedSize(923, 466);
 
     ListSetup setup;
-    setup.mainSql = EmployeesSql;
+    setup.mainSql = EmployeeList::OfSubdivisionSql;
     setup.keyField = QStringLiteral("KP");
     QStringList captions(6);
     captions[TnColumn] = QStringLiteral("ТН");
@@ -149,13 +141,12 @@ void TfmSpr02s::tvDblClick() {
     const QModelIndex node = tv_->selectionModel()->currentIndex();
     if (!node.isValid())
         return;
-    QSqlQuery qryKDRKPN = runQuery(connection(), SubdivisionSql, {{"KP", treeModel_->key(node)}});
-    const bool found = nextRow(qryKDRKPN);
+    const std::optional<EmployeeList::Row> row = EmployeeList::row(connection(), treeModel_->key(node));
     if (chosen_) {
         chosen_->Key1 = treeModel_->key(node);
         chosen_->Text1 = node.data(Qt::DisplayRole).toString();
-        chosen_->Key2 = found ? qryKDRKPN.value(QStringLiteral("OWNER")).toInt() : 0;
-        chosen_->Text2 = found ? qryKDRKPN.value(QStringLiteral("FNAME")).toString() : QString();
+        chosen_->Key2 = row ? row->owner : 0;
+        chosen_->Text2 = row ? row->fname : QString();
     }
     accept();
 }
@@ -173,5 +164,5 @@ bool TfmSpr02s::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShowEmployees(TListParams& params) {
-    Launchers::showList(params, fmSpr02s);
+    Launchers::showList<TfmSpr02s>(params);
 }

@@ -59,6 +59,5 @@ private:
     int employeeReads_ = 0;
 };
 
-extern TfmSpr02s* fmSpr02s;
 // Opens the window modally; the caller reads Key1 afterwards (0: nothing was chosen).
 void ShowEmployees(TListParams& params);

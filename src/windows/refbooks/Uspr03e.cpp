@@ -1,5 +1,6 @@
 #include "windows/refbooks/Uspr03e.h"
 
+#include "engine/refbooks/CodedBook.h"
 #include "windows/forms/Launchers.h"
 
 #include <QVBoxLayout>
@@ -22,11 +23,7 @@ TfmSpr03e::TfmSpr03e(QWidget* parent)
     body->addLayout(captioned(QStringLiteral("Наименование"), edNM), 1);
     layoutMain()->addLayout(body, 1);
 
-    setupRecord({QStringLiteral("select max(usl) as usl from spruslz"),
-                 QStringLiteral("select * from spruslz where usl=:usl"),
-                 QStringLiteral("insert into sprUSLZ (usl,nmkl,kodkl) values(:usl,:nmkl,:kodkl)"),
-                 QStringLiteral("update spruslz set nmkl=:nmkl,kodkl=:kodkl where usl=:usl"), edKORG, "usl",
-                 QStringLiteral("Укажите номер услуги")});
+    setupRecord({&CodedBook::services(), edKORG, QStringLiteral("Укажите номер услуги")});
 }
 
 void TfmSpr03e::showProposedCode(int code) {
@@ -34,17 +31,17 @@ void TfmSpr03e::showProposedCode(int code) {
     edKORG->setFocus();
 }
 
-void TfmSpr03e::showRecord(const QSqlRecord& record) {
-    edKORG->setNumber(record.value(QStringLiteral("USL")));
-    edNM->setPlainText(record.value(QStringLiteral("NMKL")).toString());
-    edNMKL->setPlainText(record.value(QStringLiteral("KODKL")).toString());
+void TfmSpr03e::showRecord(const QVariantMap& fields) {
+    edKORG->setNumber(fields.value(QStringLiteral("usl")));
+    edNM->setPlainText(fields.value(QStringLiteral("nmkl")).toString());
+    edNMKL->setPlainText(fields.value(QStringLiteral("kodkl")).toString());
     edNMKL->setFocus();
 }
 
-QList<Binding> TfmSpr03e::values() const {
-    return {{"nmkl", edNM->toPlainText()}, {"kodkl", edNMKL->toPlainText()}};
+QVariantMap TfmSpr03e::values() const {
+    return {{QStringLiteral("nmkl"), edNM->toPlainText()}, {QStringLiteral("kodkl"), edNMKL->toPlainText()}};
 }
 
-bool EditService(int usl) {
+bool EditService(std::optional<int> usl) {
     return Launchers::showEdit<TfmSpr03e>(usl);
 }

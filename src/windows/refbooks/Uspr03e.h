@@ -15,8 +15,8 @@ public:
 
 protected:
     void showProposedCode(int code) override;
-    void showRecord(const QSqlRecord& record) override;
-    QList<Binding> values() const override;
+    void showRecord(const QVariantMap& fields) override;
+    QVariantMap values() const override;
 };
 
-bool EditService(int usl);
+bool EditService(std::optional<int> usl);

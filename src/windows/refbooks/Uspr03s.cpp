@@ -1,17 +1,17 @@
 #include "windows/refbooks/Uspr03s.h"
 
+#include "engine/refbooks/CodedBook.h"
 #include "windows/forms/Launchers.h"
 #include "windows/refbooks/Uspr03e.h"
-
-TfmSpr03s* fmSpr03s = nullptr;
 
 TfmSpr03s::TfmSpr03s(QWidget* parent) : TfmAbstrSpr(parent) {
     setWindowTitle(QStringLiteral("Услуги"));
     setDesignedSize(799, 425);
     ListSetup setup;
-    setup.mainSql = QStringLiteral("select usl,nmkl,kodkl from spruslz");
-    setup.keyField = QStringLiteral("USL");
-    setup.deleteSql = QStringLiteral("delete from spruslz where usl=:usl");
+    const CodedBook& book = CodedBook::services();
+    setup.mainSql = book.listSql();
+    setup.keyField = book.codeField();
+    setup.remove = [this, &book](int code) { book.remove(connection(), code); };
     setup.captions = {QStringLiteral("Номер"), QStringLiteral("Наименование"),
                       QStringLiteral("Код в классификаторе")};
     setupList(setup);
@@ -25,5 +25,5 @@ void TfmSpr03s::fillParams(TListParams& params) const {
 }
 
 void ShowServices(TListParams& params) {
-    Launchers::showList(params, fmSpr03s);
+    Launchers::showList<TfmSpr03s>(params);
 }

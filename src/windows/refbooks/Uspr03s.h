@@ -12,5 +12,4 @@ protected:
     void fillParams(TListParams& params) const override;
 };
 
-extern TfmSpr03s* fmSpr03s;
 void ShowServices(TListParams& params);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// The expense lines loaded from the accounting workbooks (zatr1c), as the cost journal lists them.
+namespace CostJournal {
+
+// The lines of the months from :fd to :fd2 (both dates included), all source kinds together, with the
+// names of their service, article and material: USL, NUSL, KOSG, NST, NTMC, SUMMA, VOL; by month, KOSGU
+// code, service.
+extern const QString LinesSql;
+
+// The latest month loaded; an invalid date when nothing is loaded yet. Throws DbError.
+QDate latestMonth(const QSqlDatabase& db);
+
+} // namespace CostJournal
