@@ -625,9 +625,12 @@ void TestPayrollImport::monthlyHoursAfterARefusedRow() {
     const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
     QVERIFY(r.succeeded());
     QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|101|NULL|30"}));
-    QCOMPARE(sink.failures,
-             (QStringList{"Не записана строка таблицы mtusl (часы): сотрудник 12, месяц 06.2019, "
-                          "услуга 100 — Строка отклонена тестом"}));
+    QCOMPARE(sink.failures.size(), 1);
+    QVERIFY2(
+        sink.failures[0].startsWith(QStringLiteral("Не записана строка таблицы mtusl (часы): сотрудник 12, "
+                                                   "месяц 06.2019, услуга 100 — ")) &&
+            sink.failures[0].contains(QStringLiteral("Строка отклонена тестом")),
+        qPrintable(sink.failures[0]));
     QCOMPARE(r.summary.refusedRows, 1);
 }
 
@@ -845,11 +848,20 @@ void TestPayrollImport::refusedRowsNameEmployeeMonthAndTable() {
     execOrFail(admin, QStringLiteral("create trigger t_lsusl for lsusl before insert as begin "
                                      "if (new.kp = 12 and new.usl = 100) then exception refused; end"));
     const auto refused = [](const char* table, const char* what, int kp, int usl) {
-        return QStringLiteral("Не записана строка таблицы %1 (%2): сотрудник %3, месяц 06.2019, услуга %4 — "
-                              "Строка отклонена тестом")
+        return QStringLiteral("Не записана строка таблицы %1 (%2): сотрудник %3, месяц 06.2019, услуга %4")
             .arg(QLatin1String(table), QString::fromUtf8(what))
             .arg(kp)
             .arg(usl);
+    };
+    // Where the row was, before the database's text, which follows it.
+    const auto where = [](const QStringList& failures) {
+        QStringList heads;
+        for (const QString& failure : failures) {
+            heads << failure.section(QStringLiteral(" — "), 0, 0);
+            if (!failure.contains(QStringLiteral("Строка отклонена тестом")))
+                heads << QStringLiteral("without the database's text: ") + failure;
+        }
+        return heads;
     };
     const QString accrual = refused("zpusl", "начисления", 40000, 5);
     const QString assignment = refused("lsusl", "назначения услуг", 12, 100);
@@ -857,11 +869,11 @@ void TestPayrollImport::refusedRowsNameEmployeeMonthAndTable() {
     CollectingSink sink;
     const PayrollImportResult r = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
     QVERIFY(r.succeeded());
-    QCOMPARE(sink.failures, QStringList{accrual} + hours + QStringList{assignment});
+    QCOMPARE(where(sink.failures), QStringList{accrual} + hours + QStringList{assignment});
     CollectingSink monthlySink;
     QVERIFY(monthly(db, s, QDate(2019, 6, 1), monthlySink).succeeded());
-    QCOMPARE(monthlySink.failures, (QStringList{accrual, refused("mtusl", "часы", 40000, 101),
-                                                refused("mtusl", "часы", 40000, 100)}));
+    QCOMPARE(where(monthlySink.failures), (QStringList{accrual, refused("mtusl", "часы", 40000, 101),
+                                                       refused("mtusl", "часы", 40000, 100)}));
     QCOMPARE(rows(db, QStringLiteral("select kp,usl from mtusl")),
              (QStringList{"12|100", "12|101", "12|102"}));
 }
