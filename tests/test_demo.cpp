@@ -7,9 +7,13 @@
 #include "engine/core/Db.h"
 #include "engine/core/LoginCheck.h"
 #include "engine/core/PasswordHash.h"
+#include "engine/payroll/DemoPayrollBases.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -40,6 +44,7 @@ private slots:
     void referencesResolve_data();
     void referencesResolve();
     void demoUsers();
+    void payrollBasesArePlacedBothOrNeither();
 
 private:
     std::unique_ptr<TestDatabase> tdb_;
@@ -220,6 +225,34 @@ void TestDemo::demoUsers() {
     }
     std::sort(statuses.begin(), statuses.end());
     QCOMPARE(statuses, (QList<int>{0, 1}));
+}
+
+// A payroll file that appears beside the target after the check, while the bases are written aside, is
+// never replaced, and the other base, already placed, goes again: the institution's folder gets both demo
+// files or neither.
+void TestDemo::payrollBasesArePlacedBothOrNeither() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.admin(QStringLiteral("staging"));
+    DatabaseCreator::loadDemo(db);
+    QTemporaryDir dir;
+    const QString own = dir.filePath(DemoPayroll::ReferenceFile);
+    {
+        DemoPayroll::StagedBases staged = DemoPayroll::stage(db, dir.path());
+        QFile f(own);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("institution's own") == 17);
+        f.close();
+        try {
+            staged.place();
+            QFAIL("the demo bases were placed over an existing file");
+        } catch (const KovError& e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("Файл %1 уже существует").arg(own)),
+                     qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{DemoPayroll::ReferenceFile});
+    QFile f(own);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("institution's own"));
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

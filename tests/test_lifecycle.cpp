@@ -7,6 +7,7 @@
 #include "engine/core/UserAccounts.h"
 #include "support/InstitutionGenerator.h"
 #include "support/KovctlProcess.h"
+#include "support/PayrollBasesGenerator.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 #include "windows/core/Udm.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,9 @@ private slots:
 
     void kovctlEndsOnSignal_data();
     void kovctlEndsOnSignal();
+    void kovctlImportEndsInOrderOnSignal_data();
+    void kovctlImportEndsInOrderOnSignal();
+    void waitingImportGoesOnAfterASignal();
     void kovEndsOnSignal_data();
     void kovEndsOnSignal();
     void kovEndsWhenTheDisplayGoes();
@@ -138,6 +143,43 @@ GeneratedInstitution fillLarge(TestDatabase& tdb) {
     shape.expenseLines = 1500;
     shape.months = 12;
     return generateInstitution(tdb.user(QStringLiteral("generate")), 11, shape);
+}
+
+// Payroll bases whose initial import runs for seconds, and a few employees over the same months.
+const PayrollBasesShape LargePayroll{4000, QDate(2026, 1, 1), 6};
+const PayrollBasesShape SmallPayroll{3, QDate(2026, 1, 1), 6};
+
+// kovctl's payroll import of the bases in `folder`: the initial one over the shape's months, or the
+// monthly one of its last month.
+void startImport(QProcess& p, const QString& database, const QString& folder, const PayrollBasesShape& shape,
+                 bool initial) {
+    QStringList args{QStringLiteral("--db"), database, QStringLiteral("import-payroll")};
+    if (initial)
+        args << QStringLiteral("--initial") << QStringLiteral("--from")
+             << shape.firstMonth.toString(Qt::ISODate) << QStringLiteral("--to")
+             << shape.lastMonth().toString(Qt::ISODate);
+    else
+        args << QStringLiteral("--month") << shape.lastMonth().toString(Qt::ISODate);
+    args << QStringLiteral("pbase01.bas") << QStringLiteral("refbase2.bas");
+    p.setWorkingDirectory(folder);
+    p.start(Kovctl, args);
+    p.waitForStarted();
+}
+
+// Every row of every table the payroll imports write, in a stable order.
+QStringList payrollRows(const QSqlDatabase& db) {
+    QStringList all;
+    for (const char* table : {"otzkpn", "sprusl", "sprkd", "zpusl", "mtusl", "lsusl"}) {
+        QSqlQuery q = runQuery(db, QStringLiteral("select * from ") + QLatin1String(table));
+        while (nextRow(q)) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            all << QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    all.sort();
+    return all;
 }
 
 QStringList calcArgs(int npp, const GeneratedInstitution& g) {
@@ -272,6 +314,92 @@ void TestLifecycle::kovctlEndsOnSignal() {
     QVERIFY(!scalar(check, QStringLiteral("select npp from rsjrn where npp = :n"), {{"n", 1}}).isValid());
     QVERIFY(!scalar(check, QStringLiteral("select first 1 npp from rskpur where npp = :n"), {{"n", 1}})
                  .isValid());
+}
+
+void TestLifecycle::kovctlImportEndsInOrderOnSignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// An import a signal stops mid-run rolls back and ends with the signal's status, saying so in one line.
+void TestLifecycle::kovctlImportEndsInOrderOnSignal() {
+    QFETCH(int, signal);
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("the embedded engine's handling of signals");
+    const QString db = tdb.config().database;
+    QTemporaryDir large;
+    QTemporaryDir small;
+    writeGeneratedPayrollBases(large.path(), LargePayroll);
+    writeGeneratedPayrollBases(small.path(), SmallPayroll);
+    // What the interrupted import would have replaced: a few employees over the same months.
+    QProcess first;
+    startImport(first, db, small.path(), SmallPayroll, true);
+    QVERIFY(first.waitForFinished(60000));
+    QVERIFY2(first.exitCode() == 0, first.readAllStandardError().constData());
+    const QStringList before = payrollRows(tdb.user(QStringLiteral("before")));
+    QVERIFY(!before.isEmpty());
+
+    QProcess import;
+    startImport(import, db, large.path(), LargePayroll, true);
+    QVERIFY(waitUntilHolding(import, db));
+    QThread::msleep(700); // well into the import
+    QVERIFY2(import.state() == QProcess::Running, "the import ended before the signal");
+    ::kill(static_cast<pid_t>(import.processId()), signal);
+    // Rolling back what it wrote takes a moment.
+    QVERIFY2(endsWithin(import, 5000), "kovctl did not end within five seconds");
+    QCOMPARE(import.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(import.exitCode(), 128 + signal);
+    const QString err = QString::fromUtf8(import.readAllStandardError()).trimmed();
+    QCOMPARE(err, QStringLiteral("Прервано сигналом %1: незаписанные изменения отменены")
+                      .arg(QLatin1String(signal == SIGTERM ? "SIGTERM" : "SIGINT")));
+    QCOMPARE(import.readAllStandardOutput(), QByteArray());
+    QCOMPARE(payrollRows(tdb.user(QStringLiteral("after"))), before);
+}
+
+// A second import waiting on the import lock goes on as soon as the first one is ended by a signal: the
+// first one cancels its statement, rolls back and detaches instead of leaving its locks to the engine's
+// cleanup of dead processes.
+void TestLifecycle::waitingImportGoesOnAfterASignal() {
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("the embedded engine's handling of signals");
+    const QString db = tdb.config().database;
+    QTemporaryDir large;
+    QTemporaryDir small;
+    writeGeneratedPayrollBases(large.path(), LargePayroll);
+    writeGeneratedPayrollBases(small.path(), SmallPayroll);
+
+    QProcess holder;
+    startImport(holder, db, large.path(), LargePayroll, true);
+    QVERIFY(waitUntilHolding(holder, db));
+    QThread::msleep(500);
+    QProcess waiting;
+    startImport(waiting, db, small.path(), SmallPayroll, false);
+    QVERIFY(waitUntilHolding(waiting, db));
+    QThread::msleep(1000); // at the lock by now: a few employees take far less
+    QVERIFY2(holder.state() == QProcess::Running, "the first import ended before the signal");
+    QVERIFY2(waiting.state() == QProcess::Running, "the second import did not wait for the first");
+
+    ::kill(static_cast<pid_t>(holder.processId()), SIGTERM);
+    QVERIFY2(endsWithin(holder, 5000), "kovctl did not end within five seconds");
+    QCOMPARE(holder.exitCode(), 128 + SIGTERM);
+    // It ended in order, not by the fallback that ends a program whose rollback hangs.
+    QVERIFY(holder.readAllStandardError().startsWith("Прервано сигналом SIGTERM"));
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    // Alone it takes well under a second; held by the ended import's locks it took eight.
+    const bool wentOn = endsWithin(waiting, 3000);
+    if (!wentOn) {
+        waiting.kill();
+        waiting.waitForFinished();
+    }
+    QVERIFY2(wentOn, "the waiting import was still held 3 s after the first one ended");
+    QVERIFY2(waiting.exitCode() == 0, waiting.readAllStandardError().constData());
+    qInfo("the waiting import went on and finished %lld ms after the first one ended", sinceEnd.elapsed());
+    QVERIFY(QString::fromUtf8(waiting.readAllStandardOutput())
+                .contains(QStringLiteral("Подразделений и сотрудников добавлено\t4")));
 }
 
 void TestLifecycle::kovEndsOnSignal_data() {

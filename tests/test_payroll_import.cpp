@@ -173,7 +173,7 @@ private slots:
     void fatalErrorLeavesTablesAsBefore();
     void reversedInitialPeriodTouchesNothing();
     void refusedRowsAreAllReportedAndCounted();
-    void refusedHoursShowTheEmployeeKey();
+    void refusedRowsNameEmployeeMonthAndTable();
     void basesThatDoNotOpen_data();
     void basesThatDoNotOpen();
     void resolvesPaths_data();
@@ -607,7 +607,8 @@ void TestPayrollImport::monthlyImportTwiceWithMidMonthDates() {
     QCOMPARE(rows(db, QStringLiteral("select count(*) from zpusl where fd='2019-06-01'")), QStringList{"2"});
 }
 
-// A service-100 row the database refused leaves the month's total in place and is reported by the key.
+// A service-100 row the database refused leaves the month's total in place and is reported by its employee,
+// month and table.
 void TestPayrollImport::monthlyHoursAfterARefusedRow() {
     PayrollFiles f;
     const PackedDate june = packed(2019, 6, 1);
@@ -624,7 +625,12 @@ void TestPayrollImport::monthlyHoursAfterARefusedRow() {
     const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
     QVERIFY(r.succeeded());
     QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|101|NULL|30"}));
-    QCOMPARE(sink.failures, (QStringList{"12"}));
+    QCOMPARE(sink.failures.size(), 1);
+    QVERIFY2(
+        sink.failures[0].startsWith(QStringLiteral("Не записана строка таблицы mtusl (часы): сотрудник 12, "
+                                                   "месяц 06.2019, услуга 100 — ")) &&
+            sink.failures[0].contains(QStringLiteral("Строка отклонена тестом")),
+        qPrintable(sink.failures[0]));
     QCOMPARE(r.summary.refusedRows, 1);
 }
 
@@ -826,7 +832,9 @@ void TestPayrollImport::refusedRowsAreAllReportedAndCounted() {
     }
 }
 
-void TestPayrollImport::refusedHoursShowTheEmployeeKey() {
+// A refused row is said whole, as the window shows it and kovctl prints it: the table, the employee, the
+// month and the service, then the database's text.
+void TestPayrollImport::refusedRowsNameEmployeeMonthAndTable() {
     PayrollFiles f = institution();
     const PayrollSources s = f.write(dir_.path());
     TestDatabase tdb;
@@ -835,13 +843,37 @@ void TestPayrollImport::refusedHoursShowTheEmployeeKey() {
     injectException(admin);
     execOrFail(admin, QStringLiteral("create trigger t_mtusl for mtusl before insert as begin "
                                      "if (new.kp = 40000 and new.usl <> 102) then exception refused; end"));
+    execOrFail(admin, QStringLiteral("create trigger t_zpusl for zpusl before insert as begin "
+                                     "if (new.kp = 40000 and new.usl = 5) then exception refused; end"));
+    execOrFail(admin, QStringLiteral("create trigger t_lsusl for lsusl before insert as begin "
+                                     "if (new.kp = 12 and new.usl = 100) then exception refused; end"));
+    const auto refused = [](const char* table, const char* what, int kp, int usl) {
+        return QStringLiteral("Не записана строка таблицы %1 (%2): сотрудник %3, месяц 06.2019, услуга %4")
+            .arg(QLatin1String(table), QString::fromUtf8(what))
+            .arg(kp)
+            .arg(usl);
+    };
+    // Where the row was, before the database's text, which follows it.
+    const auto where = [](const QStringList& failures) {
+        QStringList heads;
+        for (const QString& failure : failures) {
+            heads << failure.section(QStringLiteral(" — "), 0, 0);
+            if (!failure.contains(QStringLiteral("Строка отклонена тестом")))
+                heads << QStringLiteral("without the database's text: ") + failure;
+        }
+        return heads;
+    };
+    const QString accrual = refused("zpusl", "начисления", 40000, 5);
+    const QString assignment = refused("lsusl", "назначения услуг", 12, 100);
+    const QStringList hours{refused("mtusl", "часы", 40000, 100), refused("mtusl", "часы", 40000, 101)};
     CollectingSink sink;
     const PayrollImportResult r = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
     QVERIFY(r.succeeded());
-    QCOMPARE(sink.failures, (QStringList{"40000", "40000"}));
+    QCOMPARE(where(sink.failures), QStringList{accrual} + hours + QStringList{assignment});
     CollectingSink monthlySink;
     QVERIFY(monthly(db, s, QDate(2019, 6, 1), monthlySink).succeeded());
-    QCOMPARE(monthlySink.failures, (QStringList{"40000", "40000"}));
+    QCOMPARE(where(monthlySink.failures), (QStringList{accrual, refused("mtusl", "часы", 40000, 101),
+                                                       refused("mtusl", "часы", 40000, 100)}));
     QCOMPARE(rows(db, QStringLiteral("select kp,usl from mtusl")),
              (QStringList{"12|100", "12|101", "12|102"}));
 }

@@ -8,6 +8,7 @@
 //
 // (see tests/data/reports/README.md for the format of the tables).
 #include "WorkbookSnapshot.h"
+#include "support/FullDisk.h"
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 
@@ -413,6 +414,7 @@ private slots:
     void targetThatIsNoFileIsRefused();
     void fileTakesTheUsersUmask_data();
     void fileTakesTheUsersUmask();
+    void kovctlReportOnAFullDiskIsOneLine();
     void kovctlWritesTheReports_data();
     void kovctlWritesTheReports();
     void kovctlCalcWarnsOfWholeMonths_data();
@@ -1190,6 +1192,36 @@ void TestReports::fileTakesTheUsersUmask() {
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
+}
+
+// A report the disk has no room for: one line says so, the file that was there stays whole, nothing is left
+// beside it.
+void TestReports::kovctlReportOnAFullDiskIsOneLine() {
+    FullDisk disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.skipReason()));
+    TestDatabase tdb;
+    if (tdb.onServer())
+        QSKIP("kovctl takes the server's accounts from the files beside it");
+    {
+        ResultRows rows(tdb.user(QStringLiteral("fill")));
+        smallCalculation(rows);
+    }
+    closeConnection(QStringLiteral("fill"));
+    const QString file = disk.filePath(QStringLiteral("costs.xlsx"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("last month's report") == 19);
+    }
+    QVERIFY(disk.fill());
+    const KovctlResult r = runKovctl(tdb.config().database, {"report", "costs", "--npp", "1", "--out", file});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("Диск заполнен: %1 не записан, прежний файл сохранен\n").arg(file));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("last month's report"));
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void TestReports::kovctlWritesTheReports_data() {

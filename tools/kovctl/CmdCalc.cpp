@@ -8,6 +8,7 @@
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/PeriodCheck.h"
 #include "engine/calc/ResultTables.h"
+#include "engine/core/CancelOnShutdown.h"
 #include "engine/core/Db.h"
 
 namespace {
@@ -57,10 +58,12 @@ int cmdCalc(const KovctlContext& ctx) {
         err(warning);
 
     QSqlDatabase db = ctx.openUser();
+    CancelOnShutdown cancel(db);
     // A number already in the journal is run again; another one starts a new calculation.
     const bool isNew = !CalcJournal::contains(db, npp);
     StderrSink sink;
     const CalcOutcome outcome = runCalculation(db, {npp, fd1, fd2, isNew}, sink);
+    cancel.done();
 
     if (outcome.numberChanged)
         out(QStringLiteral("Номер %1 уже занят другим расчетом: расчет записан под номером %2")

@@ -3,6 +3,7 @@
 // error, a summary of what was written to standard output.
 #include "KovctlContext.h"
 
+#include "engine/core/CancelOnShutdown.h"
 #include "engine/costs/CostImport.h"
 
 #include <QDir>
@@ -20,7 +21,9 @@ int cmdImportCosts(const KovctlContext& ctx) {
         throw KovError(
             QStringLiteral("%1 — это папка, а не книга затрат").arg(QDir::toNativeSeparators(path)));
     QSqlDatabase db = ctx.openUser();
+    CancelOnShutdown cancel(db);
     const CostImportSummary s = importCosts(db, path);
+    cancel.done();
 
     static const char* const Kinds[] = {"", "ПР", "ОБ", "НА"};
     out(QStringLiteral("Месяц\t%1").arg(s.month.toString(QStringLiteral("MM.yyyy"))));

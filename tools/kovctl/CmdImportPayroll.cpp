@@ -6,6 +6,7 @@
 // wrong. The import's messages go to standard error, a summary of what was written to standard output.
 #include "KovctlContext.h"
 
+#include "engine/core/CancelOnShutdown.h"
 #include "engine/payroll/PayrollFileAdapter.h"
 #include "engine/payroll/PayrollImport.h"
 
@@ -78,11 +79,13 @@ int cmdImportPayroll(const KovctlContext& ctx) {
     }
 
     QSqlDatabase db = ctx.openUser();
+    CancelOnShutdown cancel(db);
     StderrSink sink;
     TerminalProgress shown;
     const PayrollImportResult result =
         initial ? importPayrollInitial(db, adapter, sources, *from, *to, sink, &shown.progress)
                 : importPayrollMonth(db, adapter, sources, *month, actuality, sink, &shown.progress);
+    cancel.done();
     shown.end();
     if (!result.succeeded()) {
         err(result.failure);

@@ -176,24 +176,48 @@ int checkedOutput(int status) {
     err(QStringLiteral("Не удалось вывести результат: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     return status == ExitStatus::Ok ? ExitStatus::Failure : status;
 }
+
+// A command's failure, said unless a signal caused it: then the cancelled statement's text would only hide
+// what happened.
+int failed(const QString& text, int status) {
+    if (shutdownSignal() == 0)
+        err(text);
+    return status;
+}
+
+int runCommand(const QStringList& args) {
+    try {
+        return checkedOutput(run(args));
+    } catch (const HelpShown&) {
+        return ExitStatus::Ok;
+    } catch (const UsageError& e) {
+        return failed(e.text(), ExitStatus::Usage);
+    } catch (const KovError& e) {
+        return failed(e.text(), ExitStatus::Failure);
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()), ExitStatus::Failure);
+    }
+}
+
+// A command a signal stopped has rolled its work back; its connections are detached now, so that another
+// program waiting on its locks goes on at once.
+int endedBySignal(int signal) {
+    for (const QString& name : QSqlDatabase::connectionNames())
+        closeConnection(name);
+    err(QStringLiteral("Прервано сигналом %1: незаписанные изменения отменены")
+            .arg(QStringLiteral("SIG") + QString::fromLocal8Bit(sigabbrev_np(signal))));
+    return shutdownExitStatus(signal);
+}
 } // namespace
 
 int main(int argc, char** argv) {
     installShutdownSignals(); // before the first connection, so the Firebird client installs none
     installQuietMessageHandler();
     QCoreApplication app(argc, argv);
-    try {
-        return checkedOutput(run(app.arguments().mid(1)));
-    } catch (const HelpShown&) {
-        return ExitStatus::Ok;
-    } catch (const UsageError& e) {
-        err(e.text());
-        return ExitStatus::Usage;
-    } catch (const KovError& e) {
-        err(e.text());
-        return ExitStatus::Failure;
-    } catch (const std::exception& e) {
-        err(QString::fromLocal8Bit(e.what()));
-        return ExitStatus::Failure;
-    }
+    const int status = runCommand(app.arguments().mid(1));
+    // Work committed before the signal came counts as done.
+    const int signal = shutdownSignal();
+    if (signal != 0 && status != ExitStatus::Ok && status != ExitStatus::RefusedRows)
+        return endedBySignal(signal);
+    return status;
 }

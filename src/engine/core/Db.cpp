@@ -1,5 +1,7 @@
 #include "engine/core/Db.h"
 
+#include "engine/core/ShutdownSignals.h"
+
 #include <QRegularExpression>
 #include <QSqlDriver>
 
@@ -240,6 +242,11 @@ void TransactionScope::commit() {
         const QString reason = open.commitRefusal;
         rollback();
         throw DbError(reason);
+    }
+    // A program asked to end keeps nothing it had not committed yet.
+    if (shutdownSignal() != 0) {
+        rollback();
+        throw DbError(QStringLiteral("Операция прервана"));
     }
     open.scopes.clear();
     open_ = false;

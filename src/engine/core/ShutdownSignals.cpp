@@ -1,8 +1,10 @@
 #include "engine/core/ShutdownSignals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/signalfd.h>
 #include <thread>
@@ -22,6 +24,8 @@ Slot registry[Slots];
 std::atomic<void (*)(int)> installedHandler{nullptr};
 constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr auto Grace = std::chrono::milliseconds(700);
+// A program ending in order rolls back first: a large import's rollback takes a second or two.
+constexpr auto OrderlyGrace = std::chrono::seconds(5);
 
 void runAll() {
     for (int i = Slots - 1; i >= 0; --i) {
@@ -41,6 +45,31 @@ void exitingHandler(int signal) {
     endNow(signal);
 }
 
+// Ending in order: the signal asked for, and the pipe that wakes the watcher.
+std::atomic<int> requested{0};
+int wakeWatcher = -1;
+void (*orderlyAction)(int) = nullptr;
+
+void orderlyHandler(int signal) {
+    int none = 0;
+    if (!requested.compare_exchange_strong(none, signal))
+        endNow(signal); // asked twice: no more waiting
+    const char byte = 1;
+    if (write(wakeWatcher, &byte, 1) != 1)
+        endNow(signal);
+}
+
+void watch(int wakeUp) {
+    char byte = 0;
+    while (read(wakeUp, &byte, 1) != 1)
+        if (errno != EINTR)
+            return;
+    const int signal = requested.load();
+    orderlyAction(signal);
+    std::this_thread::sleep_for(OrderlyGrace);
+    endNow(signal);
+}
+
 void install(void (*handler)(int)) {
     installedHandler.store(handler);
     struct sigaction action {};
@@ -56,6 +85,22 @@ void install(void (*handler)(int)) {
 
 void installShutdownSignals() {
     install(exitingHandler);
+}
+
+void endInOrderOnShutdown(void (*onSignal)(int signal)) {
+    if (installedHandler.load() == orderlyHandler)
+        return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return; // the signals keep ending the program at once
+    orderlyAction = onSignal;
+    wakeWatcher = ends[1];
+    std::thread(watch, ends[0]).detach();
+    install(orderlyHandler);
+}
+
+int shutdownSignal() {
+    return requested.load();
 }
 
 int installNotifyingShutdownSignals() {

@@ -21,6 +21,17 @@ using ShutdownCleanup = void (*)(void* data);
 // or server) keeps nothing that was not committed.
 void installShutdownSignals();
 
+// Command-line programs whose work is better ended in order than cut short: from the first call on, a
+// signal no longer ends the process in the handler. The handler notes it (shutdownSignal()) and wakes a
+// watcher thread, which calls `onSignal` there (a plain thread: locks and libraries are allowed; kovctl
+// cancels its running database statements) and ends the process as installShutdownSignals() would if it
+// is still running a moment later. Meanwhile the program sees the request (shutdownSignal(), a cancelled
+// statement), rolls back, detaches and ends with the status it chooses. A second signal ends it at once.
+// Later calls change nothing.
+void endInOrderOnShutdown(void (*onSignal)(int signal));
+// The signal that asked the program to end in order, or 0.
+int shutdownSignal();
+
 // Programs with an event loop: blocks the signals and returns a descriptor (signalfd) that becomes
 // readable when one arrives; the program watches it to end its event loop in order. Call it first thing
 // in main(), before any thread starts (before the application object), so that every thread inherits the

@@ -1,6 +1,8 @@
 #include "engine/io/ImportLock.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/ShutdownSignals.h"
+#include "engine/io/Progress.h"
 
 namespace {
 // How often an import that had to wait starts again before giving up.
@@ -14,6 +16,9 @@ bool take(const QSqlDatabase& db, ImportLock::Kind kind) {
     q.bindValue(QStringLiteral(":kind"), static_cast<int>(kind));
     if (q.exec())
         return true;
+    // A wait cancelled because the program is ending is no conflict to wait out again.
+    if (shutdownSignal() != 0)
+        throw Cancelled();
     const QSqlError error = q.lastError();
     static const QStringList conflicts = {
         QStringLiteral("-913"), // deadlock, update conflict with a concurrent update

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/KovError.h"
+#include "engine/core/ShutdownSignals.h"
 
 #include <QString>
 
@@ -38,9 +39,9 @@ public:
 
     void cancel() { cancelled_ = true; }
     bool cancelled() const { return cancelled_; }
-    // Throws Cancelled when the caller asked to cancel.
+    // Throws Cancelled when the caller asked to cancel, or a signal asked the program to end in order.
     void checkCancelled() const {
-        if (cancelled_)
+        if (cancelled_ || shutdownSignal() != 0)
             throw Cancelled();
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/KovError.h"
 #include "engine/core/ShutdownSignals.h"
+#include "engine/core/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -243,6 +245,55 @@ private:
     std::unique_ptr<ShutdownCleanupGuard> guard_;
 };
 
+// What the library prints on standard error about a failure it also returns: kept off the terminal, so that
+// the failure is the program's one line, and read for the system's reason (a full disk).
+class LibraryMessages {
+public:
+    LibraryMessages() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+            if (saved_ >= 0)
+                ::close(saved_);
+            saved_ = -1;
+            ::close(ends[0]);
+            ::close(ends[1]);
+            return;
+        }
+        ::close(ends[1]);
+        printed_ = ends[0];
+    }
+    ~LibraryMessages() { end(); }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+
+    // Standard error back where it was; what the library printed meanwhile (as much as the pipe held).
+    QString end() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        QByteArray text;
+        char buffer[1024];
+        ssize_t n = 0;
+        while (printed_ >= 0 && (n = ::read(printed_, buffer, sizeof buffer)) > 0)
+            text.append(buffer, n);
+        if (printed_ >= 0)
+            ::close(printed_);
+        printed_ = -1;
+        return QString::fromLocal8Bit(text);
+    }
+
+private:
+    int saved_ = -1;
+    int printed_ = -1;
+};
+
 // Why an existing path must not be replaced by a workbook: anything but a regular file (a folder, a
 // device such as /dev/full, a pipe, a symbolic link, which would be replaced rather than followed).
 QString notAFile(const QString& target) {
@@ -272,10 +323,14 @@ void writeWorkbook(const Workbook& book, const QString& path, FileAccess access)
 
     // Written beside the target under a temporary name and renamed when complete, so a failure never
     // leaves half a workbook where the user expects one.
+    const bool existed = QFileInfo::exists(target);
     PartFile part(target, access);
-    if (!part.created())
-        throw failure(part.error());
+    if (!part.created()) {
+        const QString full = WholeFileWriter::diskFullText(target, part.error(), existed);
+        throw full.isEmpty() ? failure(part.error()) : KovError(full);
+    }
 
+    LibraryMessages messages;
     try {
         LibraryWorkbook lib(part.fileName());
         if (!lib.get())
@@ -287,8 +342,10 @@ void writeWorkbook(const Workbook& book, const QString& path, FileAccess access)
         if (closed != LXW_NO_ERROR)
             throw KovError(libraryText(closed));
     } catch (const KovError& e) {
-        throw failure(e.text());
+        const QString full = WholeFileWriter::diskFullText(target, messages.end() + e.text(), existed);
+        throw full.isEmpty() ? failure(e.text()) : KovError(full);
     }
+    messages.end();
 
     // Something may have taken the path meanwhile.
     if (const QString refusal = notAFile(target); !refusal.isEmpty())

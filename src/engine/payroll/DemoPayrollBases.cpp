@@ -224,15 +224,22 @@ namespace {
 } // namespace
 
 void StagedBases::place() {
+    std::vector<QByteArray> placed;
     for (const std::unique_ptr<Part>& part : parts_) {
+        const QByteArray target = QFile::encodeName(part->target);
         // A hard link never replaces what is there; the part's own name then goes.
-        if (::link(part->name.constData(), QFile::encodeName(part->target).constData()) != 0) {
-            if (errno == EEXIST)
+        if (::link(part->name.constData(), target.constData()) != 0) {
+            const int error = errno;
+            // Both files or neither: the one already placed is this run's own.
+            for (const QByteArray& name : placed)
+                ::unlink(name.constData());
+            if (error == EEXIST)
                 throwExists(part->target);
             throw KovError(QStringLiteral("Не удалось записать файл %1: %2")
                                .arg(QDir::toNativeSeparators(part->target),
-                                    QString::fromLocal8Bit(std::strerror(errno))));
+                                    QString::fromLocal8Bit(std::strerror(error))));
         }
+        placed.push_back(target);
     }
     parts_.clear(); // removes the parts' names
 }

@@ -123,12 +123,12 @@ private:
             worked.add(int(r.kp), monthOf(fd), wholeHours(r.time));
         });
         read.done();
-        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), byKey_);
-        for (const MonthlyHours::Entry& w : worked.entries()) {
-            const QString key = QString::number(w.kp);
-            rows.add({w.kp, w.month, 100, w.hours, double(w.hours)}, 0, key);
-            rows.add({w.kp, w.month, 101, w.hours, double(w.hours)}, 0, key);
-        }
+        PayrollRowSink refused(shown_, "mtusl", "часы");
+        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), refused);
+        for (const MonthlyHours::Entry& w : worked.entries())
+            for (int usl : {100, 101})
+                rows.add({w.kp, w.month, usl, w.hours, double(w.hours)}, 0,
+                         payrollRowKey(w.kp, w.month, usl));
         rows.finish();
         summary_.hoursRows += int(rows.rowCount() - rows.failedRows().size());
         stepDone(progress_, QString());
@@ -147,9 +147,10 @@ private:
             worked.add(int(r.kp), monthOf(fd), wholeHours(r.time));
         });
         read.done();
-        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), shown_);
+        PayrollRowSink refused(shown_, "mtusl", "часы");
+        BulkInsert rows(db_, QStringLiteral("mtusl"), hoursColumns(), refused);
         for (const MonthlyHours::Entry& w : worked.entries())
-            rows.add({w.kp, w.month, 102, w.hours, double(w.hours)});
+            rows.add({w.kp, w.month, 102, w.hours, double(w.hours)}, 0, payrollRowKey(w.kp, w.month, 102));
         rows.finish();
         summary_.hoursRows += int(rows.rowCount() - rows.failedRows().size());
         stepDone(progress_, QString());
@@ -180,7 +181,6 @@ private:
     PayrollBaseAdapter& adapter_;
     MonthFilter period_;
     CountingSink shown_;
-    EmployeeKeySink byKey_{shown_};
     EndingSink ending_;
     Progress* progress_;
     PayrollImportSummary& summary_;

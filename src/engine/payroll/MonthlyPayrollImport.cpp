@@ -100,16 +100,16 @@ private:
         const QSet<int> withHours =
             readKeys(db_, QStringLiteral("select kp from mtusl where fd>=:fd and fd<=:last and usl=100"),
                      {{"fd", first_}, {"last", last_}});
+        PayrollRowSink refused(shown_, "mtusl", "часы");
         BulkInsert rows(db_, QStringLiteral("mtusl"),
                         {{"kp", T::Integer}, {"fd", T::Date}, {"usl", T::Integer}, {"hoursd", T::Double}},
-                        byKey_);
+                        refused);
         for (const MonthlyHours::Entry& w : worked.entries()) {
             if (progress_)
                 progress_->checkCancelled();
-            const QString key = QString::number(w.kp);
-            rows.add({w.kp, first_, 101, double(w.hours)}, 0, key);
+            rows.add({w.kp, first_, 101, double(w.hours)}, 0, payrollRowKey(w.kp, first_, 101));
             if (!withHours.contains(w.kp))
-                rows.add({w.kp, first_, 100, double(w.hours)}, 0, key);
+                rows.add({w.kp, first_, 100, double(w.hours)}, 0, payrollRowKey(w.kp, first_, 100));
         }
         rows.finish();
         summary_.hoursRows = int(rows.rowCount() - rows.failedRows().size());
@@ -134,7 +134,8 @@ private:
             while (nextRow(q))
                 previous.emplace_back(q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3));
         }
-        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown_);
+        PayrollRowSink refused(shown_, "lsusl", "назначения услуг");
+        BulkInsert rows(db_, QStringLiteral("lsusl"), PayrollColumns::lsusl(), refused);
         for (const auto& [kp, usl, k, kd] : previous) {
             if (progress_)
                 progress_->checkCancelled();
@@ -142,7 +143,8 @@ private:
                 continue;
             present.insert({kp, usl});
             const QVariant position = (kd.isNull() || kd.toInt() == 0) ? QVariant() : QVariant(kd.toInt());
-            rows.add({kp, first_, usl, k.isNull() ? 0 : k.toInt(), position});
+            rows.add({kp, first_, usl, k.isNull() ? 0 : k.toInt(), position}, 0,
+                     payrollRowKey(kp, first_, usl));
         }
         rows.finish();
         summary_.assignmentsAdded += int(rows.rowCount() - rows.failedRows().size());
@@ -171,7 +173,6 @@ private:
     QDate previous_; // P: the first day of the month before (December of the year before for January)
     MonthFilter month_;
     CountingSink shown_;
-    EmployeeKeySink byKey_{shown_};
     EndingSink ending_;
     Progress* progress_;
     PayrollImportSummary& summary_;

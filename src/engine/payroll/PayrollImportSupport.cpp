@@ -105,6 +105,19 @@ const std::vector<BulkInsert::Column>& lsusl() {
 }
 } // namespace PayrollColumns
 
+QString payrollRowKey(int kp, const QDate& month, int usl) {
+    return QStringLiteral("сотрудник %1, месяц %2, услуга %3")
+        .arg(kp)
+        .arg(month.toString(QStringLiteral("MM.yyyy")))
+        .arg(usl);
+}
+
+void PayrollRowSink::rowFailed(const RowFailure& failure) {
+    target_.rowFailed(
+        RowFailure(QStringLiteral("Не записана строка таблицы %1 (%2): %3 — %4")
+                       .arg(QLatin1String(table_), QString::fromUtf8(what_), failure.key, failure.text)));
+}
+
 QVariantList employeeRow(const KdrkpnRecord& r) {
     return {int(r.kp), int(r.owner), r.tn, r.sname, r.fname};
 }
@@ -175,15 +188,18 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
     int written = int(lines.rowCount());
     stepDone(progress, QString());
 
-    BulkInsert bySource(db, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), shown);
+    PayrollRowSink refused(shown, "zpusl", "начисления");
+    BulkInsert bySource(db, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), refused);
     RecordProgress readZpzpfi(progress, ZpzpfiRecord::Table);
     readToEnd<ZpzpfiRecord>(adapter, bases.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
         readZpzpfi.next();
         if (r.kod > 98)
             return;
         const QDate fd = r.fd.toDate();
-        if (months.contains(fd))
-            bySource.add(accrualBySourceRow(r, monthOf(fd)));
+        if (months.contains(fd)) {
+            const QVariantList row = accrualBySourceRow(r, monthOf(fd));
+            bySource.add(row, 0, payrollRowKey(int(r.kp), monthOf(fd), row[2].toInt()));
+        }
     });
     bySource.finish();
     readZpzpfi.done();
@@ -202,12 +218,13 @@ int writeAssignments(const QSqlDatabase& db, const ImportBases& bases, const QSe
             keys.emplace_back(q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt());
     }
     const AssignmentBuilder builder(bases, knownPositions);
-    BulkInsert rows(db, QStringLiteral("lsusl"), PayrollColumns::lsusl(), shown);
+    PayrollRowSink refused(shown, "lsusl", "назначения услуг");
+    BulkInsert rows(db, QStringLiteral("lsusl"), PayrollColumns::lsusl(), refused);
     for (const auto& [kp, fd, usl] : keys) {
         if (progress)
             progress->checkCancelled();
         const AssignmentBuilder::Assignment a = builder.build(kp, fd, usl);
-        rows.add({kp, fd, usl, a.k, a.kd});
+        rows.add({kp, fd, usl, a.k, a.kd}, 0, payrollRowKey(kp, fd, usl));
     }
     rows.finish();
     return int(rows.rowCount() - rows.failedRows().size());

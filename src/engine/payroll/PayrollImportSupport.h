@@ -72,17 +72,22 @@ inline int wholeHours(qint32 hundredths) {
     return hundredths / 100;
 }
 
-// The hours steps show only the employee key of a refused row: the rows are added with the key `kp` in
-// decimal, and that is the text passed on.
-class EmployeeKeySink final : public MessageSink {
+// What names a payroll row for a person: "сотрудник 500, месяц 06.2019, услуга 101".
+QString payrollRowKey(int kp, const QDate& month, int usl);
+
+// The refused rows of one table of an import, each said whole in its text, as the windows show it and
+// kovctl prints it: "Не записана строка таблицы mtusl (часы): сотрудник 500, месяц 06.2019, услуга 101 —
+// " and the database's text. The rows are added with payrollRowKey() as their key.
+class PayrollRowSink final : public MessageSink {
 public:
-    explicit EmployeeKeySink(MessageSink& target) : target_(target) {}
-    void rowFailed(const RowFailure& failure) override {
-        target_.rowFailed(RowFailure(failure.key, failure.row));
-    }
+    PayrollRowSink(MessageSink& target, const char* table, const char* what)
+        : target_(target), table_(table), what_(what) {}
+    void rowFailed(const RowFailure& failure) override;
 
 private:
     MessageSink& target_;
+    const char* table_;
+    const char* what_;
 };
 
 // Reading a base table record by record: the progress hears the table and the count now and then, and a
