@@ -273,6 +273,10 @@ void TestPayrollImport::accrualFilters() {
     QVERIFY2(r.succeeded(), qPrintable(r.failure));
     QCOMPARE(rows(db, Accruals), expected);
     QCOMPARE(r.summary.accrualLines, int(expected.size()));
+    // Each accrual keeps the payroll base file and the record of its table it was read from.
+    const QString source = QStringLiteral("pbase01.bas:%1|1").arg(bySource ? "zpzpfi" : "zpzp");
+    QCOMPARE(rows(db, QStringLiteral("select srcf, srcr from zpusl")),
+             expected.isEmpty() ? QStringList{} : QStringList{source});
     QCOMPARE(sink.failures, QStringList{});
 }
 
