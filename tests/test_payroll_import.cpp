@@ -274,9 +274,9 @@ void TestPayrollImport::accrualFilters() {
     QCOMPARE(rows(db, Accruals), expected);
     QCOMPARE(r.summary.accrualLines, int(expected.size()));
     // Each accrual keeps the payroll base file and the record of its table it was read from.
-    const QString source = QStringLiteral("pbase01.bas:%1|1").arg(bySource ? "zpzpfi" : "zpzp");
+    const QString origin = QStringLiteral("pbase01.bas:%1|1").arg(bySource ? "zpzpfi" : "zpzp");
     QCOMPARE(rows(db, QStringLiteral("select srcf, srcr from zpusl")),
-             expected.isEmpty() ? QStringList{} : QStringList{source});
+             expected.isEmpty() ? QStringList{} : QStringList{origin});
     QCOMPARE(sink.failures, QStringList{});
 }
 

@@ -125,8 +125,8 @@ InstitutionShape smallShape() {
     InstitutionShape shape;
     shape.coreEmployees = 12;
     shape.nonCoreEmployees = 10;
-    shape.calcServices = 8;
-    shape.payrollServices = 14;
+    shape.calcServices = 12;
+    shape.payrollServices = 24;
     shape.months = 4;
     shape.expenseLines = 120;
     shape.commonKeys = 20;
