@@ -5,7 +5,11 @@
 
 #include "engine/core/Db.h"
 #include "engine/core/IniFile.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
+#include "engine/core/Ucompar.h"
 #include "windows/admin/DatabaseService.h"
+#include "windows/core/Udm.h"
 #include "windows/core/Umain.h"
 #include "windows/forms/Skins.h"
 #include "windows/refbooks/Uspr01s.h"
@@ -15,8 +19,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 class TestMainWindow : public QObject {
@@ -28,6 +34,7 @@ private slots:
     void backupAndRestoreFromTheServiceMenu();
     void itemsWithoutWindowsAreOutOfUse();
     void escapeDoesNotEndTheProgram();
+    void statusBarAndAboutNameVersionAndDatabase();
     void skinChangesNowAndForLaterWindows();
 };
 
@@ -52,7 +59,7 @@ void TestMainWindow::menuOrderAndCaptions() {
     QCOMPARE(itemsOf(1), (QStringList{"Организации", "Сотрудники", "Услуги"}));
     QCOMPARE(itemsOf(2), (QStringList{"Первоначальный импорт данных по зарплате ",
                                       "Загрузка данных из зарплаты за месяц", "|", "Загрузка затрат"}));
-    QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление"}));
+    QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление", "|", "О программе"}));
     QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности", "Группы затрат",
                                       "Закрытые месяцы", "Журнал изменений"}));
     QVERIFY(!w.menuBar()->actions()[5]->menu()); // Exit is a command on the bar
@@ -86,6 +93,7 @@ void TestMainWindow::administratorRule() {
         QCOMPARE(w.item(QString::fromUtf8(caption))->isEnabled(), available);
         QVERIFY(w.item(QString::fromUtf8(caption))->isVisible());
     }
+    QVERIFY(w.item(QStringLiteral("О программе"))->isEnabled()); // for everyone
 }
 
 // What the two items run once their files are chosen: a backup, and its restore into a new file only.
@@ -139,8 +147,37 @@ void TestMainWindow::escapeDoesNotEndTheProgram() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(w.isVisible());
+    // "Выход" asks first: No keeps the program open.
+    ScriptedMessages messages;
+    messages.answers.enqueue(TMessages::Answer::No);
+    w.item(QStringLiteral("Выход"))->trigger();
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{"Завершить работу с программой?"});
+    QVERIFY(w.isVisible());
+    messages.answers.enqueue(TMessages::Answer::Yes);
     w.item(QStringLiteral("Выход"))->trigger();
     QVERIFY(!w.isVisible());
+}
+
+// The status bar and "О программе" name the version and the database in use.
+void TestMainWindow::statusBarAndAboutNameVersionAndDatabase() {
+    SessionFixture session;
+    c_p->UserName = QStringLiteral("ECONOM");
+    TfmMain w;
+    QStringList shown;
+    for (const QLabel* label : w.statusBar()->findChildren<QLabel*>())
+        shown << label->text();
+    const QString database = dm->config().displayName();
+    QVERIFY(!database.isEmpty());
+    QCOMPARE(shown, (QStringList{"Пользователь: ECONOM", "База данных: " + database,
+                                 "Версия " + ProgramVersion::text()}));
+    QVERIFY(!ProgramVersion::text().isEmpty());
+    ScriptedMessages messages;
+    w.item(QStringLiteral("О программе"))->trigger();
+    const QStringList about = messages.texts();
+    QCOMPARE(about.size(), 1);
+    QVERIFY(about[0].contains(QStringLiteral("Версия ") + ProgramVersion::text()));
+    QVERIFY(about[0].contains(QStringLiteral("версия базы данных %1").arg(SchemaVersion::programVersion())));
+    QVERIFY(about[0].endsWith(QStringLiteral("База данных: ") + database));
 }
 
 void TestMainWindow::skinChangesNowAndForLaterWindows() {

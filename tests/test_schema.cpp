@@ -40,7 +40,7 @@ void TestSchema::tablesAndColumns_data() {
     row("spreiz", "keiz,nm");
     row("sprtmc", "ktmc,kod1c,nm,keiz");
     row("implock", "kind,tm");
-    row("rsjrn", "npp,fd1,fd2,summa,hours");
+    row("rsjrn", "npp,fd1,fd2,summa,hours,sts,apusr,aptm,runusr,runtm,inhash");
     row("rskpuz", "npp,kp,usl,dol,uslz,summa,hours");
     row("rskpur", "npp,kp,usl,dol,uslz,summa,hours,pr,proc");
     row("rschu", "npp,usl,fd1,fd2,summa,hours,proc");

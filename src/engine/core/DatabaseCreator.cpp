@@ -77,8 +77,9 @@ void fillNew(const ConnectionConfig& config, const std::function<void(const QSql
         QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
         DatabaseCreator::runScript(db, QStringLiteral(":/db/schema.sql"));
         DatabaseCreator::runScript(db, QStringLiteral(":/db/grants.sql"));
-        SchemaVersion::upgrade(db);
+        // Before the migrations, whose change log would otherwise count the new base's own row as an edit.
         CommonCostService::ensure(db);
+        SchemaVersion::upgrade(db);
         if (fill)
             fill(db);
     } catch (...) {

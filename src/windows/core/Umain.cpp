@@ -19,10 +19,17 @@
 #include "windows/refbooks/Uspr01s.h"
 #include "windows/refbooks/Uspr02s.h"
 #include "windows/refbooks/Uspr03s.h"
+#include "windows/service/Messages.h"
+
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
+#include "engine/core/Ucompar.h"
 
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 TfmMain* fmMain = nullptr;
@@ -34,6 +41,7 @@ TfmMain::TfmMain(QWidget* parent) : TfmAbstr(parent), menuBar_(new QMenuBar(this
     layoutMain()->addWidget(new MainPicture(this), 1);
     buildMenu();
     buildThemeChooser();
+    buildStatusBar();
     // Only users of status 0 administer; the menu stays visible but out of use for the others.
     miAdmin->menuAction()->setEnabled(c_p && c_p->UserStatus == 0);
 }
@@ -83,6 +91,9 @@ void TfmMain::buildMenu() {
             [] { ShowRestore(); });
     for (QAction* a : service->actions())
         a->setEnabled(administrator);
+    service->addSeparator();
+    connect(addItem(service, QStringLiteral("О программе")), &QAction::triggered, this,
+            [] { Msg::information(aboutText()); });
 
     miAdmin = menuBar_->addMenu(QStringLiteral("Администратор"));
     miAdmin->setObjectName(QStringLiteral("miAdmin"));
@@ -153,7 +164,37 @@ void TfmMain::dxBarButton33Click() {
 }
 
 void TfmMain::dxBarButton5Click() {
-    close();
+    if (Msg::askYesNo(QStringLiteral("Завершить работу с программой?")))
+        close();
+}
+
+namespace {
+QString databaseInUse() {
+    return dm ? dm->config().displayName() : QString();
+}
+} // namespace
+
+QString TfmMain::aboutText() {
+    QString text =
+        QStringLiteral("KOV — расчет нормативных затрат на оказание услуг\nВерсия %1, версия базы данных %2")
+            .arg(ProgramVersion::text())
+            .arg(SchemaVersion::programVersion());
+    if (const QString database = databaseInUse(); !database.isEmpty())
+        text += QStringLiteral("\nБаза данных: %1").arg(database);
+    return text;
+}
+
+// Who is signed in, to which database, and which version: what a user reads out when asking for help.
+void TfmMain::buildStatusBar() {
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+    if (c_p && !c_p->UserName.isEmpty())
+        statusBar_->addWidget(new QLabel(QStringLiteral("Пользователь: %1").arg(c_p->UserName), statusBar_));
+    if (const QString database = databaseInUse(); !database.isEmpty())
+        statusBar_->addWidget(new QLabel(QStringLiteral("База данных: %1").arg(database), statusBar_), 1);
+    statusBar_->addPermanentWidget(
+        new QLabel(QStringLiteral("Версия %1").arg(ProgramVersion::text()), statusBar_));
+    layoutMain()->addWidget(statusBar_);
 }
 
 void TfmMain::dxSkinChooserGalleryItem1SkinChanged(const QString& name) {

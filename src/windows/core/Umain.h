@@ -5,6 +5,7 @@
 class QMenu;
 class QMenuBar;
 class QActionGroup;
+class QStatusBar;
 
 // The main window: the menu from which every other window opens, the Administrator menu (only for users
 // of status 0) and the skin chooser "Тема".
@@ -18,6 +19,9 @@ public:
     QMenu* themeMenu;
     // Finds a menu item by its caption, for tests and for enabling items as windows arrive.
     QAction* item(const QString& caption) const;
+    QStatusBar* statusBar() const { return statusBar_; }
+    // "О программе": the version, the database's schema version and the database in use.
+    static QString aboutText();
 
 private slots:
     void dxBarButton6Click();  // organizations
@@ -31,8 +35,10 @@ private:
     QAction* addItem(QMenu* menu, const QString& caption, void (TfmMain::*handler)() = nullptr);
     void buildMenu();
     void buildThemeChooser();
+    void buildStatusBar();
 
     QMenuBar* menuBar_;
+    QStatusBar* statusBar_ = nullptr;
 };
 
 extern TfmMain* fmMain;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+
 #include <QChartView>
 #include <QDesktopServices>
 #include <QEvent>
@@ -26,12 +27,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <array>
 
 namespace {
 using CostGroups::Group;
 
 const QString NoVolume = QStringLiteral("объем не указан");
 const QColor Beyond(255, 205, 205);
+// One colour per group, each readable on a white or a dark background: the theme's own palette has
+// near-white shades that hide a group.
+const std::array<QColor, CostGroups::NormativeCount> GroupColours{
+    QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x2c), QColor(0x17, 0xbe, 0xcf), QColor(0xff, 0x7f, 0x0e),
+    QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
+    QColor(0xbc, 0xbd, 0x22), QColor(0x7f, 0x7f, 0x7f)};
 
 QStandardItem* text(const QString& value) {
     auto* item = new QStandardItem(value);
@@ -245,6 +253,8 @@ void NormativeWindow::fillChart(const NormativeResult& r) {
     std::vector<QBarSet*> sets;
     for (int g = 0; g < CostGroups::NormativeCount; ++g) {
         auto* set = new QBarSet(CostGroups::code(Group(g)));
+        set->setColor(GroupColours[size_t(g)]);
+        set->setBorderColor(GroupColours[size_t(g)]);
         sets.push_back(set);
     }
     double top = 0;
