@@ -492,7 +492,9 @@ void TestPayrollImport::initialImportTwiceGivesSameTables() {
     runQuery(db, QStringLiteral("update mtusl set hoursd=1.5 where kp=12 and usl=100"));
     QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
     QCOMPARE(snapshot(db), first);
-    QVERIFY(first.contains(QStringLiteral("zpusl:13|2019-05-01|100|1|0|1|0|2019-05-01|300|500|NULL")));
+    // The fourth record of "zpzp" (the third, code 99, is skipped but counted).
+    QVERIFY(first.contains(
+        QStringLiteral("zpusl:13|2019-05-01|100|1|0|1|0|2019-05-01|300|500|NULL|pbase01.bas:zpzp|4")));
     QCOMPARE(sink.failures, QStringList{});
 }
 

@@ -152,10 +152,15 @@ Tfmrs1e::Tfmrs1e(QWidget* parent)
     openVolumes = [](int npp) { ShowVolumeWindow(npp); };
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
     presentSources = [](SourcesWindow& window) { window.exec(); };
-    connect(grid3, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { showCostSources(index.row()); });
-    connect(grid1, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { showHoursSources(index.row()); });
+    // The press of a double click makes its row the current one; a click beside the rows opens nothing.
+    connect(grid3, &KovGrid::doubleClickedAnywhere, this, [this] {
+        if (grid3->currentIndex().isValid())
+            showCostSources(grid3->currentIndex().row());
+    });
+    connect(grid1, &KovGrid::doubleClickedAnywhere, this, [this] {
+        if (grid1->currentIndex().isValid())
+            showHoursSources(grid1->currentIndex().row());
+    });
     for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp, bnVolumes, bnNormative})
         b->setAutoDefault(false);
 
