@@ -599,9 +599,11 @@ void TestCalcWindows::doubleClickListsSources() {
         QVERIFY2(shown[2].contains(QStringLiteral("|источник не записан|")), qPrintable(shown[2]));
 
         const QModelIndex hours = calc.grid1->model()->index(0, 1);
-        QTest::mouseDClick(calc.grid1->viewport(), Qt::LeftButton, {}, calc.grid1->visualRect(hours).center());
+        QTest::mouseDClick(calc.grid1->viewport(), Qt::LeftButton, {},
+                           calc.grid1->visualRect(hours).center());
         QCOMPARE(shown.size(), 6);
-        QVERIFY2(shown[3].startsWith(QStringLiteral("Часы: ") + hours.data().toString()), qPrintable(shown[3]));
+        QVERIFY2(shown[3].startsWith(QStringLiteral("Часы: ") + hours.data().toString()),
+                 qPrintable(shown[3]));
         QVERIFY2(shown[4].startsWith(QStringLiteral("Строк часов: ")), qPrintable(shown[4]));
         QVERIFY(!shown[5].isEmpty());
 

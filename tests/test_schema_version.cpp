@@ -133,8 +133,9 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
     // The cost lines and accruals of an older database have no recorded source; the hours log is readable
     // through the procedure the work account may run.
     QTest::newRow("005_sources")
-        << QStringLiteral("select (select count(*) from zatsrc) + (select count(*) from zpusl where srcf is not "
-                          "null or srcr is not null) + (select count(*) from kov_hours_log(1)) from rdb$database")
+        << QStringLiteral(
+               "select (select count(*) from zatsrc) + (select count(*) from zpusl where srcf is not "
+               "null or srcr is not null) + (select count(*) from kov_hours_log(1)) from rdb$database")
         << QVariant(0);
 }
 

@@ -69,11 +69,12 @@ void writeBook(const QString& path, const std::vector<BookRow>& rows) {
 // the number of rows written.
 int replaceCostsByWorkbooks(const QSqlDatabase& db, const QString& folder) {
     std::map<std::pair<QDate, int>, std::vector<BookRow>> books;
-    QSqlQuery q = runQuery(db, QStringLiteral("select z.fd, z.kodr, c.nm1, z.kosg, z.kvd, s.nm1, z.kodmat, "
-                                              "z.vol, z.summa from zatr1c z "
-                                              "left join spruslc c on c.kodusl = z.usl "
-                                              "left join sprst s on s.kosg = z.kosg and s.kodst = z.kodst "
-                                              "order by z.fd, z.kodr, z.usl, z.kosg, z.kvd, z.kodst, z.kodmat"));
+    QSqlQuery q =
+        runQuery(db, QStringLiteral("select z.fd, z.kodr, c.nm1, z.kosg, z.kvd, s.nm1, z.kodmat, "
+                                    "z.vol, z.summa from zatr1c z "
+                                    "left join spruslc c on c.kodusl = z.usl "
+                                    "left join sprst s on s.kosg = z.kosg and s.kodst = z.kodst "
+                                    "order by z.fd, z.kodr, z.usl, z.kosg, z.kvd, z.kodst, z.kodmat"));
     int rows = 0;
     int line = 0;
     while (q.next()) {
@@ -82,8 +83,14 @@ int replaceCostsByWorkbooks(const QSqlDatabase& db, const QString& folder) {
         const int parts = std::abs(whole) >= 3 ? 1 + line % 3 : 1;
         qint64 left = whole;
         for (int p = 0; p < parts; ++p) {
-            BookRow row{q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toString(),
-                        p + 1 == parts ? left : whole / parts, {}, {}, 0};
+            BookRow row{q.value(2).toString(),
+                        q.value(3).toInt(),
+                        q.value(4).toInt(),
+                        q.value(5).toString(),
+                        p + 1 == parts ? left : whole / parts,
+                        {},
+                        {},
+                        0};
             left -= row.kopecks;
             if (const int kodmat = q.value(6).toInt(); kodmat != 0) {
                 row.materialCode = QStringLiteral("М-%1").arg(kodmat, 4, 10, QLatin1Char('0'));
@@ -97,8 +104,9 @@ int replaceCostsByWorkbooks(const QSqlDatabase& db, const QString& folder) {
     }
     runQuery(db, QStringLiteral("delete from zatr1c"));
     for (const auto& [key, bookRows] : books) {
-        const QString path = QStringLiteral("%1/%2_%3.xlsx")
-                                 .arg(folder, kindPrefix(key.second), key.first.toString(QStringLiteral("MM_yyyy")));
+        const QString path =
+            QStringLiteral("%1/%2_%3.xlsx")
+                .arg(folder, kindPrefix(key.second), key.first.toString(QStringLiteral("MM_yyyy")));
         writeBook(path, bookRows);
         importCosts(db, path);
     }
@@ -135,11 +143,14 @@ InstitutionShape smallShape() {
 
 std::vector<Sources::CostRowKey> costRowKeys(const QSqlDatabase& db) {
     std::vector<Sources::CostRowKey> keys;
-    for (const auto& [table, kind] : {std::pair{"rszatrz", CostKind::Direct}, {"rszatrr", CostKind::Distributed}}) {
+    for (const auto& [table, kind] :
+         {std::pair{"rszatrz", CostKind::Direct}, {"rszatrr", CostKind::Distributed}}) {
         QSqlQuery q = runQuery(
-            db, QStringLiteral("select usl, kosg, kodst, kodmat from %1 where npp=1").arg(QLatin1String(table)));
+            db,
+            QStringLiteral("select usl, kosg, kodst, kodmat from %1 where npp=1").arg(QLatin1String(table)));
         while (q.next())
-            keys.push_back({kind, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+            keys.push_back(
+                {kind, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
     }
     return keys;
 }
@@ -180,11 +191,12 @@ void TestSources::mergedLinesKeepEveryRow() {
                      {QStringLiteral("Выставки"), 211, 4, QStringLiteral("Оплата"), -25, {}, {}, 0}});
     for (int pass = 0; pass < 2; ++pass) { // a second import replaces the rows, never adds to them
         importCosts(db, path);
-        QSqlQuery q = runQuery(db, QStringLiteral("select s.kosg, s.fname, s.sheet, s.nrow, s.summa, z.summa "
-                                                  "from zatsrc s join zatr1c z on z.fd = s.fd and z.kodr = s.kodr "
-                                                  "and z.usl = s.usl and z.kosg = s.kosg and z.kvd = s.kvd "
-                                                  "and z.kodst = s.kodst and z.kodmat = s.kodmat "
-                                                  "order by s.nrow"));
+        QSqlQuery q =
+            runQuery(db, QStringLiteral("select s.kosg, s.fname, s.sheet, s.nrow, s.summa, z.summa "
+                                        "from zatsrc s join zatr1c z on z.fd = s.fd and z.kodr = s.kodr "
+                                        "and z.usl = s.usl and z.kosg = s.kosg and z.kvd = s.kvd "
+                                        "and z.kodst = s.kodst and z.kodmat = s.kodmat "
+                                        "order by s.nrow"));
         QStringList rows;
         while (q.next())
             rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -193,9 +205,10 @@ void TestSources::mergedLinesKeepEveryRow() {
                         .arg(q.value(3).toInt())
                         .arg(q.value(4).toDouble())
                         .arg(q.value(5).toDouble());
-        QCOMPARE(rows, (QStringList{"211|ПР_03_2019.xlsx|TDSheet|6|10|30.25", "226|ПР_03_2019.xlsx|TDSheet|7|5|5",
-                                    "211|ПР_03_2019.xlsx|TDSheet|8|20.5|30.25",
-                                    "211|ПР_03_2019.xlsx|TDSheet|9|-0.25|30.25"}));
+        QCOMPARE(rows,
+                 (QStringList{"211|ПР_03_2019.xlsx|TDSheet|6|10|30.25", "226|ПР_03_2019.xlsx|TDSheet|7|5|5",
+                              "211|ПР_03_2019.xlsx|TDSheet|8|20.5|30.25",
+                              "211|ПР_03_2019.xlsx|TDSheet|9|-0.25|30.25"}));
     }
 }
 
@@ -245,19 +258,20 @@ void TestSources::shareOfACommonLineIsSplitOverItsRows() {
     QSqlDatabase db = tdb.user();
     QTemporaryDir dir;
     calculateFromWorkbooks(db, dir.path(), 11, smallShape());
-    QSqlQuery q = runQuery(db, QStringLiteral("select first 1 r.usl, r.kosg, r.kodst, r.kodmat, r.summa, c.summa "
-                                              "from rszatrr r join rszatrr c on c.npp = r.npp and c.usl = 100 "
-                                              "and c.kosg = r.kosg and c.kodst = r.kodst and c.kodmat = r.kodmat "
-                                              "where r.npp = 1 and r.usl < 100 and r.summa > 10 and c.summa > 100 "
-                                              "and (select count(*) from rszatrr o where o.npp = 1 and o.usl < 100 "
-                                              "and o.kosg = r.kosg and o.kodst = r.kodst and o.kodmat = r.kodmat) > 1 "
-                                              "order by c.summa desc"));
+    QSqlQuery q =
+        runQuery(db, QStringLiteral("select first 1 r.usl, r.kosg, r.kodst, r.kodmat, r.summa, c.summa "
+                                    "from rszatrr r join rszatrr c on c.npp = r.npp and c.usl = 100 "
+                                    "and c.kosg = r.kosg and c.kodst = r.kodst and c.kodmat = r.kodmat "
+                                    "where r.npp = 1 and r.usl < 100 and r.summa > 10 and c.summa > 100 "
+                                    "and (select count(*) from rszatrr o where o.npp = 1 and o.usl < 100 "
+                                    "and o.kosg = r.kosg and o.kodst = r.kodst and o.kodmat = r.kodmat) > 1 "
+                                    "order by c.summa desc"));
     QVERIFY(q.next());
     const Sources::CostRowKey share{CostKind::Distributed, q.value(0).toInt(), q.value(1).toInt(),
                                     q.value(2).toInt(), q.value(3).toInt()};
     const Sources::CostSources s = Sources::ofCost(db, 1, share);
-    const Sources::CostSources whole = Sources::ofCost(db, 1, {CostKind::Distributed, 100, share.kosg,
-                                                               share.kodst, share.kodmat});
+    const Sources::CostSources whole =
+        Sources::ofCost(db, 1, {CostKind::Distributed, 100, share.kosg, share.kodst, share.kodmat});
     QCOMPARE(s.kopecks, Sources::kopecksOf(q.value(4).toDouble()));
     QCOMPARE(whole.kopecks, Sources::kopecksOf(q.value(5).toDouble()));
     QCOMPARE(s.lines.size(), whole.lines.size());
@@ -297,7 +311,7 @@ void TestSources::sourcesSheetListsEachAmountsRows() {
         for (const Sources::CostSourceLine& line : cost.lines) {
             QCOMPARE(sheet.text(row, 1), cost.key.kind == CostKind::Direct ? QStringLiteral("Прямые")
                                          : cost.key.usl == 100             ? QStringLiteral("Общие")
-                                                                           : QStringLiteral("Доля общих"));
+                                                               : QStringLiteral("Доля общих"));
             QCOMPARE(sheet.wholeNumber(row, 2), cost.key.usl);
             QCOMPARE(sheet.wholeNumber(row, 3), cost.key.kosg);
             QCOMPARE(Sources::kopecksOf(sheet.number(row, 6)), cost.kopecks);
@@ -314,10 +328,10 @@ void TestSources::sourcesSheetListsEachAmountsRows() {
     if (tdb.onServer())
         return; // kovctl takes the server's accounts from the files beside it
     const QString byKovctl = dir.filePath(QStringLiteral("kovctl.xlsx"));
-    const KovctlResult r = runKovctl(tdb.config().displayName(),
-                                     {QStringLiteral("report"), QStringLiteral("costs"), QStringLiteral("--npp"),
-                                      QStringLiteral("1"), QStringLiteral("--sources"), QStringLiteral("--out"),
-                                      byKovctl});
+    const KovctlResult r =
+        runKovctl(tdb.config().displayName(),
+                  {QStringLiteral("report"), QStringLiteral("costs"), QStringLiteral("--npp"),
+                   QStringLiteral("1"), QStringLiteral("--sources"), QStringLiteral("--out"), byKovctl});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(WorkbookReader(byKovctl).sheet(QStringLiteral("Источники")).lastRow(), row - 1);
 }
@@ -338,13 +352,16 @@ void TestSources::hoursTellWhatWroteThem() {
         QStringList texts;
         for (const Sources::HoursRow& row : Sources::ofHours(db, 1, 7).rows) {
             const bool user = row.origin.startsWith(QStringLiteral("введено пользователем Сидорова "));
-            const bool payroll = row.origin.startsWith(
-                QStringLiteral("загрузка зарплаты за %1 (").arg(row.month.toString(QStringLiteral("MM.yyyy"))));
+            const bool payroll =
+                row.origin.startsWith(QStringLiteral("загрузка зарплаты за %1 (")
+                                          .arg(row.month.toString(QStringLiteral("MM.yyyy"))));
             texts << QStringLiteral("%1 %2 %3: %4")
                          .arg(row.month.toString(QStringLiteral("MM.yyyy")))
                          .arg(row.usl)
                          .arg(row.hours)
-                         .arg(user ? QStringLiteral("user") : payroll ? QStringLiteral("payroll") : row.origin);
+                         .arg(user      ? QStringLiteral("user")
+                              : payroll ? QStringLiteral("payroll")
+                                        : row.origin);
         }
         return texts;
     };
@@ -373,11 +390,12 @@ void TestSources::hoursTellWhatWroteThem() {
         TransactionScope tx(db);
         ChangeLog::markBulk(db);
         ChangeLog::write(db, ChangeLog::Kind::Import,
-                         QStringLiteral("зарплата, первоначальный импорт 01.2019–06.2019"), QString(), QString());
+                         QStringLiteral("зарплата, первоначальный импорт 01.2019–06.2019"), QString(),
+                         QString());
         tx.commit();
     }
-    QCOMPARE(origins(), (QStringList{"03.2019 100 150: payroll", "03.2019 101 160: payroll",
-                                     "04.2019 5 20: payroll"}));
+    QCOMPARE(origins(),
+             (QStringList{"03.2019 100 150: payroll", "03.2019 101 160: payroll", "04.2019 5 20: payroll"}));
 }
 
 // The demo database of the first version, upgraded: its calculation's amounts trace to their cost lines,

@@ -121,7 +121,7 @@ const char* tableOf(Sources::CostKind kind) {
 
 // The cost rows of a calculation with their amounts, in the order of the reports.
 std::vector<std::pair<Sources::CostRowKey, qint64>> costRows(const QSqlDatabase& db, int npp,
-                                                            Sources::CostKind kind) {
+                                                             Sources::CostKind kind) {
     QSqlQuery q = runQuery(db,
                            QStringLiteral("select usl, kosg, kodst, kodmat, summa from %1 where npp=:npp "
                                           "order by kosg, kodst, kodmat, usl")
@@ -129,8 +129,9 @@ std::vector<std::pair<Sources::CostRowKey, qint64>> costRows(const QSqlDatabase&
                            {{"npp", npp}});
     std::vector<std::pair<Sources::CostRowKey, qint64>> rows;
     while (nextRow(q))
-        rows.push_back({{kind, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()},
-                        Sources::kopecksOf(q.value(4).toDouble())});
+        rows.push_back(
+            {{kind, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()},
+             Sources::kopecksOf(q.value(4).toDouble())});
     return rows;
 }
 
@@ -190,7 +191,8 @@ QString originOf(const std::vector<LogEntry>& log, int kp, const QDate& month, i
                 firstImport = &e;
         }
     }
-    const bool userKept = entered && usl != PayrollTotalService && (!firstImport || entered->id > firstImport->id);
+    const bool userKept =
+        entered && usl != PayrollTotalService && (!firstImport || entered->id > firstImport->id);
     if (userKept)
         return QStringLiteral("введено пользователем %1 %2").arg(entered->user, whenText(*entered));
     if (imported)
@@ -220,15 +222,12 @@ qint64 CostSources::linesKopecks() const {
 CostSources ofCost(const QSqlDatabase& db, int npp, const CostRowKey& key) {
     TransactionScope tx(db);
     const Period period = periodOf(db, npp);
-    const QVariant amount = scalar(db,
-                                   QStringLiteral("select summa from %1 where npp=:npp and usl=:usl and "
-                                                  "kosg=:kosg and kodst=:kodst and kodmat=:kodmat")
-                                       .arg(QLatin1String(tableOf(key.kind))),
-                                   {{"npp", npp},
-                                    {"usl", key.usl},
-                                    {"kosg", key.kosg},
-                                    {"kodst", key.kodst},
-                                    {"kodmat", key.kodmat}});
+    const QVariant amount = scalar(
+        db,
+        QStringLiteral("select summa from %1 where npp=:npp and usl=:usl and "
+                       "kosg=:kosg and kodst=:kodst and kodmat=:kodmat")
+            .arg(QLatin1String(tableOf(key.kind))),
+        {{"npp", npp}, {"usl", key.usl}, {"kosg", key.kosg}, {"kodst", key.kodst}, {"kodmat", key.kodmat}});
     const auto [service, kosg, kodst, kodmat] = sourceKeyOf(key);
     QSqlQuery q = runQuery(db, SourceRowsSql.arg(OneKeyFilter),
                            {{"fd1", period.fd1},
@@ -251,8 +250,8 @@ std::vector<CostSources> ofAllCosts(const QSqlDatabase& db, int npp) {
     for (const CostKind kind : {CostKind::Direct, CostKind::Distributed})
         for (const auto& [key, kopecks] : costRows(db, npp, kind)) {
             const auto found = grouped.find(sourceKeyOf(key));
-            result.push_back(sourcesOf(key, kopecks,
-                                       found == grouped.end() ? std::vector<CostSourceLine>{} : found->second));
+            result.push_back(sourcesOf(
+                key, kopecks, found == grouped.end() ? std::vector<CostSourceLine>{} : found->second));
         }
     tx.commit();
     return result;
@@ -266,8 +265,8 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
     result.employee =
         scalar(db, QStringLiteral("select sname from otzkpn where kp=:kp"), {{"kp", kp}}).toString();
     std::vector<LogEntry> log;
-    QSqlQuery l = runQuery(
-        db, QStringLiteral("select id, tm, usr, kind, what, aft from kov_hours_log(:kp)"), {{"kp", kp}});
+    QSqlQuery l = runQuery(db, QStringLiteral("select id, tm, usr, kind, what, aft from kov_hours_log(:kp)"),
+                           {{"kp", kp}});
     while (nextRow(l))
         log.push_back({l.value(0).toLongLong(), l.value(1).toDateTime(), l.value(2).toString(),
                        l.value(3).toString(), l.value(4).toString(), l.value(5).toString()});

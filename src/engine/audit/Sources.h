@@ -34,11 +34,11 @@ struct CostRowKey {
 // One workbook row behind a cost row; a cost line without recorded rows gives one of these with an
 // empty file.
 struct CostSourceLine {
-    QDate month;     // the cost line's month
-    int kodr = 0;    // its kind of source (1 ПР, 2 ОБ, 3 НА)
-    QString file;    // the workbook's file name; empty: not recorded
-    QString sheet;   // its sheet
-    int row = 0;     // the sheet row (0 when not recorded)
+    QDate month;           // the cost line's month
+    int kodr = 0;          // its kind of source (1 ПР, 2 ОБ, 3 НА)
+    QString file;          // the workbook's file name; empty: not recorded
+    QString sheet;         // its sheet
+    int row = 0;           // the sheet row (0 when not recorded)
     qint64 rowKopecks = 0; // the row's own amount
     qint64 kopecks = 0;    // what of it the cost row holds: all of it, or the share of a service
     double vol = 0;        // the row's quantity
@@ -70,9 +70,9 @@ std::vector<CostSources> ofAllCosts(const QSqlDatabase& db, int npp);
 // One hours row of an employee over a calculation's period, and what wrote it.
 struct HoursRow {
     QDate month;
-    int usl = 0;      // the payroll service (100: hours to distribute, 101: the payroll's total)
+    int usl = 0; // the payroll service (100: hours to distribute, 101: the payroll's total)
     double hours = 0;
-    QString origin;   // "загрузка зарплаты …", "введено пользователем …" or NotRecorded
+    QString origin; // "загрузка зарплаты …", "введено пользователем …" or NotRecorded
 };
 
 struct HoursSources {

@@ -40,11 +40,11 @@ QHash<QPair<int, int>, QString> articleNames(const QSqlDatabase& db) {
 
 void writeHeader(WorkbookSheet& sheet) {
     sheet.setText(1, 1, QStringLiteral("Источники сумм расчета"));
-    const QStringList captions{QStringLiteral("Затраты"),     QStringLiteral("Услуга"),
-                               QStringLiteral("КОСГОУ"),      QStringLiteral("Статья"),
-                               QStringLiteral("Материал"),    QStringLiteral("Сумма в расчете"),
-                               QStringLiteral("Месяц"),       QStringLiteral("Файл"),
-                               QStringLiteral("Лист"),        QStringLiteral("Строка"),
+    const QStringList captions{QStringLiteral("Затраты"),      QStringLiteral("Услуга"),
+                               QStringLiteral("КОСГОУ"),       QStringLiteral("Статья"),
+                               QStringLiteral("Материал"),     QStringLiteral("Сумма в расчете"),
+                               QStringLiteral("Месяц"),        QStringLiteral("Файл"),
+                               QStringLiteral("Лист"),         QStringLiteral("Строка"),
                                QStringLiteral("Сумма строки"), QStringLiteral("В том числе в сумме расчета")};
     for (int c = 0; c < captions.size(); ++c)
         sheet.setText(HeaderRow, Kind + c, captions[c]);

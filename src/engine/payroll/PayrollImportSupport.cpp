@@ -84,9 +84,9 @@ const std::vector<BulkInsert::Column>& sprkd() {
 
 const std::vector<BulkInsert::Column>& zpusl() {
     static const std::vector<BulkInsert::Column> c = {
-        {"kp", T::Integer},  {"fd", T::Date},     {"usl", T::Integer}, {"kod", T::Integer},
-        {"knu", T::Integer}, {"np", T::Integer},  {"sob", T::Integer}, {"fd1", T::Date},
-        {"kd", T::Integer},  {"summa", T::Double},  {"srcf", T::Text},   {"srcr", T::Integer}};
+        {"kp", T::Integer},  {"fd", T::Date},      {"usl", T::Integer}, {"kod", T::Integer},
+        {"knu", T::Integer}, {"np", T::Integer},   {"sob", T::Integer}, {"fd1", T::Date},
+        {"kd", T::Integer},  {"summa", T::Double}, {"srcf", T::Text},   {"srcr", T::Integer}};
     return c;
 }
 

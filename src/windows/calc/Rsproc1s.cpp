@@ -34,9 +34,9 @@ const QString JournalSql =
                    "case when %1 then ': ' || '%2' else '' end as state, "
                    "rs.runusr, rs.runtm, rs.apusr, rs.aptm from rsjrn rs order by rs.npp")
         .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
-const QString RkpSql = QStringLiteral(
-    "select n.npp,z.sname,n.usl,n.hours,n.kp from rskpur n left join spruslz r on r.usl=n.usl left join otzkpn z "
-    "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
+const QString RkpSql = QStringLiteral("select n.npp,z.sname,n.usl,n.hours,n.kp from rskpur n left join "
+                                      "spruslz r on r.usl=n.usl left join otzkpn z "
+                                      "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
 const QString NzSql =
     QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol,n.kosg,n.kodst,n.kodmat from rszatrr n "
                    "left join spruslz r on "

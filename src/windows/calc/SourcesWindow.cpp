@@ -24,8 +24,8 @@ QStandardItem* item(const QString& text, bool number = false) {
 } // namespace
 
 SourcesWindow::SourcesWindow(QWidget* parent)
-    : QDialog(parent), lbTitle(new QLabel(this)), grid(new KovGrid(this)), model(new QStandardItemModel(this)),
-      lbNote(new QLabel(this)) {
+    : QDialog(parent), lbTitle(new QLabel(this)), grid(new KovGrid(this)),
+      model(new QStandardItemModel(this)), lbNote(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Источники"));
     resize(820, 360);
     auto* layout = new QVBoxLayout(this);
@@ -61,7 +61,8 @@ void SourcesWindow::showCost(const Sources::CostSources& sources, const QString&
                           item(money(line.rowKopecks), true), item(money(line.kopecks), true)});
     grid->setRelativeWidths({60, 220, 90, 60, 100, 100});
     if (sources.lines.empty())
-        lbNote->setText(QStringLiteral("Строки затрат периода не найдены: исходные данные изменены после расчета."));
+        lbNote->setText(
+            QStringLiteral("Строки затрат периода не найдены: исходные данные изменены после расчета."));
     else if (sources.complete())
         lbNote->setText(QStringLiteral("Строк: %1, сумма %2 — равна сумме расчета.")
                             .arg(sources.lines.size())
@@ -76,12 +77,12 @@ void SourcesWindow::showCost(const Sources::CostSources& sources, const QString&
 void SourcesWindow::showHours(const Sources::HoursSources& sources) {
     lbTitle->setText(QStringLiteral("Часы: %1 (код %2)").arg(sources.employee).arg(sources.kp));
     model->clear();
-    model->setHorizontalHeaderLabels(
-        {QStringLiteral("Месяц"), QStringLiteral("Услуга"), QStringLiteral("Часы"), QStringLiteral("Источник")});
+    model->setHorizontalHeaderLabels({QStringLiteral("Месяц"), QStringLiteral("Услуга"),
+                                      QStringLiteral("Часы"), QStringLiteral("Источник")});
     for (const Sources::HoursRow& row : sources.rows)
         model->appendRow({item(row.month.toString(QStringLiteral("MM.yyyy"))),
-                          item(QString::number(row.usl), true), item(NumberDelegate::format(row.hours, 2), true),
-                          item(row.origin)});
+                          item(QString::number(row.usl), true),
+                          item(NumberDelegate::format(row.hours, 2), true), item(row.origin)});
     grid->setRelativeWidths({60, 60, 70, 400});
     lbNote->setText(sources.rows.empty() ? QStringLiteral("Строк часов за период нет.")
                                          : QStringLiteral("Строк часов: %1").arg(sources.rows.size()));
