@@ -38,7 +38,8 @@ SourcesWindow::SourcesWindow(QWidget* parent)
     layout->addWidget(grid, 1);
     lbNote->setWordWrap(true);
     layout->addWidget(lbNote);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
