@@ -135,7 +135,8 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
     QTest::newRow("005_sources")
         << QStringLiteral(
                "select (select count(*) from zatsrc) + (select count(*) from zpusl where srcf is not "
-               "null or srcr is not null) + (select count(*) from kov_hours_log(1)) from rdb$database")
+               "null or srcr is not null) + (select count(*) from kov_hours_log(1, '2026-09-01', "
+               "'2026-11-01')) from rdb$database")
         << QVariant(0);
 }
 

@@ -31,17 +31,24 @@ commit;
 
 set term ^ ;
 
--- What the log says of one employee's hours: the entries of his hours rows and every payroll import,
--- oldest first. The work account may not read the log; this is the part of it a calculation's reader
--- needs to tell where hours came from.
-create procedure kov_hours_log (kp integer)
+-- What the log says of one employee's hours over fd1..fd2: the entries of each of his hours rows, then
+-- every payroll import. The work account may not read the log; this is the part of it a calculation's
+-- reader needs to tell where hours came from. Each row's entries are found by its exact name on the index.
+create procedure kov_hours_log (kp integer, fd1 date, fd2 date)
 returns (id bigint, tm timestamp, usr varchar(30), kind varchar(30), what varchar(200), aft varchar(500))
 as
+  declare fd date;
+  declare usl integer;
+  declare name varchar(200);
 begin
-  for select id, tm, usr, kind, what, aft from chglog
-      where (kind = 'часы' and what starting with 'сотрудник ' || :kp || ', ')
-         or (kind = 'импорт' and what starting with 'зарплата')
-      order by id
+  for select fd, usl from mtusl where kp = :kp and fd >= :fd1 and fd <= :fd2 into :fd, :usl do
+  begin
+    select name from kov_row_name(:kp, :fd, :usl) into :name;
+    for select id, tm, usr, kind, what, aft from chglog where kind = 'часы' and what = :name
+        into :id, :tm, :usr, :kind, :what, :aft do
+      suspend;
+  end
+  for select id, tm, usr, kind, what, aft from chglog where kind = 'импорт' and what starting with 'зарплата'
       into :id, :tm, :usr, :kind, :what, :aft do
     suspend;
 end^
@@ -49,5 +56,7 @@ end^
 set term ; ^
 
 grant select on chglog to procedure kov_hours_log;
+grant select on mtusl to procedure kov_hours_log;
+grant execute on procedure kov_row_name to procedure kov_hours_log;
 grant execute on procedure kov_hours_log to ADM_KOV, USR_KOV;
 grant all on zatsrc to ADM_KOV, USR_KOV;

@@ -265,11 +265,14 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
     result.employee =
         scalar(db, QStringLiteral("select sname from otzkpn where kp=:kp"), {{"kp", kp}}).toString();
     std::vector<LogEntry> log;
-    QSqlQuery l = runQuery(db, QStringLiteral("select id, tm, usr, kind, what, aft from kov_hours_log(:kp)"),
-                           {{"kp", kp}});
+    QSqlQuery l = runQuery(
+        db, QStringLiteral("select id, tm, usr, kind, what, aft from kov_hours_log(:kp, :fd1, :fd2)"),
+        {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
     while (nextRow(l))
         log.push_back({l.value(0).toLongLong(), l.value(1).toDateTime(), l.value(2).toString(),
                        l.value(3).toString(), l.value(4).toString(), l.value(5).toString()});
+    // Oldest first: the later of two entries of a row is what stands.
+    std::sort(log.begin(), log.end(), [](const LogEntry& a, const LogEntry& b) { return a.id < b.id; });
     QSqlQuery q = runQuery(db,
                            QStringLiteral("select fd, usl, hoursd from mtusl where kp=:kp and fd>=:fd1 and "
                                           "fd<=:fd2 order by fd, usl"),
