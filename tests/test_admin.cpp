@@ -66,7 +66,8 @@ QStringList users(const QSqlDatabase& admin) {
 QStringList modelUsers(const QStandardItemModel* model) {
     QStringList rows;
     for (int r = 0; r < model->rowCount(); ++r)
-        rows << model->item(r, 0)->text() + QLatin1Char(':') + model->item(r, 1)->text();
+        rows << model->item(r, 0)->text() + QLatin1Char(':') +
+                    model->item(r, 1)->data(Qt::UserRole).toString();
     return rows;
 }
 
@@ -96,7 +97,8 @@ private slots:
     void latestMonthOfHours_data();
     void latestMonthOfHours();
     void mappingChosenInWindowChangesTheNextCalculation();
-    void cancelKeepsEveryMapping();
+    void cancelAsksAboutUnsavedMappings_data();
+    void cancelAsksAboutUnsavedMappings();
     void onlyServicesOrNoneCanBeChosen_data();
     void onlyServicesOrNoneCanBeChosen();
     void saveRefusesAServiceDeletedMeanwhileAndKeepsNothing();
@@ -274,8 +276,23 @@ void TestAdmin::mappingChosenInWindowChangesTheNextCalculation() {
     QCOMPARE(sink.failures, QStringList{});
 }
 
-void TestAdmin::cancelKeepsEveryMapping() {
+// Cancel (or Esc) with changes asks "Сохранить изменения?": No drops them and closes, Cancel stays in the
+// window with them, Yes saves them and closes.
+void TestAdmin::cancelAsksAboutUnsavedMappings_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("no") << int(TMessages::Answer::No) << true << false;
+    QTest::newRow("cancel") << int(TMessages::Answer::Cancel) << false << false;
+    QTest::newRow("yes") << int(TMessages::Answer::Yes) << true << true;
+}
+
+void TestAdmin::cancelAsksAboutUnsavedMappings() {
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saves);
     SessionFixture session;
+    ScriptedMessages messages;
     const QSqlDatabase db = session.conn();
     smallInstitution(db);
     const QStringList payrollBefore = mappings(db, Kind::Payroll);
@@ -283,16 +300,24 @@ void TestAdmin::cancelKeepsEveryMapping() {
 
     TfmReportSettings window;
     window.load();
+    // Nothing changed: Cancel closes without a question.
+    window.trigger(CommonAction::Cancel);
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(messages.texts(), QStringList{});
+
+    window.setResult(-1);
     QVERIFY(choose(window, 0, 1, 100));
     QVERIFY(choose(window, 0, 2, 1));
     QVERIFY(choose(window, 1, 1, 1));
     QVERIFY(choose(window, 1, 2, none()));
     QCOMPARE(window.payrollModel()->changes().size() + window.costModel()->changes().size(), 4);
+    messages.answers.enqueue(TMessages::Answer(answer));
     window.trigger(CommonAction::Cancel);
-    QVERIFY(!window.saved());
-    QCOMPARE(window.result(), int(QDialog::Rejected));
-    QCOMPARE(mappings(db, Kind::Payroll), payrollBefore);
-    QCOMPARE(mappings(db, Kind::Cost), costBefore);
+    QCOMPARE(messages.texts(), QStringList{"Сохранить изменения?"});
+    QCOMPARE(window.saved(), saves);
+    QCOMPARE(window.result(), closes ? int(saves ? QDialog::Accepted : QDialog::Rejected) : -1);
+    QCOMPARE(mappings(db, Kind::Payroll) == payrollBefore, !saves);
+    QCOMPARE(mappings(db, Kind::Cost) == costBefore, !saves);
 }
 
 void TestAdmin::onlyServicesOrNoneCanBeChosen_data() {
@@ -546,6 +571,8 @@ void TestAdmin::accessWindowMaintainsUsers() {
     TfmAccess window;
     window.load();
     QCOMPARE(modelUsers(window.model()), (QStringList{"ADMIN:0", "OLD:3"}));
+    QCOMPARE(window.model()->item(0, 1)->text(), QStringLiteral("0 — администратор"));
+    QCOMPARE(window.model()->item(1, 1)->text(), QStringLiteral("3 — пользователь"));
     QCOMPARE(window.model()->item(0, 2)->text(), QStringLiteral("зашифрован"));
     QCOMPARE(window.model()->item(1, 2)->text(), QStringLiteral("не зашифрован"));
 

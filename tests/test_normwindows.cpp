@@ -147,6 +147,21 @@ void TestNormWindows::costGroupsAndSettingsSaveTogether() {
              QStringList{QStringLiteral("КОСГУ 310, статья 0 указаны дважды")});
     QCOMPARE(NormativeSettings::load(session.conn()).permittedDeviation, 5.0);
     QCOMPARE(int(CostGroups::load(session.conn()).rules().size()), 16);
+
+    // Closing with the refused edits still there asks; No drops them.
+    messages.clear();
+    messages.answers.enqueue(TMessages::Answer::No);
+    window.trigger(CommonAction::Cancel);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNoCancel), QStringList{"Сохранить изменения?"});
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(int(CostGroups::load(session.conn()).rules().size()), 16);
+    // A window closed as loaded asks nothing.
+    CostGroupWindow unchanged;
+    unchanged.load();
+    messages.clear();
+    unchanged.trigger(CommonAction::Cancel);
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(unchanged.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestNormWindows)

@@ -52,9 +52,12 @@ void TfmAccess::load() {
     model_->removeRows(0, model_->rowCount());
     for (const UserAccount& user : users) {
         auto* name = new QStandardItem(user.name);
-        auto* status = new QStandardItem(QString::number(user.status));
+        // The status in words: only status 0 administers, every other is an ordinary user.
+        auto* status = new QStandardItem(
+            QStringLiteral("%1 — %2")
+                .arg(user.status)
+                .arg(user.status == 0 ? QStringLiteral("администратор") : QStringLiteral("пользователь")));
         status->setData(user.status, Qt::UserRole);
-        status->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* password =
             new QStandardItem(user.hashed ? QStringLiteral("зашифрован") : QStringLiteral("не зашифрован"));
         for (QStandardItem* item : {name, status, password})

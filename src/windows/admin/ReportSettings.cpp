@@ -23,6 +23,9 @@ TfmReportSettings::TfmReportSettings(QWidget* parent)
     layoutMain()->addWidget(tabs_, 1);
     pages_ << addPage(payroll_, QStringLiteral("Услуги зарплаты"));
     pages_ << addPage(cost_, QStringLiteral("Услуги затрат"));
+    setUnsavedChanges(
+        [this] { return !saved_ && !(payroll_->changes().isEmpty() && cost_->changes().isEmpty()); },
+        [this] { return saveChanges(); });
 }
 
 TfmReportSettings::Page TfmReportSettings::addPage(MappingModel* model, const QString& caption) {
@@ -89,17 +92,22 @@ void TfmReportSettings::refreshNotes() {
     }
 }
 
-void TfmReportSettings::acSaveExecute() {
+bool TfmReportSettings::saveChanges() {
     QVector<ServiceMappings::Change> changes = payroll_->changes();
     changes += cost_->changes();
     try {
         ServiceMappings::save(Connections::conn(), changes);
     } catch (const KovError& e) {
         Msg::error(e.text());
-        return;
+        return false;
     }
     saved_ = true;
-    accept();
+    return true;
+}
+
+void TfmReportSettings::acSaveExecute() {
+    if (saveChanges())
+        accept();
 }
 
 void TfmReportSettings::acCancelExecute() {

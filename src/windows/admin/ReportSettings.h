@@ -40,6 +40,7 @@ private:
     };
     Page addPage(MappingModel* model, const QString& caption);
     void refreshNotes();
+    bool saveChanges();
     void acSaveExecute();
     void acCancelExecute();
 

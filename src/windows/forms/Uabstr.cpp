@@ -1,5 +1,7 @@
 #include "windows/forms/Uabstr.h"
 
+#include "windows/service/Messages.h"
+
 #include "engine/core/Ucompar.h"
 #include "windows/forms/GeometryStore.h"
 #include "windows/forms/Icons.h"
@@ -57,6 +59,27 @@ void TfmAbstr::setHandler(CommonAction which, std::function<void()> handler) {
     connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     handled_.insert(which);
     a->setEnabled(true);
+}
+
+void TfmAbstr::setUnsavedChanges(std::function<bool()> pending, std::function<bool()> save) {
+    pending_ = std::move(pending);
+    save_ = std::move(save);
+}
+
+void TfmAbstr::reject() {
+    if (pending_ && pending_()) {
+        switch (Msg::askYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
+        case TMessages::Answer::Yes:
+            if (save_ && save_())
+                accept();
+            return;
+        case TMessages::Answer::Cancel:
+            return;
+        case TMessages::Answer::No:
+            break;
+        }
+    }
+    QDialog::reject();
 }
 
 void TfmAbstr::setActionAvailable(CommonAction which, bool available) {

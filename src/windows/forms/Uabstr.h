@@ -44,12 +44,21 @@ protected:
     // An action with a handler can still be out of use for a while (an empty list, say).
     void setActionAvailable(CommonAction which, bool available);
 
+    // An editable window: `pending` tells whether it holds changes not yet saved, `save` saves them (false
+    // when the save was refused and the window stays open). Closing it then asks first.
+    void setUnsavedChanges(std::function<bool()> pending, std::function<bool()> save);
+
 public:
     void setVisible(bool visible) override;
+    // Esc, Cancel and the window's own close button: with changes not yet saved, "Сохранить изменения?" —
+    // Yes saves and closes, No closes and drops them, Cancel stays in the window.
+    void reject() override;
 
 private:
     QVBoxLayout* layoutMain_;
     QHash<CommonAction, QAction*> actions_;
     QSet<CommonAction> handled_;
     QString section_; // set when the window is first shown
+    std::function<bool()> pending_;
+    std::function<bool()> save_;
 };

@@ -123,6 +123,14 @@ CostGroupWindow::CostGroupWindow(QWidget* parent)
             accept();
     });
     setHandler(CommonAction::Cancel, [this] { reject(); });
+    const auto changed = [this] { modified_ = true; };
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(edPosition, &QLineEdit::textEdited, this, changed);
+    connect(edName, &QLineEdit::textEdited, this, changed);
+    connect(edDeviation, &QDoubleSpinBox::valueChanged, this, changed);
+    setUnsavedChanges([this] { return modified_; }, [this] { return save(); });
 }
 
 void CostGroupWindow::load() {
@@ -135,6 +143,7 @@ void CostGroupWindow::load() {
     edPosition->setText(settings.approverPosition);
     edName->setText(settings.approverName);
     edDeviation->setValue(settings.permittedDeviation);
+    modified_ = false;
 }
 
 void CostGroupWindow::appendRule(const CostGroups::Rule& rule) {
@@ -186,6 +195,7 @@ bool CostGroupWindow::save() {
         return false;
     }
     saved_ = true;
+    modified_ = false;
     return true;
 }
 

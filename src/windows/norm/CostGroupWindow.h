@@ -42,6 +42,7 @@ private:
     void appendRule(const CostGroups::Rule& rule);
     std::vector<CostGroups::Rule> rules() const;
     bool saved_ = false;
+    bool modified_ = false; // edited since loaded or saved
 };
 
 void ShowCostGroups();

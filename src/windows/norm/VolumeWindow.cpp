@@ -102,6 +102,9 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
             accept();
     });
     setHandler(CommonAction::Cancel, [this] { reject(); });
+    const auto changed = [this] { modified_ = true; };
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    setUnsavedChanges([this] { return modified_; }, [this] { return save(); });
     chooseWorkbook = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Показатели объема"), QString(),
                                             QStringLiteral("Книги (*.xlsx *.xlsm *.xls)"));
@@ -110,6 +113,7 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
 
 void VolumeWindow::load() {
     fill(NormativeVolumes::lines(Connections::conn(), npp_));
+    modified_ = false;
 }
 
 void VolumeWindow::fill(const std::vector<NormativeVolumes::VolumeLine>& lines) {
@@ -164,6 +168,7 @@ bool VolumeWindow::save() {
         return false;
     }
     saved_ = true;
+    modified_ = false;
     return true;
 }
 

@@ -47,6 +47,7 @@ private:
 
     int npp_;
     bool saved_ = false;
+    bool modified_ = false; // edited since loaded or saved
 };
 
 // Opens the volumes of calculation `npp`; true when they were saved.
