@@ -9,15 +9,18 @@
 #include "engine/io/WorkbookReader.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/calc/SourcesWindow.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +81,7 @@ private slots:
     void deleteAsksAndRemovesResults();
     void reportButtonsWriteAndOpenWorkbooks();
     void reportShownWhereNothingOpensIt();
+    void doubleClickListsSources();
 
 private:
     QTemporaryDir cache_; // the user's cache folder, where the window's reports go
@@ -552,6 +556,63 @@ void TestCalcWindows::reportShownWhereNothingOpensIt() {
     const QString path = info[0].section(QLatin1Char('\n'), 1);
     QVERIFY2(QFile::exists(path), qPrintable(info[0]));
     QFile::remove(path);
+}
+
+// A double click on a cost row lists the cost lines behind it (the demo's were not imported from workbooks:
+// no source recorded), one on an employee's hours his hours rows and their origin; the cost report takes
+// the sheet of sources when asked.
+void TestCalcWindows::doubleClickListsSources() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    QStringList shown;
+    QStringList opened;
+    Journal journal([&](Tfmrs1e& calc) {
+        calc.openReport = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        calc.presentSources = [&](SourcesWindow& window) {
+            QStringList rows;
+            for (int r = 0; r < window.model->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < window.model->columnCount(); ++c)
+                    cells << window.model->item(r, c)->text();
+                rows << cells.join(QLatin1Char('|'));
+            }
+            shown << window.lbTitle->text() << window.lbNote->text() << rows.join(QLatin1Char('\n'));
+        };
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        calc.resize(1100, 700);
+        calc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calc));
+        const QModelIndex cost = calc.grid3->model()->index(0, 1);
+        QTest::mouseDClick(calc.grid3->viewport(), Qt::LeftButton, {}, calc.grid3->visualRect(cost).center());
+        QCOMPARE(shown.size(), 3);
+        const QString article = calc.grid3->model()->index(0, 2).data().toString();
+        QVERIFY2(shown[0].contains(article), qPrintable(shown[0]));
+        QVERIFY2(shown[1].endsWith(QStringLiteral("равна сумме расчета.")), qPrintable(shown[1]));
+        QVERIFY2(shown[2].contains(QStringLiteral("|источник не записан|")), qPrintable(shown[2]));
+
+        const QModelIndex hours = calc.grid1->model()->index(0, 1);
+        QTest::mouseDClick(calc.grid1->viewport(), Qt::LeftButton, {},
+                           calc.grid1->visualRect(hours).center());
+        QCOMPARE(shown.size(), 6);
+        QVERIFY2(shown[3].startsWith(QStringLiteral("Часы: ") + hours.data().toString()),
+                 qPrintable(shown[3]));
+        QVERIFY2(shown[4].startsWith(QStringLiteral("Строк часов: ")), qPrintable(shown[4]));
+        QVERIFY(!shown[5].isEmpty());
+
+        calc.cbSources->setChecked(true);
+        calc.bnStart2Click();
+    });
+    journal.window.trigger(CommonAction::Add);
+    QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(WorkbookReader(opened[0]).sheetNames(), (QStringList{"Расчет", "Распределенные", "Источники"}));
+    QFile::remove(opened[0]);
 }
 
 QTEST_MAIN(TestCalcWindows)

@@ -273,6 +273,10 @@ void TestPayrollImport::accrualFilters() {
     QVERIFY2(r.succeeded(), qPrintable(r.failure));
     QCOMPARE(rows(db, Accruals), expected);
     QCOMPARE(r.summary.accrualLines, int(expected.size()));
+    // Each accrual keeps the payroll base file and the record of its table it was read from.
+    const QString origin = QStringLiteral("pbase01.bas:%1|1").arg(bySource ? "zpzpfi" : "zpzp");
+    QCOMPARE(rows(db, QStringLiteral("select srcf, srcr from zpusl")),
+             expected.isEmpty() ? QStringList{} : QStringList{origin});
     QCOMPARE(sink.failures, QStringList{});
 }
 
@@ -488,7 +492,9 @@ void TestPayrollImport::initialImportTwiceGivesSameTables() {
     runQuery(db, QStringLiteral("update mtusl set hoursd=1.5 where kp=12 and usl=100"));
     QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
     QCOMPARE(snapshot(db), first);
-    QVERIFY(first.contains(QStringLiteral("zpusl:13|2019-05-01|100|1|0|1|0|2019-05-01|300|500|NULL")));
+    // The fourth record of "zpzp" (the third, code 99, is skipped but counted).
+    QVERIFY(first.contains(
+        QStringLiteral("zpusl:13|2019-05-01|100|1|0|1|0|2019-05-01|300|500|NULL|pbase01.bas:zpzp|4")));
     QCOMPARE(sink.failures, QStringList{});
 }
 

@@ -29,7 +29,7 @@ void TestSchema::tablesAndColumns_data() {
     row("otzkpn", "kp,owner,tn,sname,fname");
     row("sprusl", "usl,nm,nmkl,kodkl,prb,kodz");
     row("sprkd", "kd,nm");
-    row("zpusl", "kp,fd,usl,kod,knu,np,sob,fd1,kd,summa,days");
+    row("zpusl", "kp,fd,usl,kod,knu,np,sob,fd1,kd,summa,days,srcf,srcr");
     row("mtusl", "kp,fd,usl,hours,hoursd");
     row("lsusl", "kp,fd,usl,k,kd");
     row("spruslz", "usl,nmkl,kodkl");

@@ -130,6 +130,14 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
     QTest::newRow("004_approval_closed_months_log")
         << QStringLiteral("select count(*) from rsjrn where sts = 0 and apusr is null and inhash is null")
         << QVariant(1);
+    // The cost lines and accruals of an older database have no recorded source; the hours log is readable
+    // through the procedure the work account may run.
+    QTest::newRow("005_sources")
+        << QStringLiteral(
+               "select (select count(*) from zatsrc) + (select count(*) from zpusl where srcf is not "
+               "null or srcr is not null) + (select count(*) from kov_hours_log(1, '2026-09-01', "
+               "'2026-11-01')) from rdb$database")
+        << QVariant(0);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {

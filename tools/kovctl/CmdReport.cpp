@@ -1,5 +1,5 @@
-// kovctl report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx: the calculation window's
-// two reports, written to a file without windows.
+// kovctl report costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx: the
+// calculation window's two reports, written to a file without windows.
 #include "KovctlContext.h"
 
 #include "engine/calc/CalcJournal.h"
@@ -12,12 +12,15 @@
 #include <QFileInfo>
 
 int cmdReport(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("report"),
-                   QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx"),
-                   QStringLiteral("Writes the costs or the hours report of calculation N to a workbook."));
+    CommandLine cl(
+        QStringLiteral("report"),
+        QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx"),
+        QStringLiteral("Writes the costs or the hours report of calculation N to a workbook."));
     cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number"));
     cl.addOption(QStringLiteral("period-end"), QStringLiteral("YYYY-MM-DD"),
                  QStringLiteral("hours report: the period's end (the calculation's own by default)"));
+    cl.addFlag(QStringLiteral("sources"),
+               QStringLiteral("costs report: add the sheet Источники, the workbook rows of each amount"));
     cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx"), QStringLiteral("the workbook to write"));
     cl.parse(ctx.args, 0, 1);
     const QString kind = cl.positional().value(0);
@@ -39,7 +42,9 @@ int cmdReport(const KovctlContext& ctx) {
     QSqlDatabase db = ctx.openUser();
     ReportResult result;
     if (kind == QLatin1String("costs")) {
-        result = writeCostReport(db, *npp, out);
+        result = writeCostReport(db, *npp, out,
+                                 cl.isSet(QStringLiteral("sources")) ? CostReportSources::With
+                                                                     : CostReportSources::Without);
     } else {
         // The calculation window passes its period end; here the calculation's own is the default.
         if (!periodEnd.isValid())

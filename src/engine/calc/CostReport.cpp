@@ -1,5 +1,6 @@
 #include "engine/calc/CostReport.h"
 
+#include "engine/calc/CostSourcesSheet.h"
 #include "engine/calc/ReportData.h"
 #include "engine/calc/ServiceColumns.h"
 #include "engine/core/Db.h"
@@ -61,7 +62,8 @@ void fillLines(WorkbookSheet& sheet, const ServiceColumns& services, const std::
 }
 } // namespace
 
-void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress) {
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress,
+                     CostReportSources sources) {
     progress.start(CostReportSteps);
     progress.setStatus(QStringLiteral("Чтение расчета..."));
     ReportSnapshot snapshot(db, npp);
@@ -79,22 +81,26 @@ void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& 
     progress.setStatus(QStringLiteral("Прямые затраты..."));
     fillLines(direct, services, readDirectCostLines(db, npp, services),
               QStringLiteral("Распределенные в 1С затраты"));
+    if (sources == CostReportSources::With) {
+        progress.setStatus(QStringLiteral("Источники..."));
+        fillCostSourcesSheet(db, npp, book.addSheet(QString::fromUtf8(CostSourcesSheetName)));
+    }
     snapshot.finish();
     progress.step();
 }
 
-void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book) {
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, CostReportSources sources) {
     Progress progress;
-    buildCostReport(db, npp, book, progress);
+    buildCostReport(db, npp, book, progress, sources);
 }
 
 ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
-                             FileAccess access) {
+                             FileAccess access, CostReportSources sources) {
     return writeReportFile(
-        path, [&](Workbook& book) { buildCostReport(db, npp, book, progress); }, progress, access);
+        path, [&](Workbook& book) { buildCostReport(db, npp, book, progress, sources); }, progress, access);
 }
 
-ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path) {
+ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, CostReportSources sources) {
     Progress progress;
-    return writeCostReport(std::move(db), npp, path, progress);
+    return writeCostReport(std::move(db), npp, path, progress, FileAccess::UserDefault, sources);
 }

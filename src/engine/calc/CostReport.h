@@ -14,14 +14,21 @@ class Workbook;
 // zero totals; a number missing from the journal is refused (CalculationMissing) before any sheet.
 // Amounts show as money ("# ##0.00"), the page is landscape with all columns on one page across.
 
+// With sheet "Источники" after the two: each amount's workbook rows (see CostSourcesSheet).
+enum class CostReportSources { Without, With };
+
 // The steps of the progress: reading and building three, writing the file the fourth.
 constexpr int CostReportSteps = 4;
 
 // Fills `book`; a database failure is thrown and leaves in `book` what was built before it.
-void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress);
-void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book);
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress,
+                     CostReportSources sources = CostReportSources::Without);
+void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book,
+                     CostReportSources sources = CostReportSources::Without);
 
 // Builds the report and writes it to `path` (see ReportResult).
 ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
-                             FileAccess access = FileAccess::UserDefault);
-ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path);
+                             FileAccess access = FileAccess::UserDefault,
+                             CostReportSources sources = CostReportSources::Without);
+ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path,
+                             CostReportSources sources = CostReportSources::Without);

@@ -32,11 +32,12 @@ const std::vector<Table>& all();
 extern const QString ServiceSharesSql;
 
 // The distributed hours of a calculation (:npp) by employee and service, as the calculation window shows
-// them: npp, sname (the employee's short name), usl, hours; by name, then service.
+// them: npp, sname (the employee's short name), usl, hours, kp (hidden: it finds the hours' origin); by
+// name, then service.
 extern const QString EmployeeHoursSql;
 
 // The distributed cost lines of a calculation (:npp): npp, kosg, nm1 (the article's name), usl, summa,
-// vol; by KOSGU code, then article name.
+// vol, then kosg, kodst, kodmat (hidden: they find the line's sources); by KOSGU code, then article name.
 extern const QString DistributedCostsSql;
 
 } // namespace ResultTables

@@ -71,11 +71,24 @@ size_t qHash(const LineKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.usl, k.kosg, k.kvd, k.kodst, k.kodmat);
 }
 
+// Where the rows of an import come from, as each line's source rows keep it (zatsrc).
+struct CostSource {
+    QString file;  // the workbook's file name, without its folder
+    QString sheet; // the sheet read
+};
+
+// A sheet row as its line keeps it: the drill-down to the source lists these.
+struct SourceRow {
+    int sheetRow;
+    double summa;
+    double vol;
+};
+
 struct Line {
     LineKey key;
     double vol = 0;
     double summa = 0;
-    int firstRow = 0; // the sheet row it came from first
+    std::vector<SourceRow> rows; // in sheet order; the first is the row it came from first
 };
 
 // Applies the rows of one workbook inside the caller's transaction: finds or creates the dictionary entry
@@ -83,7 +96,8 @@ struct Line {
 // batches as they appear, sums rows with equal keys and writes the lines at the end.
 class CostApplier {
 public:
-    CostApplier(const QSqlDatabase& db, const CostFileName& file, CostImportSummary& summary);
+    CostApplier(const QSqlDatabase& db, const CostFileName& file, const CostSource& source,
+                CostImportSummary& summary);
 
     void add(const CostRow& row);
     // Writes the lines; `progress` hears the share written.
@@ -91,6 +105,7 @@ public:
 
 private:
     void loadDictionaries();
+    void writeSources();
     int service(const CostRow& row);
     int article(const CostRow& row);
     int unit(const CostRow& row);
@@ -98,6 +113,7 @@ private:
 
     QSqlDatabase db_;
     CostFileName file_;
+    CostSource source_;
     CostImportSummary& summary_;
     EndingSink sink_{EndingSink::NameRow};
 
@@ -124,8 +140,9 @@ private:
 
 using T = BulkInsert::Type;
 
-CostApplier::CostApplier(const QSqlDatabase& db, const CostFileName& file, CostImportSummary& summary)
-    : db_(db), file_(file), summary_(summary),
+CostApplier::CostApplier(const QSqlDatabase& db, const CostFileName& file, const CostSource& source,
+                         CostImportSummary& summary)
+    : db_(db), file_(file), source_(source), summary_(summary),
       newServices_(db, QStringLiteral("spruslc"), {{"kodusl", T::Integer}, {"nm1", T::Text}}, sink_),
       newKosg_(db, QStringLiteral("sprkosg"), {{"kosg", T::Integer}}, sink_),
       newArticles_(db, QStringLiteral("sprst"),
@@ -251,12 +268,13 @@ void CostApplier::add(const CostRow& row) {
     const auto found = lineIndex_.constFind(key);
     if (found == lineIndex_.cend()) {
         lineIndex_.insert(key, qsizetype(lines_.size()));
-        lines_.push_back({key, vol, row.summa, row.sheetRow});
+        lines_.push_back({key, vol, row.summa, {{row.sheetRow, row.summa, vol}}});
     } else {
         Line& line = lines_[*found];
         // In row order, as the rows would have been added to the stored line one after the other.
         line.vol = vol + line.vol;
         line.summa = row.summa + line.summa;
+        line.rows.push_back({row.sheetRow, row.summa, vol});
     }
 }
 
@@ -273,12 +291,37 @@ void CostApplier::finish(const std::function<void(double)>& progress) {
         const Line& l = lines_[i];
         lines.add({file_.month, file_.kodr, l.key.usl, l.key.kosg, l.key.kvd, l.key.kodst, l.key.kodmat,
                    l.vol, l.summa},
-                  l.firstRow);
+                  l.rows.front().sheetRow);
         if (progress && i % 1024 == 1023)
             progress(double(i) / total);
     }
     lines.finish();
     summary_.linesWritten = int(lines_.size());
+    writeSources();
+}
+
+// Every sheet row under the line it went into, after the lines (each row refers to its line).
+void CostApplier::writeSources() {
+    BulkInsert sources(db_, QStringLiteral("zatsrc"),
+                       {{"fd", T::Date},
+                        {"kodr", T::Integer},
+                        {"usl", T::Integer},
+                        {"kosg", T::Integer},
+                        {"kvd", T::Integer},
+                        {"kodst", T::Integer},
+                        {"kodmat", T::Integer},
+                        {"fname", T::Text},
+                        {"sheet", T::Text},
+                        {"nrow", T::Integer},
+                        {"summa", T::Double},
+                        {"vol", T::Double}},
+                       sink_);
+    for (const Line& l : lines_)
+        for (const SourceRow& r : l.rows)
+            sources.add({file_.month, file_.kodr, l.key.usl, l.key.kosg, l.key.kvd, l.key.kodst, l.key.kodmat,
+                         source_.file, source_.sheet, r.sheetRow, r.summa, r.vol},
+                        r.sheetRow);
+    sources.finish();
 }
 
 // Moves the progress on to `position` of its steps.
@@ -344,7 +387,9 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
         ImportLock::run(db, ImportLock::Costs, Busy, [&] {
             ChangeLog::markBulk(db);
             counted = summary;
-            CostApplier applier(db, file, counted);
+            const CostSource source{QFileInfo(path).fileName().left(255),
+                                    reader.sheetNames().value(0).left(100)};
+            CostApplier applier(db, file, source, counted);
             runQuery(db, QStringLiteral("delete from zatr1c where fd=:fd and kodr=:kodr"),
                      {{"fd", file.month}, {"kodr", file.kodr}});
             counted.rowsRead = readCostRows(

@@ -105,7 +105,7 @@ ActualityDate readActualityDate(PayrollBaseAdapter& adapter, const QString& path
 
 ImportBases::ImportBases(PayrollBaseAdapter& adapter, const BaseLocation& payroll,
                          const BaseLocation& reference)
-    : adapter_(adapter) {
+    : adapter_(adapter), payrollPath_(payroll.path) {
     payroll_ = adapter.openBase(payroll.path, PayrollOpenConstant, payroll.mode);
     reference_ = adapter.openBase(reference.path, PayrollOpenConstant, reference.mode);
     if (payroll_ == 0 || reference_ == 0) {

@@ -101,11 +101,14 @@ public:
 
     PayrollBaseAdapter& adapter() const { return adapter_; }
     PayrollHandle table(ImportTable t) const { return tables_[static_cast<size_t>(t)]; }
+    // The payroll base's file as the import was given it: each accrual keeps it as its source.
+    const QString& payrollPath() const { return payrollPath_; }
 
     void close();
 
 private:
     PayrollBaseAdapter& adapter_;
+    QString payrollPath_;
     PayrollHandle payroll_ = 0;
     PayrollHandle reference_ = 0;
     std::array<PayrollHandle, ImportTableCount> tables_{};

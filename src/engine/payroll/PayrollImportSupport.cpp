@@ -4,6 +4,7 @@
 #include "engine/audit/ClosedMonths.h"
 #include "engine/io/ImportLock.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <tuple>
@@ -83,9 +84,9 @@ const std::vector<BulkInsert::Column>& sprkd() {
 
 const std::vector<BulkInsert::Column>& zpusl() {
     static const std::vector<BulkInsert::Column> c = {
-        {"kp", T::Integer},  {"fd", T::Date},     {"usl", T::Integer}, {"kod", T::Integer},
-        {"knu", T::Integer}, {"np", T::Integer},  {"sob", T::Integer}, {"fd1", T::Date},
-        {"kd", T::Integer},  {"summa", T::Double}};
+        {"kp", T::Integer},  {"fd", T::Date},      {"usl", T::Integer}, {"kod", T::Integer},
+        {"knu", T::Integer}, {"np", T::Integer},   {"sob", T::Integer}, {"fd1", T::Date},
+        {"kd", T::Integer},  {"summa", T::Double}, {"srcf", T::Text},   {"srcr", T::Integer}};
     return c;
 }
 
@@ -122,12 +123,12 @@ QVariantList employeeRow(const KdrkpnRecord& r) {
     return {int(r.kp), int(r.owner), r.tn, r.sname, r.fname};
 }
 
-QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd) {
-    return {int(r.kp),      fd,        100,    int(r.kod), int(r.knu), int(r.np), int(r.sob),
-            r.fd1.toDate(), int(r.kd), r.summa};
+QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd, const AccrualSource& source) {
+    return {int(r.kp),      fd,        100,     int(r.kod),  int(r.knu),   int(r.np), int(r.sob),
+            r.fd1.toDate(), int(r.kd), r.summa, source.file, source.record};
 }
 
-QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd) {
+QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd, const AccrualSource& source) {
     const bool service = r.source >= 1 && r.source <= 11;
     return {int(r.kp),
             fd,
@@ -139,6 +140,8 @@ QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd) {
             r.fd1.toDate(),
             int(r.kd),
             r.summa,
+            source.file,
+            source.record,
             service ? 0 : int(r.source)};
 }
 
@@ -173,15 +176,21 @@ PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapte
 int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const MonthFilter& months,
                      MessageSink& ending, MessageSink& shown, Progress* progress) {
     PayrollBaseAdapter& adapter = bases.adapter();
+    const QString baseFile = QFileInfo(bases.payrollPath()).fileName();
+    const auto sourceFile = [&](const char* table) {
+        return (baseFile + QLatin1Char(':') + QLatin1String(table)).left(255);
+    };
     BulkInsert lines(db, QStringLiteral("zpusl"), PayrollColumns::zpusl(), ending);
     RecordProgress readZpzp(progress, ZpzpRecord::Table);
+    AccrualSource source{sourceFile(ZpzpRecord::Table), 0};
     readToEnd<ZpzpRecord>(adapter, bases.table(ImportTable::Zpzp), [&](const ZpzpRecord& r) {
         readZpzp.next();
+        ++source.record;
         if (r.kod > 98)
             return;
         const QDate fd = r.fd.toDate();
         if (months.contains(fd))
-            lines.add(accrualRow(r, monthOf(fd)));
+            lines.add(accrualRow(r, monthOf(fd), source));
     });
     lines.finish();
     readZpzp.done();
@@ -191,13 +200,15 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
     PayrollRowSink refused(shown, "zpusl", "начисления");
     BulkInsert bySource(db, QStringLiteral("zpusl"), PayrollColumns::zpuslDays(), refused);
     RecordProgress readZpzpfi(progress, ZpzpfiRecord::Table);
+    source = {sourceFile(ZpzpfiRecord::Table), 0};
     readToEnd<ZpzpfiRecord>(adapter, bases.table(ImportTable::Zpzpfi), [&](const ZpzpfiRecord& r) {
         readZpzpfi.next();
+        ++source.record;
         if (r.kod > 98)
             return;
         const QDate fd = r.fd.toDate();
         if (months.contains(fd)) {
-            const QVariantList row = accrualBySourceRow(r, monthOf(fd));
+            const QVariantList row = accrualBySourceRow(r, monthOf(fd), source);
             bySource.add(row, 0, payrollRowKey(int(r.kp), monthOf(fd), row[2].toInt()));
         }
     });

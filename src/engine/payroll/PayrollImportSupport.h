@@ -150,16 +150,22 @@ int writeAssignments(const QSqlDatabase& db, const ImportBases& bases, const QSe
 namespace PayrollColumns {
 const std::vector<BulkInsert::Column>& otzkpn();
 const std::vector<BulkInsert::Column>& sprkd();
-const std::vector<BulkInsert::Column>& zpusl();     // without days (service 100)
-const std::vector<BulkInsert::Column>& zpuslDays(); // with days
+const std::vector<BulkInsert::Column>& zpusl();     // without days (service 100), with the source
+const std::vector<BulkInsert::Column>& zpuslDays(); // with the source and days
 const std::vector<BulkInsert::Column>& lsusl();
 } // namespace PayrollColumns
 
 // The "kdrkpn" / "zpkd" / accrual records as rows of their tables.
 QVariantList employeeRow(const KdrkpnRecord& r);
-QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd);
+// Where an accrual was read: the payroll base's file with the table ("zp.pb:zpzp") and the record's number
+// in the table, from 1.
+struct AccrualSource {
+    QString file;
+    int record = 0;
+};
+QVariantList accrualRow(const ZpzpRecord& r, const QDate& fd, const AccrualSource& source);
 // An accrual by source: service S for a source byte 1..11, otherwise service 101 with the byte as days.
-QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd);
+QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd, const AccrualSource& source);
 
 // The accrual steps of both imports, in their order: the lines of "zpzp" as service 100, where a refused
 // row ends the import (`ending`), then the lines of "zpzpfi" by source, where a refused row is shown and

@@ -1,6 +1,7 @@
 #include "windows/calc/Rsproc1e.h"
 
 #include "engine/audit/CalcApproval.h"
+#include "engine/audit/Sources.h"
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/CostReport.h"
@@ -11,6 +12,7 @@
 #include "windows/calc/CalcCharts.h"
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/calc/SourcesWindow.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
 #include "windows/forms/GridFooter.h"
@@ -23,6 +25,7 @@
 #include "windows/service/Messages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,7 +69,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bp(new QPushButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
       bnStart2(new QPushButton(QStringLiteral("Отчет о  распределения затрат по услугам"), this)),
       bnVolumes(new QPushButton(QStringLiteral("Показатели объема"), this)),
-      bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)), grid1(new KovGrid(this)),
+      bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
+      cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
       grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)), sbText(new QLabel(this)),
       pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
     journal_ = journal;
@@ -109,6 +113,9 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     costButtonRow->addWidget(bnVolumes);
     costButtonRow->addWidget(bnNormative);
     costButtonRow->addWidget(bnStart2);
+    cbSources->setToolTip(QStringLiteral("Добавить в отчет лист со строками книг затрат, из которых взята "
+                                         "каждая сумма"));
+    costButtonRow->addWidget(cbSources);
     upperLayout->addLayout(costButtonRow);
 
     auto* main = new QSplitter(Qt::Vertical);
@@ -145,6 +152,16 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     connect(bnNormative, &QPushButton::clicked, this, [this] { openNormative(CalcNpp); });
     openVolumes = [](int npp) { ShowVolumeWindow(npp); };
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
+    presentSources = [](SourcesWindow& window) { window.exec(); };
+    // The press of a double click makes its row the current one; a click beside the rows opens nothing.
+    connect(grid3, &KovGrid::doubleClickedAnywhere, this, [this] {
+        if (grid3->currentIndex().isValid())
+            showCostSources(grid3->currentIndex().row());
+    });
+    connect(grid1, &KovGrid::doubleClickedAnywhere, this, [this] {
+        if (grid1->currentIndex().isValid())
+            showHoursSources(grid1->currentIndex().row());
+    });
     for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp, bnVolumes, bnNormative})
         b->setAutoDefault(false);
 
@@ -161,7 +178,7 @@ void Tfmrs1e::bindGrids() {
     if (!journal_)
         return;
     grid1->setModel(journal_->dsRkp);
-    grid1->setHiddenColumns({0});
+    grid1->setHiddenColumns({0, 4});
     grid1->setItemDelegateForColumn(3, new NumberDelegate(2, this));
     grid1->setRelativeWidths({160, 50, 70});
 
@@ -171,7 +188,7 @@ void Tfmrs1e::bindGrids() {
     grid2->setRelativeWidths({20, 119, 76, 75, 76});
 
     grid3->setModel(journal_->dsNz);
-    grid3->setHiddenColumns({0});
+    grid3->setHiddenColumns({0, 6, 7, 8});
     grid3->setItemDelegateForColumn(4, new NumberDelegate(2, this));
     grid3->setItemDelegateForColumn(5, new NumberDelegate(2, this));
     grid3->setRelativeWidths({81, 142, 112, 253, 253});
@@ -316,7 +333,8 @@ void Tfmrs1e::bnStart2Click() {
         return;
     }
     const ReportResult result = buildReport([&](Progress& progress) {
-        return writeCostReport(Connections::conn(), CalcNpp, path, progress, FileAccess::OwnerOnly);
+        return writeCostReport(Connections::conn(), CalcNpp, path, progress, FileAccess::OwnerOnly,
+                               cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
     });
     deliverReport(result, path);
 }
@@ -334,6 +352,40 @@ void Tfmrs1e::bpClick() {
                                 FileAccess::OwnerOnly);
     });
     deliverReport(result, path);
+}
+
+void Tfmrs1e::showCostSources(int row) {
+    // Columns of the grid's query: NPP, KOSG, NM1, USL, SUMMA, VOL, then the row's key KOSG, KODST, KODMAT.
+    const QAbstractItemModel* model = grid3->model();
+    if (!model || row < 0 || row >= model->rowCount())
+        return;
+    const auto value = [&](int column) { return model->index(row, column).data(Qt::EditRole); };
+    const Sources::CostRowKey key{Sources::CostKind::Distributed, value(3).toInt(), value(6).toInt(),
+                                  value(7).toInt(), value(8).toInt()};
+    SourcesWindow window(this);
+    try {
+        window.showCost(Sources::ofCost(Connections::conn(), CalcNpp, key), value(2).toString());
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return;
+    }
+    presentSources(window);
+}
+
+void Tfmrs1e::showHoursSources(int row) {
+    // Columns of the grid's query: NPP, SNAME, USL, HOURS, KP.
+    const QAbstractItemModel* model = grid1->model();
+    if (!model || row < 0 || row >= model->rowCount())
+        return;
+    SourcesWindow window(this);
+    try {
+        window.showHours(
+            Sources::ofHours(Connections::conn(), CalcNpp, model->index(row, 4).data(Qt::EditRole).toInt()));
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return;
+    }
+    presentSources(window);
 }
 
 ServiceHoursFooter::ServiceHoursFooter(KovGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {

@@ -9,8 +9,10 @@ class DateField;
 class GridFooter;
 class KovGrid;
 class Progress;
+class QCheckBox;
 class QLabel;
 class QProgressBar;
+class SourcesWindow;
 class QPushButton;
 class QStatusBar;
 struct ReportResult;
@@ -68,6 +70,7 @@ public:
     QPushButton* bnStart2;    // cost report
     QPushButton* bnVolumes;   // "Показатели объема" of the calculation
     QPushButton* bnNormative; // "Нормативные затраты" of the calculation
+    QCheckBox* cbSources;     // the cost report with its sheet "Источники"
     KovGrid* grid1;           // hours by employee and service
     KovGrid* grid2;           // hours and percentages by service
     KovGrid* grid3;           // distributed costs
@@ -84,6 +87,12 @@ public:
     // Open the volumes and the normative costs of a calculation (their windows; the tests listen).
     std::function<void(int npp)> openVolumes;
     std::function<void(int npp)> openNormative;
+    // Shows the list of sources a double click filled (modal; the tests look at it instead).
+    std::function<void(SourcesWindow& window)> presentSources;
+
+    // The sources of the cost grid's row, the origin of the hours of the employee of the hours grid's row.
+    void showCostSources(int row);
+    void showHoursSources(int row);
 
     void bnStartClick();
     void bnStart2Click();

@@ -1,0 +1,137 @@
+// Times the drill-down to the source on the large institution: the workbook rows behind a cost amount of
+// the calculation (each cost line given one to three recorded rows, as a merged import leaves them), for
+// an even sample of the direct and the distributed rows and for the row with most rows behind it; the
+// whole calculation's sources (the report's sheet "Источники"); and the hours of an employee with their
+// origin.
+//
+//   kov_sources_bench [--db DATABASE] [--connection DIR] [--runs N]
+#include "BenchSupport.h"
+#include "LargeInstitution.h"
+
+#include "engine/audit/Sources.h"
+#include "engine/calc/CalcRun.h"
+#include "engine/core/ConnectionConfig.h"
+#include "engine/core/DatabaseCreator.h"
+#include "engine/core/Db.h"
+#include "engine/io/BulkInsert.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+using T = BulkInsert::Type;
+
+// One to three rows per cost line, their amounts adding up to the line's in kopecks.
+qint64 recordSources(const QSqlDatabase& db) {
+    CollectingSink sink;
+    TransactionScope tx(db);
+    BulkInsert out(db, QStringLiteral("zatsrc"),
+                   {{"fd", T::Date},
+                    {"kodr", T::Integer},
+                    {"usl", T::Integer},
+                    {"kosg", T::Integer},
+                    {"kvd", T::Integer},
+                    {"kodst", T::Integer},
+                    {"kodmat", T::Integer},
+                    {"fname", T::Text},
+                    {"sheet", T::Text},
+                    {"nrow", T::Integer},
+                    {"summa", T::Double},
+                    {"vol", T::Double}},
+                   sink);
+    QSqlQuery q = runQuery(db, QStringLiteral("select fd, kodr, usl, kosg, kvd, kodst, kodmat, summa, vol "
+                                              "from zatr1c order by fd, kodr"));
+    qint64 written = 0;
+    int row = 6;
+    while (q.next()) {
+        const qint64 whole = Sources::kopecksOf(q.value(7).toDouble());
+        const int parts = 1 + int(written % 3);
+        qint64 left = whole;
+        for (int p = 0; p < parts; ++p) {
+            const qint64 part = p + 1 == parts ? left : whole / parts;
+            left -= part;
+            out.add(
+                {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
+                 QStringLiteral("ПР_%1.xlsx").arg(q.value(0).toDate().toString(QStringLiteral("MM_yyyy"))),
+                 QStringLiteral("TDSheet"), row++, double(part) / 100, p == 0 ? q.value(8) : QVariant(0.0)});
+            ++written;
+        }
+    }
+    out.finish();
+    tx.commit();
+    if (!sink.failures.isEmpty())
+        throw KovError(sink.failures.first());
+    return written;
+}
+
+std::vector<Sources::CostRowKey> sample(const QSqlDatabase& db, Sources::CostKind kind, int count) {
+    const char* table = kind == Sources::CostKind::Direct ? "rszatrz" : "rszatrr";
+    QSqlQuery q = runQuery(db, QStringLiteral("select usl, kosg, kodst, kodmat from %1 where npp=1 "
+                                              "order by kosg, kodst, kodmat, usl")
+                                   .arg(QLatin1String(table)));
+    std::vector<Sources::CostRowKey> all;
+    while (q.next())
+        all.push_back({kind, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    std::vector<Sources::CostRowKey> picked;
+    const size_t step = std::max<size_t>(1, all.size() / size_t(count));
+    for (size_t i = 0; i < all.size(); i += step)
+        picked.push_back(all[i]);
+    return picked;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = runsOption(args, 1);
+    try {
+        QTemporaryDir tmp;
+        const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
+        std::printf("database: %s\n", qPrintable(config.displayName()));
+        DatabaseCreator::create(config);
+        QSqlDatabase db =
+            openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
+        const GeneratedInstitution g = generateLargeInstitution(db, {"mtusl", "zatr1c"});
+        std::printf("recorded %lld source rows\n", static_cast<long long>(recordSources(db)));
+        CollectingSink sink;
+        runCalculation(db, {1, g.fd1, g.fd2, true}, sink);
+
+        for (int run = 1; run <= runs; ++run) {
+            for (const Sources::CostKind kind : {Sources::CostKind::Direct, Sources::CostKind::Distributed}) {
+                Figures f;
+                size_t most = 0;
+                for (const Sources::CostRowKey& key : sample(db, kind, 200)) {
+                    Stopwatch sw;
+                    const Sources::CostSources s = Sources::ofCost(db, 1, key);
+                    f.add(sw);
+                    most = std::max(most, s.lines.size());
+                    if (!s.complete())
+                        throw KovError(QStringLiteral("sources do not add up"));
+                }
+                std::printf("%s rows: %zu, median %.1f ms, max %.1f ms (up to %zu source rows)\n",
+                            kind == Sources::CostKind::Direct ? "direct" : "distributed", f.ms.size(),
+                            f.median(), f.max(), most);
+            }
+            Stopwatch all;
+            const size_t amounts = Sources::ofAllCosts(db, 1).size();
+            std::printf("every amount's sources (%zu amounts): %.0f ms\n", amounts, all.wallMs());
+            Figures hours;
+            QSqlQuery q =
+                runQuery(db, QStringLiteral("select first 200 distinct kp from rskpur where npp=1"));
+            while (q.next()) {
+                Stopwatch sw;
+                Sources::ofHours(db, 1, q.value(0).toInt());
+                hours.add(sw);
+            }
+            std::printf("hours of %zu employees: median %.1f ms, max %.1f ms\n", hours.ms.size(),
+                        hours.median(), hours.max());
+        }
+        std::printf("peak memory %ld KB\n", peakMemoryKb());
+    } catch (const KovError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+    return 0;
+}
