@@ -48,12 +48,13 @@ const QString ServiceSharesSql = QStringLiteral(
     "select rs.usl,usl.nmkl, rs.hours as ch,rs.hoursz as chz,rs.proc from rschur rs left join spruslz usl on "
     "rs.usl=usl.usl where rs.npp=:npp and rs.usl<100 order by rs.usl");
 
-const QString EmployeeHoursSql = QStringLiteral(
-    "select n.npp,z.sname,n.usl,n.hours,n.kp from rskpur n left join spruslz r on r.usl=n.usl left join otzkpn z "
-    "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
+const QString EmployeeHoursSql = QStringLiteral("select n.npp,z.sname,n.usl,n.hours,n.kp from rskpur n left "
+                                                "join spruslz r on r.usl=n.usl left join otzkpn z "
+                                                "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
 
 const QString DistributedCostsSql =
-    QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol,n.kosg,n.kodst,n.kodmat from rszatrr n left join spruslz r on "
+    QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol,n.kosg,n.kodst,n.kodmat from rszatrr n "
+                   "left join spruslz r on "
                    "r.usl=n.usl left join "
                    "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
 
