@@ -718,8 +718,14 @@ void TestPayrollWindows::refusedRowsCappedAtTenBoxes() {
     const QStringList plain = shown.texts(ScriptedMessages::Kind::Plain);
     QCOMPARE(shown.shown.size(), plain.size());
     QCOMPARE(plain.size(), 11);
+    // Each box names the table, the employee, the month and the service, then what the database said.
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(plain.at(i), QString::number(20 + i));
+        QVERIFY2(plain.at(i).startsWith(
+                     QStringLiteral(
+                         "Не записана строка таблицы mtusl (часы): сотрудник %1, месяц 06.2019, услуга 101")
+                         .arg(20 + i)) &&
+                     plain.at(i).contains(QStringLiteral("Строка отклонена базой")),
+                 qPrintable(plain.at(i)));
     QCOMPARE(plain.last(), QStringLiteral("Не записано еще строк: 2"));
     // The import ran to its end all the same.
     QCOMPARE(summary(w.lv).size(), 3);
