@@ -13,6 +13,7 @@
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/costs/CostImport.h"
 #include "engine/io/BulkInsert.h"
 
 #include <QCoreApplication>
@@ -21,26 +22,12 @@
 #include <cstdio>
 
 namespace {
-using T = BulkInsert::Type;
 
 // One to three rows per cost line, their amounts adding up to the line's in kopecks.
 qint64 recordSources(const QSqlDatabase& db) {
     CollectingSink sink;
     TransactionScope tx(db);
-    BulkInsert out(db, QStringLiteral("zatsrc"),
-                   {{"fd", T::Date},
-                    {"kodr", T::Integer},
-                    {"usl", T::Integer},
-                    {"kosg", T::Integer},
-                    {"kvd", T::Integer},
-                    {"kodst", T::Integer},
-                    {"kodmat", T::Integer},
-                    {"fname", T::Text},
-                    {"sheet", T::Text},
-                    {"nrow", T::Integer},
-                    {"summa", T::Double},
-                    {"vol", T::Double}},
-                   sink);
+    BulkInsert out(db, QStringLiteral("zatsrc"), costSourceColumns(), sink);
     QSqlQuery q = runQuery(db, QStringLiteral("select fd, kodr, usl, kosg, kvd, kodst, kodmat, summa, vol "
                                               "from zatr1c order by fd, kodr"));
     qint64 written = 0;

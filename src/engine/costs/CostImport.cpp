@@ -302,20 +302,7 @@ void CostApplier::finish(const std::function<void(double)>& progress) {
 
 // Every sheet row under the line it went into, after the lines (each row refers to its line).
 void CostApplier::writeSources() {
-    BulkInsert sources(db_, QStringLiteral("zatsrc"),
-                       {{"fd", T::Date},
-                        {"kodr", T::Integer},
-                        {"usl", T::Integer},
-                        {"kosg", T::Integer},
-                        {"kvd", T::Integer},
-                        {"kodst", T::Integer},
-                        {"kodmat", T::Integer},
-                        {"fname", T::Text},
-                        {"sheet", T::Text},
-                        {"nrow", T::Integer},
-                        {"summa", T::Double},
-                        {"vol", T::Double}},
-                       sink_);
+    BulkInsert sources(db_, QStringLiteral("zatsrc"), costSourceColumns(), sink_);
     for (const Line& l : lines_)
         for (const SourceRow& r : l.rows)
             sources.add({file_.month, file_.kodr, l.key.usl, l.key.kosg, l.key.kvd, l.key.kodst, l.key.kodmat,
@@ -431,5 +418,14 @@ const std::vector<BulkInsert::Column>& costLineColumns() {
         {"fd", T::Date},        {"kodr", T::Integer}, {"usl", T::Integer},
         {"kosg", T::Integer},   {"kvd", T::Integer},  {"kodst", T::Integer},
         {"kodmat", T::Integer}, {"vol", T::Double},   {"summa", T::Double}};
+    return columns;
+}
+
+const std::vector<BulkInsert::Column>& costSourceColumns() {
+    using T = BulkInsert::Type;
+    static const std::vector<BulkInsert::Column> columns = {
+        {"fd", T::Date},     {"kodr", T::Integer},  {"usl", T::Integer},    {"kosg", T::Integer},
+        {"kvd", T::Integer}, {"kodst", T::Integer}, {"kodmat", T::Integer}, {"fname", T::Text},
+        {"sheet", T::Text},  {"nrow", T::Integer},  {"summa", T::Double},   {"vol", T::Double}};
     return columns;
 }

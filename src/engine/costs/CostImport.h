@@ -32,5 +32,7 @@ CostImportSummary importCosts(QSqlDatabase db, const QString& path, Progress* pr
 
 // The columns the import writes of an expense line (zatr1c), in the order it writes them.
 const std::vector<BulkInsert::Column>& costLineColumns();
+// The columns of a sheet row behind an expense line (zatsrc), in the order it writes them.
+const std::vector<BulkInsert::Column>& costSourceColumns();
 // The summary grid's statement (bound :fd1, :kodr), as the import window shows it.
 extern const QString CostSummarySql;
