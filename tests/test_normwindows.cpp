@@ -48,6 +48,8 @@ private slots:
     void typedVolumesAreSavedOrRefused();
     void normativeWindowShowsPerUnitValuesAndServicesWithoutVolume();
     void costGroupsAndSettingsSaveTogether();
+    void copyingAsksAboutUnsavedEdits_data();
+    void copyingAsksAboutUnsavedEdits();
 };
 
 void TestNormWindows::typedVolumesAreSavedOrRefused() {
@@ -162,6 +164,46 @@ void TestNormWindows::costGroupsAndSettingsSaveTogether() {
     unchanged.trigger(CommonAction::Cancel);
     QCOMPARE(messages.texts(), QStringList{});
     QCOMPARE(unchanged.result(), int(QDialog::Rejected));
+}
+
+// "Скопировать из предыдущего расчета" reads the grid back: an edit not yet saved is saved first (Yes),
+// dropped (No), or nothing is copied and the edit stays (Cancel).
+void TestNormWindows::copyingAsksAboutUnsavedEdits_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("service2");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("yes") << int(TMessages::Answer::Yes) << "7" << true;
+    QTest::newRow("no") << int(TMessages::Answer::No) << "" << true;
+    QTest::newRow("cancel") << int(TMessages::Answer::Cancel) << "7" << false;
+}
+
+void TestNormWindows::copyingAsksAboutUnsavedEdits() {
+    QFETCH(int, answer);
+    QFETCH(QString, service2);
+    QFETCH(bool, copied);
+    SessionFixture session;
+    ScriptedMessages messages;
+    fillCalculation(session.conn());
+    runQuery(session.conn(),
+             QStringLiteral("insert into rsjrn (npp, fd1, fd2) values (2, '2026-04-01', '2026-04-01')"));
+    ServiceVolume previous;
+    previous.usl = 1;
+    previous.actual = 40.0;
+    NormativeVolumes::write(session.conn(), 1, {previous});
+
+    VolumeWindow window(2);
+    window.load();
+    window.model->item(rowOf(*window.model, QStringLiteral("2")), VolumeWindow::Actual)
+        ->setText(QStringLiteral("7"));
+    messages.answers.enqueue(TMessages::Answer(answer));
+    window.copyFromPrevious();
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNoCancel), QStringList{"Сохранить изменения?"});
+    QCOMPARE(window.model->item(rowOf(*window.model, QStringLiteral("2")), VolumeWindow::Actual)->text(),
+             service2);
+    QCOMPARE(
+        window.model->item(rowOf(*window.model, QStringLiteral("1")), VolumeWindow::Actual)->text().isEmpty(),
+        !copied);
+    QCOMPARE(NormativeVolumes::find(session.conn(), 2, 1).has_value(), copied);
 }
 
 QTEST_MAIN(TestNormWindows)

@@ -47,6 +47,7 @@ private:
 
     int npp_;
     bool saved_ = false;
+    bool settleUnsavedEdits();
     bool modified_ = false; // edited since loaded or saved
 };
 
