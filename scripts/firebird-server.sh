@@ -86,7 +86,8 @@ kov_server_start() {
   KOV_SERVER_ROOT=$work/firebird
   KOV_SERVER_LOCK=$work/lock
   KOV_SERVER_TMP=$work/tmp
-  local secdb=$KOV_SERVER_ROOT/security3.fdb
+  # This run's own security database, created below inside WORK; the machine's is never opened.
+  local private_secdb=$KOV_SERVER_ROOT/kov-private-security.fdb
   mkdir -p "$KOV_SERVER_ROOT" "$KOV_SERVER_LOCK" "$KOV_SERVER_TMP" "$work/databases" "$work/connection"
   chmod 700 "$work/connection" # the connection file holds the passwords
 
@@ -101,7 +102,7 @@ kov_server_start() {
 # Private server of the KOV test run: loopback only, its own port and security database.
 RemoteBindAddress = 127.0.0.1
 RemoteServicePort = $KOV_SERVER_PORT
-SecurityDatabase = $secdb
+SecurityDatabase = $private_secdb
 ServerMode = Super
 AuthServer = Srp
 UserManager = Srp
@@ -109,14 +110,14 @@ UdfAccess = None
 TempDirectories = $KOV_SERVER_TMP
 CONF
   cat >"$KOV_SERVER_ROOT/databases.conf" <<CONF
-security.db = $secdb
+security.db = $private_secdb
 CONF
 
   local adm usr
   adm=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
   usr=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
-  echo "create database '$secdb';" | kov_private_isql >/dev/null
-  kov_private_isql "$secdb" <<SQL
+  echo "create database '$private_secdb';" | kov_private_isql >/dev/null
+  kov_private_isql "$private_secdb" <<SQL
 create user ADM_KOV password '$adm' using plugin Srp;
 create user USR_KOV password '$usr' using plugin Srp;
 grant create database to user ADM_KOV;

@@ -66,20 +66,32 @@ void TfmAbstr::setUnsavedChanges(std::function<bool()> pending, std::function<bo
     save_ = std::move(save);
 }
 
-void TfmAbstr::reject() {
-    if (pending_ && pending_()) {
-        switch (Msg::askYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
-        case TMessages::Answer::Yes:
-            if (save_ && save_())
-                accept();
-            return;
-        case TMessages::Answer::Cancel:
-            return;
-        case TMessages::Answer::No:
-            break;
-        }
+TfmAbstr::Settled TfmAbstr::settleUnsavedChanges() {
+    if (!pending_ || !pending_())
+        return Settled::NothingPending;
+    switch (Msg::askYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
+    case TMessages::Answer::Yes:
+        return save_ && save_() ? Settled::Saved : Settled::Stay;
+    case TMessages::Answer::No:
+        return Settled::Dropped;
+    case TMessages::Answer::Cancel:
+        break;
     }
-    QDialog::reject();
+    return Settled::Stay;
+}
+
+void TfmAbstr::reject() {
+    switch (settleUnsavedChanges()) {
+    case Settled::Stay:
+        return;
+    case Settled::Saved:
+        accept();
+        return;
+    case Settled::NothingPending:
+    case Settled::Dropped:
+        QDialog::reject();
+        return;
+    }
 }
 
 void TfmAbstr::setActionAvailable(CommonAction which, bool available) {

@@ -47,6 +47,10 @@ protected:
     // An editable window: `pending` tells whether it holds changes not yet saved, `save` saves them (false
     // when the save was refused and the window stays open). Closing it then asks first.
     void setUnsavedChanges(std::function<bool()> pending, std::function<bool()> save);
+    // Asks "Сохранить изменения?" when changes are pending: Yes saves (Stay when the save is refused), No
+    // drops them, Cancel stays. A command that re-reads the window goes on unless the answer is Stay.
+    enum class Settled { NothingPending, Saved, Dropped, Stay };
+    Settled settleUnsavedChanges();
 
 public:
     void setVisible(bool visible) override;

@@ -172,24 +172,9 @@ bool VolumeWindow::save() {
     return true;
 }
 
-// Copying and loading write to the database and read the grid back: edits not yet saved are saved first,
-// dropped, or the command is not run, as the user answers.
-bool VolumeWindow::settleUnsavedEdits() {
-    if (!modified_)
-        return true;
-    switch (Msg::askYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
-    case TMessages::Answer::Yes:
-        return save();
-    case TMessages::Answer::No:
-        return true;
-    case TMessages::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
 void VolumeWindow::copyFromPrevious() {
-    if (!settleUnsavedEdits())
+    // Copying and loading write to the database and re-read the grid: edits not yet saved are settled first.
+    if (settleUnsavedChanges() == Settled::Stay)
         return;
     try {
         const int from = NormativeVolumes::copyFromPrevious(Connections::conn(), npp_);
@@ -208,7 +193,8 @@ void VolumeWindow::copyFromPrevious() {
 }
 
 void VolumeWindow::importFile(const QString& path) {
-    if (!settleUnsavedEdits())
+    // As for copying.
+    if (settleUnsavedChanges() == Settled::Stay)
         return;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -47,7 +47,6 @@ private:
 
     int npp_;
     bool saved_ = false;
-    bool settleUnsavedEdits();
     bool modified_ = false; // edited since loaded or saved
 };
 
