@@ -1,6 +1,7 @@
-// Rounding, byte exchange and DOS code-page conversion used by the calculation and the payroll reader.
+// Rounding, grouped numbers, byte exchange and DOS code-page conversion used by the calculation and the payroll reader.
 #include "engine/io/ByteOrder.h"
 #include "engine/io/CodePage866.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/Rounding.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ private slots:
     void round2_data();
     void round2();
     void rnddInPlace();
+    void groupedNumber_data();
+    void groupedNumber();
     void swb_data();
     void swb();
     void oem_data();
@@ -48,6 +51,31 @@ void TestOutside::round2() {
     const double r = ::round2(value);
     QCOMPARE(r, expected);
     QVERIFY(!std::signbit(r) || r != 0.0); // no negative zero
+}
+
+void TestOutside::groupedNumber_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("millions") << 1234567.891 << 2 << QStringLiteral("1 234 567,89");
+    QTest::newRow("below a thousand") << 999.994 << 2 << QStringLiteral("999,99");
+    QTest::newRow("carry into a group") << 999.995 << 2 << QStringLiteral("1 000,00");
+    QTest::newRow("half stored below") << 2.675 << 2 << QStringLiteral("2,68");
+    QTest::newRow("negative") << -408812.886 << 2 << QStringLiteral("-408 812,89");
+    QTest::newRow("rounds to zero from below") << -0.004 << 2 << QStringLiteral("0,00");
+    QTest::newRow("no decimals") << 1500000.0 << 0 << QStringLiteral("1 500 000");
+    QTest::newRow("one decimal") << 12.25 << 1 << QStringLiteral("12,3");
+}
+
+void TestOutside::groupedNumber() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(groupedNumberPlain(value, decimals), expected);
+    // On screen the groups hold together: no breakable space inside a number.
+    const QString screen = ::groupedNumber(value, decimals);
+    QCOMPARE(QString(screen).replace(QChar(0x00A0), QLatin1Char(' ')), expected);
+    QVERIFY(!screen.contains(QLatin1Char(' ')));
 }
 
 void TestOutside::rnddInPlace() {

@@ -1,5 +1,7 @@
 #include "windows/forms/NumberDelegate.h"
 
+#include "engine/io/NumberText.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -16,9 +18,7 @@ QString NumberDelegate::format(const QVariant& value, int decimals) {
     const double number = value.toDouble(&ok);
     if (!ok)
         return value.toString();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(number, 'f', decimals);
+    return groupedNumber(number, decimals);
 }
 
 QString NumberDelegate::displayText(const QVariant& value, const QLocale&) const {

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStyledItemDelegate>
 
-// Shows numbers with a fixed count of decimals ("0.00") and dates as dd.MM.yyyy, right-aligned.
+// Shows numbers grouped with a fixed count of decimals ("1 234,50") and dates as dd.MM.yyyy, right-aligned.
 // In a grid that edits in place, a number cell is typed into a line edit that takes a number of at most
 // that many decimals and no sign, the decimal separator typed as a comma or a point ("12,5" as Russian
 // users type it, "12.5" from a keypad); the text goes to the model as typed, and the model has the last
