@@ -254,11 +254,6 @@ void floorRun(const QSqlDatabase& db, const PayrollSources& s, const std::vector
     transaction.commit();
 }
 
-PayrollImportSummary checked(const PayrollImportResult& r) {
-    if (!r.succeeded())
-        throw KovError(r.failure);
-    return r.summary;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -302,20 +297,18 @@ int main(int argc, char** argv) {
         // A database holding May, as the monthly import finds it.
         auto mayLoaded = [&](const char* what) {
             QSqlDatabase db = newDatabase(what);
-            checked(importPayrollInitial(db, adapter, sources, May, May, sink));
+            importPayrollInitial(db, adapter, sources, May, May, sink);
             return db;
         };
         std::vector<Table> monthlyRows, initialRows;
         {
             QSqlDatabase db = mayLoaded("scratch");
-            const PayrollImportSummary m =
-                checked(importPayrollMonth(db, adapter, sources, June, June, sink));
+            const PayrollImportSummary m = importPayrollMonth(db, adapter, sources, June, June, sink);
             std::printf("monthly import writes: %d accrual lines, %d hours rows, %d assignments\n",
                         m.accrualLines, m.hoursRows, m.assignmentsAdded);
             monthlyRows = writtenRows(db, false);
             QSqlDatabase fresh = newDatabase("scratch");
-            const PayrollImportSummary i =
-                checked(importPayrollInitial(fresh, adapter, sources, May, June, sink));
+            const PayrollImportSummary i = importPayrollInitial(fresh, adapter, sources, May, June, sink);
             std::printf(
                 "initial import writes: %d employees, %d services, %d positions, %d accrual lines, %d hours "
                 "rows, %d assignments\n",
@@ -343,10 +336,10 @@ int main(int argc, char** argv) {
             {
                 QSqlDatabase db = mayLoaded("monthly");
                 Stopwatch sw;
-                checked(importPayrollMonth(db, adapter, sources, June, June, sink));
+                importPayrollMonth(db, adapter, sources, June, June, sink);
                 results[order[2]].add(sw);
                 sw.start();
-                checked(importPayrollMonth(db, adapter, sources, June, June, sink));
+                importPayrollMonth(db, adapter, sources, June, June, sink);
                 results[order[3]].add(sw);
             }
             {
@@ -358,7 +351,7 @@ int main(int argc, char** argv) {
             {
                 QSqlDatabase db = newDatabase("initial");
                 Stopwatch sw;
-                checked(importPayrollInitial(db, adapter, sources, May, June, sink));
+                importPayrollInitial(db, adapter, sources, May, June, sink);
                 results[order[5]].add(sw);
             }
             std::printf("run %d:", run + 1);

@@ -3,6 +3,7 @@
 // the shared routines of the imports, and kovctl payroll-pack as a process.
 #include "support/FullDisk.h"
 #include "support/KovctlProcess.h"
+#include "support/Refusal.h"
 
 #include "engine/payroll/Dopfunc.h"
 #include "engine/payroll/PayrollBaseDescription.h"
@@ -906,7 +907,8 @@ void TestPayrollBase::malformedFiles() {
     QVERIFY2(a.lastError().contains(reason), qPrintable(a.lastError()));
     // The imports show the payroll system's message for it.
     RecordingAdapter r;
-    QCOMPARE(readActualityDate(r, file, 0).failure, QStringLiteral("Ошибка открытия базы зарплаты!"));
+    QCOMPARE(refusalOf([&] { readActualityDate(r, file, 0); }),
+             QStringLiteral("Ошибка открытия базы зарплаты!"));
 }
 
 void TestPayrollBase::everyTruncationIsRefused() {
@@ -1140,7 +1142,7 @@ void TestPayrollBase::descriptionFixturesReadBack() {
     QCOMPARE(zpls->kd, quint16(300)); // the first of the two records with this key
     QCOMPARE(zpls->kind, quint8(202));
     bases.close();
-    QCOMPARE(readActualityDate(a, payroll, 0).date, ymd(2019, 6, 1));
+    QCOMPARE(readActualityDate(a, payroll, 0), ymd(2019, 6, 1));
 }
 
 void TestPayrollBase::descriptionDefaultsAndOverrides() {
@@ -1271,11 +1273,12 @@ void TestPayrollBase::actualityDate() {
     QFETCH(QDate, date);
     QFETCH(QString, failure);
     RecordingAdapter a;
-    const ActualityDate result =
-        readActualityDate(a, path(base.isEmpty() ? QStringLiteral("none.bas") : base), 32);
-    QCOMPARE(result.date, date);
-    QCOMPARE(result.failure, failure);
-    QCOMPARE(result.read(), failure.isEmpty());
+    QDate read;
+    QCOMPARE(refusalOf([&] {
+                 read = readActualityDate(a, path(base.isEmpty() ? QStringLiteral("none.bas") : base), 32);
+             }),
+             failure);
+    QCOMPARE(read, date);
     QVERIFY(a.calls.value(0).endsWith(QStringLiteral(" 32000 32 -> ok")) || !failure.isEmpty());
     QVERIFY2(a.open.empty(), qPrintable(a.calls.join(" | ")));
 }

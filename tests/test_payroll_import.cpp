@@ -3,6 +3,7 @@
 // assignments, the actuality date, all-or-nothing on a fatal error, refused rows, bases that do not open,
 // path resolution and kovctl import-payroll.
 #include "support/KovctlProcess.h"
+#include "support/Refusal.h"
 #include "support/TestDatabase.h"
 
 #include "engine/audit/ChangeLog.h"
@@ -128,14 +129,14 @@ const QString Accruals = QStringLiteral("select kp,fd,usl,kod,days,summa from zp
 const QString Hours = QStringLiteral("select kp,fd,usl,hours,hoursd from mtusl");
 const QString Assignments = QStringLiteral("select kp,fd,usl,k,kd from lsusl");
 
-PayrollImportResult initial(QSqlDatabase db, const PayrollSources& s, const QDate& from, const QDate& to,
-                            MessageSink& sink) {
+PayrollImportSummary initial(QSqlDatabase db, const PayrollSources& s, const QDate& from, const QDate& to,
+                             MessageSink& sink) {
     PayrollFileAdapter adapter;
     return importPayrollInitial(db, adapter, s, from, to, sink);
 }
 
-PayrollImportResult monthly(QSqlDatabase db, const PayrollSources& s, const QDate& month, MessageSink& sink,
-                            const QDate& actuality = QDate(2100, 1, 1)) {
+PayrollImportSummary monthly(QSqlDatabase db, const PayrollSources& s, const QDate& month, MessageSink& sink,
+                             const QDate& actuality = QDate(2100, 1, 1)) {
     PayrollFileAdapter adapter;
     return importPayrollMonth(db, adapter, s, month, actuality, sink);
 }
@@ -269,10 +270,9 @@ void TestPayrollImport::accrualFilters() {
 
     QSqlDatabase db = emptiedDatabase();
     CollectingSink sink;
-    const PayrollImportResult r = monthly ? ::monthly(db, s, from, sink) : initial(db, s, from, to, sink);
-    QVERIFY2(r.succeeded(), qPrintable(r.failure));
+    const PayrollImportSummary r = monthly ? ::monthly(db, s, from, sink) : initial(db, s, from, to, sink);
     QCOMPARE(rows(db, Accruals), expected);
-    QCOMPARE(r.summary.accrualLines, int(expected.size()));
+    QCOMPARE(r.accrualLines, int(expected.size()));
     // Each accrual keeps the payroll base file and the record of its table it was read from.
     const QString origin = QStringLiteral("pbase01.bas:%1|1").arg(bySource ? "zpzpfi" : "zpzp");
     QCOMPARE(rows(db, QStringLiteral("select srcf, srcr from zpusl")),
@@ -347,10 +347,9 @@ void TestPayrollImport::hoursFilters() {
     QSqlDatabase db = emptiedDatabase();
     CollectingSink sink;
     const QDate june(2019, 6, 1);
-    const PayrollImportResult r = monthly ? ::monthly(db, s, june, sink) : initial(db, s, june, june, sink);
-    QVERIFY2(r.succeeded(), qPrintable(r.failure));
+    const PayrollImportSummary r = monthly ? ::monthly(db, s, june, sink) : initial(db, s, june, june, sink);
     QCOMPARE(rows(db, Hours), expected);
-    QCOMPARE(r.summary.hoursRows, int(expected.size()));
+    QCOMPARE(r.hoursRows, int(expected.size()));
 }
 
 void TestPayrollImport::initialImportLoadsInstitution() {
@@ -358,8 +357,7 @@ void TestPayrollImport::initialImportLoadsInstitution() {
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
     CollectingSink sink;
-    const PayrollImportResult r = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 30), sink);
-    QVERIFY2(r.succeeded(), qPrintable(r.failure));
+    const PayrollImportSummary r = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 30), sink);
     QCOMPARE(sink.failures, QStringList{});
 
     QCOMPARE(
@@ -381,13 +379,13 @@ void TestPayrollImport::initialImportLoadsInstitution() {
     QCOMPARE(rows(db, Assignments),
              (QStringList{"12|2019-06-01|100|2|7", "12|2019-06-01|101|2|7", "13|2019-06-01|101|1|999",
                           "40000|2019-06-01|100|1|300", "40000|2019-06-01|5|1|12"}));
-    QCOMPARE(r.summary.employeesAdded, 4);
-    QCOMPARE(r.summary.servicesLoaded, 6);
-    QCOMPARE(r.summary.positionsAdded, 4);
-    QCOMPARE(r.summary.accrualLines, 5);
-    QCOMPARE(r.summary.hoursRows, 5);
-    QCOMPARE(r.summary.assignmentsAdded, 5);
-    QCOMPARE(r.summary.refusedRows, 0);
+    QCOMPARE(r.employeesAdded, 4);
+    QCOMPARE(r.servicesLoaded, 6);
+    QCOMPARE(r.positionsAdded, 4);
+    QCOMPARE(r.accrualLines, 5);
+    QCOMPARE(r.hoursRows, 5);
+    QCOMPARE(r.assignmentsAdded, 5);
+    QCOMPARE(r.refusedRows, 0);
 
     // The summary grid of the window over what was loaded.
     QSqlQuery q = runQuery(db, InitialSummarySql + QStringLiteral(" order by 1"),
@@ -408,8 +406,7 @@ void TestPayrollImport::initialImportKeepsServiceMappings() {
         runQuery(db, QStringLiteral("insert into sprusl(usl,nm,kodz) values(:usl,'старое',:kodz)"),
                  {{"usl", usl}, {"kodz", kodz}});
     CollectingSink sink;
-    const PayrollImportResult r = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
-    QVERIFY2(r.succeeded(), qPrintable(r.failure));
+    initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
     QCOMPARE(rows(db, QStringLiteral("select usl,nm,nmkl,kodkl,prb,kodz from sprusl")),
              (QStringList{"100||||4|100", "101||||4|1", "102||||2|2", "11|Субсидия|||0|NULL",
                           "3|Платные услуги|Платные услуги||4|7", "5|Грант|||1|NULL"}));
@@ -473,9 +470,8 @@ void TestPayrollImport::assignments() {
         // Known positions are those of sprkd: the monthly import does not add 999 itself.
         runQuery(db, QStringLiteral("insert into sprkd(kd,nm) values(999,'Не найдена')"));
     }
-    const PayrollImportResult r = monthly ? ::monthly(db, s, QDate(2019, 6, 1), sink)
-                                          : initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
-    QVERIFY2(r.succeeded(), qPrintable(r.failure));
+    monthly ? ::monthly(db, s, QDate(2019, 6, 1), sink)
+            : initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
     const QString usl = source ? QString::number(source) : QStringLiteral("100");
     QCOMPARE(rows(db, Assignments), QStringList{QStringLiteral("40000|2019-06-01|%1|%2").arg(usl, expected)});
 }
@@ -485,12 +481,12 @@ void TestPayrollImport::initialImportTwiceGivesSameTables() {
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
     CollectingSink sink;
-    QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
+    initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink);
     const QStringList first = snapshot(db);
     // What users entered in the meantime goes: the tables depend on the files and the period alone.
     runQuery(db, QStringLiteral("insert into lsusl(kp,fd,usl,k,kd) values(12,'2019-06-01',3,1,7)"));
     runQuery(db, QStringLiteral("update mtusl set hoursd=1.5 where kp=12 and usl=100"));
-    QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
+    initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink);
     QCOMPARE(snapshot(db), first);
     // The fourth record of "zpzp" (the third, code 99, is skipped but counted).
     QVERIFY(first.contains(
@@ -505,7 +501,7 @@ void TestPayrollImport::monthlyImportTwiceKeepsUserEntries() {
     runQuery(db, QStringLiteral("insert into sprkd(kd,nm) values(999,'Не найдена')"));
     CollectingSink sink;
     const QDate june(2019, 6, 1);
-    QVERIFY(monthly(db, s, june, sink).succeeded());
+    monthly(db, s, june, sink);
     const QStringList accruals = rows(db, Accruals);
     QCOMPARE(rows(db, Hours),
              (QStringList{"12|2019-06-01|100|NULL|-2", "12|2019-06-01|101|NULL|-2",
@@ -521,8 +517,7 @@ void TestPayrollImport::monthlyImportTwiceKeepsUserEntries() {
     runQuery(db, QStringLiteral("update mtusl set hoursd=1 where kp=40000 and usl=101"));
     runQuery(db, QStringLiteral("update lsusl set k=5 where kp=12 and usl=100"));
     runQuery(db, QStringLiteral("insert into lsusl(kp,fd,usl,k,kd) values(13,'2019-06-01',3,1,7)"));
-    const PayrollImportResult again = monthly(db, s, june, sink);
-    QVERIFY(again.succeeded());
+    const PayrollImportSummary again = monthly(db, s, june, sink);
     QCOMPARE(rows(db, Accruals), accruals);
     QCOMPARE(rows(db, Hours),
              (QStringList{"12|2019-06-01|100|NULL|-2", "12|2019-06-01|101|NULL|-2",
@@ -530,8 +525,8 @@ void TestPayrollImport::monthlyImportTwiceKeepsUserEntries() {
     QCOMPARE(rows(db, Assignments),
              (QStringList{"12|2019-06-01|100|5|7", "12|2019-06-01|101|2|7", "13|2019-06-01|101|1|999",
                           "13|2019-06-01|3|1|7", "40000|2019-06-01|100|1|300", "40000|2019-06-01|5|1|12"}));
-    QCOMPARE(again.summary.assignmentsAdded, 0);
-    QCOMPARE(again.summary.hoursRows, 2);
+    QCOMPARE(again.assignmentsAdded, 0);
+    QCOMPARE(again.hoursRows, 2);
     QCOMPARE(sink.failures, QStringList{});
 }
 
@@ -546,15 +541,14 @@ void TestPayrollImport::monthlyImportAddsOnlyNewEmployeesAndPositions() {
     runQuery(db, QStringLiteral("insert into otzkpn(kp,owner,tn,sname,fname) values(77,5,70,'Ушёл','Ушёл')"));
     runQuery(db, QStringLiteral("insert into sprkd(kd,nm) values(7,'Техничка')"));
     CollectingSink sink;
-    const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
-    QVERIFY(r.succeeded());
+    const PayrollImportSummary r = monthly(db, s, QDate(2019, 6, 1), sink);
     QCOMPARE(rows(db, QStringLiteral("select kp,owner,tn,sname from otzkpn")),
              (QStringList{"12|5|77|Старое", "13|1|78|Петров П.П.", "1|0|0|Бухгалтерия",
                           "40000|1|1234|Ёлкина А.В.", "77|5|70|Ушёл"}));
     QCOMPARE(rows(db, QStringLiteral("select kd,nm from sprkd")),
              (QStringList{"12|Бухгалтер", "300|Врач", "7|Техничка"}));
-    QCOMPARE(r.summary.employeesAdded, 3);
-    QCOMPARE(r.summary.positionsAdded, 2);
+    QCOMPARE(r.employeesAdded, 3);
+    QCOMPARE(r.positionsAdded, 2);
     // 13 is new in the files and already known to the hours step.
     QVERIFY(rows(db, Hours).contains(QStringLiteral("13|2019-06-01|101|NULL|10")));
     QCOMPARE(rows(db, QStringLiteral("select usl from sprusl")), QStringList{});
@@ -574,12 +568,11 @@ void TestPayrollImport::monthlyHoursOfOneEmployeeTwice() {
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
     CollectingSink sink;
-    const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
-    QVERIFY(r.succeeded());
+    const PayrollImportSummary r = monthly(db, s, QDate(2019, 6, 1), sink);
     QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|30", "12|2019-06-01|101|NULL|30",
                                            "13|2019-06-01|100|NULL|7", "13|2019-06-01|101|NULL|7"}));
     QCOMPARE(sink.failures, QStringList{});
-    QCOMPARE(r.summary.refusedRows, 0);
+    QCOMPARE(r.refusedRows, 0);
 }
 
 // A base dated mid-month, imported twice for its month: the month is replaced, never doubled, and its
@@ -600,8 +593,7 @@ void TestPayrollImport::monthlyImportTwiceWithMidMonthDates() {
     runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-06-15',101,160)"));
     CollectingSink sink;
     for (int run = 0; run < 2; ++run) {
-        const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 15), sink, QDate(2019, 6, 30));
-        QVERIFY2(r.succeeded(), qPrintable(r.failure));
+        const PayrollImportSummary r = monthly(db, s, QDate(2019, 6, 15), sink, QDate(2019, 6, 30));
         QCOMPARE(rows(db, QStringLiteral("select kp,fd,usl,summa from zpusl")),
                  (QStringList{"12|2019-06-01|100|100", "12|2019-06-01|5|40"}));
         QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|160", "12|2019-06-01|101|NULL|160"}));
@@ -628,8 +620,7 @@ void TestPayrollImport::monthlyHoursAfterARefusedRow() {
     execOrFail(admin, QStringLiteral("create trigger t_mtusl for mtusl before insert as begin "
                                      "if (new.usl = 100) then exception refused; end"));
     CollectingSink sink;
-    const PayrollImportResult r = monthly(db, s, QDate(2019, 6, 1), sink);
-    QVERIFY(r.succeeded());
+    const PayrollImportSummary r = monthly(db, s, QDate(2019, 6, 1), sink);
     QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|101|NULL|30"}));
     QCOMPARE(sink.failures.size(), 1);
     QVERIFY2(
@@ -637,7 +628,7 @@ void TestPayrollImport::monthlyHoursAfterARefusedRow() {
                                                    "месяц 06.2019, услуга 100 — ")) &&
             sink.failures[0].contains(QStringLiteral("Строка отклонена тестом")),
         qPrintable(sink.failures[0]));
-    QCOMPARE(r.summary.refusedRows, 1);
+    QCOMPARE(r.refusedRows, 1);
 }
 
 void TestPayrollImport::januaryCarriesDecember() {
@@ -663,14 +654,13 @@ void TestPayrollImport::januaryCarriesDecember() {
           QStringLiteral("insert into lsusl(kp,fd,usl,k,kd) values(12,'2019-11-01',4,1,1)")})
         runQuery(db, sql);
     CollectingSink sink;
-    const PayrollImportResult r = monthly(db, s, QDate(2020, 1, 1), sink);
-    QVERIFY(r.succeeded());
+    const PayrollImportSummary r = monthly(db, s, QDate(2020, 1, 1), sink);
     // 12 has carried assignments, so none is derived for his new service 5; 13 keeps his own row; 40000
     // has none and gets his from the accruals.
     QCOMPARE(rows(db, Assignments + QStringLiteral(" where fd='2020-01-01'")),
              (QStringList{"12|2020-01-01|100|2|7", "12|2020-01-01|3|0|NULL", "13|2020-01-01|100|5|1",
                           "40000|2020-01-01|100|1|300", "500|2020-01-01|101|1|12"}));
-    QCOMPARE(r.summary.assignmentsAdded, 4);
+    QCOMPARE(r.assignmentsAdded, 4);
     QCOMPARE(sink.failures, QStringList{});
 }
 
@@ -699,9 +689,7 @@ void TestPayrollImport::actualityDate() {
     const PayrollSources s = institution().write(dir_.path());
     QSqlDatabase db = emptiedDatabase();
     CollectingSink sink;
-    const PayrollImportResult r = monthly(db, s, month, sink, actuality);
-    QCOMPARE(r.succeeded(), accepted);
-    QCOMPARE(r.failure, refusal);
+    QCOMPARE(refusalOf([&] { monthly(db, s, month, sink, actuality); }), refusal);
     QCOMPARE(rows(db, QStringLiteral("select kp from otzkpn")).isEmpty(), !accepted);
 }
 
@@ -740,7 +728,7 @@ void TestPayrollImport::fatalErrorLeavesTablesAsBefore() {
     CollectingSink sink;
     // The database holds an earlier import and users' entries.
     PayrollFiles earlier = institution();
-    QVERIFY(initial(db, earlier.write(dir_.path()), QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
+    initial(db, earlier.write(dir_.path()), QDate(2019, 5, 1), QDate(2019, 6, 1), sink);
     runQuery(db, QStringLiteral("insert into lsusl(kp,fd,usl,k,kd) values(12,'2019-07-01',3,1,7)"));
     runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-07-01',100,4)"));
     runQuery(db, QStringLiteral("update sprusl set kodz=3 where usl=5"));
@@ -772,9 +760,8 @@ void TestPayrollImport::fatalErrorLeavesTablesAsBefore() {
 
     const QDate july1(2019, 7, 1);
     try {
-        const PayrollImportResult r =
-            monthly ? ::monthly(db, s, july1, sink) : initial(db, s, QDate(2019, 1, 1), july1, sink);
-        QFAIL(qPrintable(QStringLiteral("the import ran to its end: ") + r.failure));
+        monthly ? ::monthly(db, s, july1, sink) : initial(db, s, QDate(2019, 1, 1), july1, sink);
+        QFAIL("the import ran to its end");
     } catch (const KovError& e) {
         QVERIFY2(e.text().contains(message, Qt::CaseInsensitive), qPrintable(e.text()));
     }
@@ -790,7 +777,7 @@ void TestPayrollImport::reversedInitialPeriodTouchesNothing() {
     QSqlDatabase db = tdb.user();
     CollectingSink sink;
     const PayrollSources s = institution().write(dir_.path());
-    QVERIFY(initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink).succeeded());
+    initial(db, s, QDate(2019, 5, 1), QDate(2019, 6, 1), sink);
     runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-07-01',100,4)"));
     const QStringList before = snapshot(db);
     QVERIFY(!before.isEmpty());
@@ -798,15 +785,14 @@ void TestPayrollImport::reversedInitialPeriodTouchesNothing() {
     for (const auto& [from, to] :
          {std::pair{QDate(2019, 12, 1), QDate(2019, 9, 1)}, std::pair{QDate(2019, 7, 15), QDate(2019, 6, 30)},
           std::pair{QDate(), QDate()}}) {
-        const PayrollImportResult r = initial(db, s, from, to, sink);
-        QVERIFY2(!r.succeeded(), qPrintable(from.toString(Qt::ISODate)));
-        QCOMPARE(r.failure, from.isValid() ? QStringLiteral("Начало периода расчета позже его окончания")
-                                           : QStringLiteral("Не указан период расчета: заполните даты "
-                                                            "«За период с» и «по»"));
+        QCOMPARE(refusalOf([&] { initial(db, s, from, to, sink); }),
+                 from.isValid() ? QStringLiteral("Начало периода расчета позже его окончания")
+                                : QStringLiteral("Не указан период расчета: заполните даты "
+                                                 "«За период с» и «по»"));
         QCOMPARE(snapshot(db), before);
     }
     // Days play no part: the same month at both ends is a period of one month.
-    QVERIFY(initial(db, s, QDate(2019, 6, 30), QDate(2019, 6, 1), sink).succeeded());
+    initial(db, s, QDate(2019, 6, 30), QDate(2019, 6, 1), sink);
 }
 
 // Past ten refused rows the sink still hears of each, and the summary counts them; the rest is written.
@@ -826,10 +812,9 @@ void TestPayrollImport::refusedRowsAreAllReportedAndCounted() {
                                      "if (new.summa < 0) then exception refused; end"));
     for (bool monthly : {false, true}) {
         CollectingSink sink;
-        const PayrollImportResult r = monthly ? ::monthly(db, s, QDate(2019, 6, 1), sink)
-                                              : initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
-        QVERIFY(r.succeeded());
-        QCOMPARE(r.summary.refusedRows, 12);
+        const PayrollImportSummary r = monthly ? ::monthly(db, s, QDate(2019, 6, 1), sink)
+                                               : initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
+        QCOMPARE(r.refusedRows, 12);
         QCOMPARE(sink.failures.size(), 12);
         for (const QString& failure : std::as_const(sink.failures))
             QVERIFY2(failure.contains(QStringLiteral("Строка отклонена тестом")), qPrintable(failure));
@@ -873,11 +858,10 @@ void TestPayrollImport::refusedRowsNameEmployeeMonthAndTable() {
     const QString assignment = refused("lsusl", "назначения услуг", 12, 100);
     const QStringList hours{refused("mtusl", "часы", 40000, 100), refused("mtusl", "часы", 40000, 101)};
     CollectingSink sink;
-    const PayrollImportResult r = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
-    QVERIFY(r.succeeded());
+    initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
     QCOMPARE(where(sink.failures), QStringList{accrual} + hours + QStringList{assignment});
     CollectingSink monthlySink;
-    QVERIFY(monthly(db, s, QDate(2019, 6, 1), monthlySink).succeeded());
+    monthly(db, s, QDate(2019, 6, 1), monthlySink);
     QCOMPARE(where(monthlySink.failures), (QStringList{accrual, refused("mtusl", "часы", 40000, 101),
                                                        refused("mtusl", "часы", 40000, 100)}));
     QCOMPARE(rows(db, QStringLiteral("select kp,usl from mtusl")),
@@ -923,17 +907,15 @@ void TestPayrollImport::wrongShapedTableIsRefused() {
     const QStringList before = snapshot(db);
     const QString message = QStringLiteral("Ошибка открытия таблицы %1!").arg(table);
     CollectingSink sink;
-    const PayrollImportResult first = initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
-    QCOMPARE(first.failure, message);
+    QCOMPARE(refusalOf([&] { initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink); }), message);
     QCOMPARE(snapshot(db), before);
     PayrollFileAdapter adapter;
     if (table == QLatin1String("spuu")) {
         // The actuality date is not read from it either.
-        QCOMPARE(readActualityDate(adapter, s.payroll.path, 0).failure, message);
+        QCOMPARE(refusalOf([&] { readActualityDate(adapter, s.payroll.path, 0); }), message);
         return;
     }
-    const PayrollImportResult second = monthly(db, s, QDate(2019, 6, 1), sink);
-    QCOMPARE(second.failure, message);
+    QCOMPARE(refusalOf([&] { monthly(db, s, QDate(2019, 6, 1), sink); }), message);
     QCOMPARE(snapshot(db), before);
 }
 
@@ -990,9 +972,11 @@ void TestPayrollImport::basesThatDoNotOpen() {
     const QStringList before = snapshot(db);
     for (bool isMonthly : {false, true}) {
         CollectingSink sink;
-        const PayrollImportResult r = isMonthly ? monthly(db, s, QDate(2019, 6, 1), sink)
-                                                : initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
-        QCOMPARE(r.failure, message);
+        QCOMPARE(refusalOf([&] {
+                     isMonthly ? monthly(db, s, QDate(2019, 6, 1), sink)
+                               : initial(db, s, QDate(2019, 6, 1), QDate(2019, 6, 1), sink);
+                 }),
+                 message);
         QCOMPARE(snapshot(db), before);
     }
 }
@@ -1114,7 +1098,7 @@ void TestPayrollImport::closedMonthRefusesBothImports() {
     QSqlDatabase adm = tdb.admin();
     CollectingSink sink;
     const QDate june(2019, 6, 1);
-    QVERIFY(initial(db, s, june, QDate(2019, 6, 30), sink).succeeded());
+    initial(db, s, june, QDate(2019, 6, 30), sink);
     QCOMPARE(ChangeLog::read(adm, {}).size(), 1);
     QCOMPARE(ChangeLog::read(adm, {}).constFirst().what,
              QStringLiteral("зарплата, первоначальный импорт 06.2019–06.2019"));
@@ -1122,18 +1106,10 @@ void TestPayrollImport::closedMonthRefusesBothImports() {
 
     ClosedMonths::close(adm, june, QStringLiteral("ГЛАВБУХ"));
     const QString refusal = QStringLiteral("Месяц 06.2019 закрыт: изменения невозможны");
-    const auto errorOf = [&](const std::function<PayrollImportResult()>& run) {
-        try {
-            run();
-        } catch (const KovError& e) {
-            return e.text();
-        }
-        return QString();
-    };
-    QCOMPARE(errorOf([&] { return monthly(db, s, june, sink); }), refusal);
-    QCOMPARE(errorOf([&] { return initial(db, s, QDate(2019, 5, 1), QDate(2019, 7, 1), sink); }), refusal);
+    QCOMPARE(refusalOf([&] { monthly(db, s, june, sink); }), refusal);
+    QCOMPARE(refusalOf([&] { initial(db, s, QDate(2019, 5, 1), QDate(2019, 7, 1), sink); }), refusal);
     // A period without the closed month would still empty it.
-    QCOMPARE(errorOf([&] { return initial(db, s, QDate(2019, 7, 1), QDate(2019, 7, 1), sink); }), refusal);
+    QCOMPARE(refusalOf([&] { initial(db, s, QDate(2019, 7, 1), QDate(2019, 7, 1), sink); }), refusal);
     QCOMPARE(snapshot(db), before);
     QCOMPARE(sink.failures, QStringList{});
     QCOMPARE(ChangeLog::read(adm, {}).size(), 2); // the import and the closing

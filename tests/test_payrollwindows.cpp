@@ -773,10 +773,8 @@ void TestPayrollWindows::initDbDemoWritesTheBases() {
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     // Beside the database, current up to 1 December 2026, the reference base with its two tables.
     PayrollFileAdapter adapter;
-    const ActualityDate actuality =
-        readActualityDate(adapter, dir.filePath(DemoPayroll::PayrollFile), PayrollOpenConstant);
-    QCOMPARE(actuality.failure, QString());
-    QCOMPARE(actuality.date, QDate(2026, 12, 1));
+    QCOMPARE(readActualityDate(adapter, dir.filePath(DemoPayroll::PayrollFile), PayrollOpenConstant),
+             QDate(2026, 12, 1));
     const PayrollHandle reference =
         adapter.openBase(dir.filePath(DemoPayroll::ReferenceFile), PayrollOpenConstant, 0);
     QVERIFY(reference != 0);

@@ -68,29 +68,18 @@ int cmdImportPayroll(const KovctlContext& ctx) {
     sources.reference.path = resolvePayrollPath(files[1], QDir::currentPath());
 
     PayrollFileAdapter adapter;
-    QDate actuality;
-    if (!initial) {
-        const ActualityDate read = readActualityDate(adapter, sources.payroll.path, sources.payroll.mode);
-        if (!read.read()) {
-            err(read.failure);
-            return ExitStatus::Failure;
-        }
-        actuality = read.date;
-    }
+    const QDate actuality =
+        initial ? QDate() : readActualityDate(adapter, sources.payroll.path, sources.payroll.mode);
 
     QSqlDatabase db = ctx.openUser();
     CancelOnShutdown cancel(db);
     StderrSink sink;
     TerminalProgress shown;
-    const PayrollImportResult result =
+    const PayrollImportSummary summary =
         initial ? importPayrollInitial(db, adapter, sources, *from, *to, sink, &shown.progress)
                 : importPayrollMonth(db, adapter, sources, *month, actuality, sink, &shown.progress);
     cancel.done();
     shown.end();
-    if (!result.succeeded()) {
-        err(result.failure);
-        return ExitStatus::Failure;
-    }
-    printSummary(result.summary, initial);
-    return result.summary.refusedRows > 0 ? ExitStatus::RefusedRows : ExitStatus::Ok;
+    printSummary(summary, initial);
+    return summary.refusedRows > 0 ? ExitStatus::RefusedRows : ExitStatus::Ok;
 }

@@ -85,10 +85,10 @@ std::optional<ZplsfiRecord> lookupZplsfi(PayrollBaseAdapter& adapter, PayrollHan
     return lookup<ZplsfiRecord>(adapter, table, buffer);
 }
 
-ActualityDate readActualityDate(PayrollBaseAdapter& adapter, const QString& path, int mode) {
+QDate readActualityDate(PayrollBaseAdapter& adapter, const QString& path, int mode) {
     const PayrollHandle base = adapter.openBase(path, PayrollOpenConstant, mode);
     if (base == 0)
-        return {QDate(), payrollBaseOpenFailure()};
+        throw KovError(payrollBaseOpenFailure());
     // The base is closed on every way out, a date that does not decode included.
     struct Closer {
         PayrollBaseAdapter& adapter;
@@ -98,9 +98,9 @@ ActualityDate readActualityDate(PayrollBaseAdapter& adapter, const QString& path
 
     const PayrollHandle spuu = adapter.openTable(base, SpuuRecord::Table);
     if (spuu == 0)
-        return {QDate(), tableOpenFailure(SpuuRecord::Table)};
+        throw KovError(tableOpenFailure(SpuuRecord::Table));
     const std::optional<SpuuRecord> record = lookupSpuu(adapter, spuu);
-    return {record ? record->date.toDate() : defaultActualityDate(), QString()};
+    return record ? record->date.toDate() : defaultActualityDate();
 }
 
 ImportBases::ImportBases(PayrollBaseAdapter& adapter, const BaseLocation& payroll,

@@ -62,16 +62,10 @@ inline QDate defaultActualityDate() {
     return QDate(2019, 1, 1);
 }
 
-struct ActualityDate {
-    QDate date;      // set when the base and "spuu" could be opened
-    QString failure; // otherwise the message to show
-    bool read() const { return failure.isEmpty(); }
-};
-
 // Opens the payroll base, reads record "U" of "spuu" and closes the base again. The date is the record's
-// date, or 1 January 2019 without the record. Throws PayrollDateError (after closing the base) when the
-// stored date is no date.
-ActualityDate readActualityDate(PayrollBaseAdapter& adapter, const QString& path, int mode);
+// date, or 1 January 2019 without the record. A base or table that does not open is refused with its
+// message (KovError); a stored date that is no date throws PayrollDateError. The base is closed first.
+QDate readActualityDate(PayrollBaseAdapter& adapter, const QString& path, int mode);
 
 // --- Opening the bases for an import ---
 

@@ -189,20 +189,20 @@ private:
 };
 } // namespace
 
-PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                         const PayrollSources& sources, const QDate& from, const QDate& to,
-                                         MessageSink& sink, Progress* progress) {
+PayrollImportSummary importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                          const PayrollSources& sources, const QDate& from, const QDate& to,
+                                          MessageSink& sink, Progress* progress) {
     // The import empties every table before it loads the period's months: a period of no months would
     // leave them empty. Months are compared, as the filter compares them.
     const auto month = [](const QDate& d) { return d.isValid() ? QDate(d.year(), d.month(), 1) : d; };
     if (const QString refusal = periodRefusal(month(from), month(to)); !refusal.isEmpty())
-        return {refusal, {}};
+        throw KovError(refusal);
     if (progress) {
         progress->start(Steps);
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
     }
     const MonthFilter period(from, to);
-    PayrollImportResult result = runPayrollImport(
+    const PayrollImportSummary written = runPayrollImport(
         db, adapter, sources,
         {from, to,
          QStringLiteral("зарплата, первоначальный импорт %1–%2")
@@ -210,10 +210,10 @@ PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& ad
         [&](ImportBases& bases, PayrollImportSummary& summary) {
             InitialImport(db, bases, period, sink, progress, summary).run();
         });
-    if (progress && result.succeeded()) {
+    if (progress) {
         while (progress->position() < progress->steps())
             progress->step();
         progress->setStatus(QStringLiteral("Данные загружены"));
     }
-    return result;
+    return written;
 }

@@ -181,28 +181,28 @@ private:
 };
 } // namespace
 
-PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                       const PayrollSources& sources, const QDate& month,
-                                       const QDate& actualityDate, MessageSink& sink, Progress* progress) {
+PayrollImportSummary importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                        const PayrollSources& sources, const QDate& month,
+                                        const QDate& actualityDate, MessageSink& sink, Progress* progress) {
     // A date never read (the window's zero date) is earlier than any month.
     if (!month.isValid() || !actualityDate.isValid())
-        return {actualityRefusal(), {}};
+        throw KovError(actualityRefusal());
     if (actualityDate < month)
-        return {actualityRefusal(actualityDate, month), {}};
+        throw KovError(actualityRefusal(actualityDate, month));
     if (progress) {
         progress->start(Steps);
         progress->setStatus(QStringLiteral("Открытие баз зарплаты"));
     }
-    PayrollImportResult result = runPayrollImport(
+    const PayrollImportSummary written = runPayrollImport(
         db, adapter, sources,
         {month, month, QStringLiteral("зарплата за месяц %1").arg(month.toString(QStringLiteral("MM.yyyy")))},
         [&](ImportBases& bases, PayrollImportSummary& summary) {
             MonthlyImport(db, bases, month, sink, progress, summary).run();
         });
-    if (progress && result.succeeded()) {
+    if (progress) {
         while (progress->position() < progress->steps())
             progress->step();
         progress->setStatus(QStringLiteral("Данные загружены"));
     }
-    return result;
+    return written;
 }

@@ -32,26 +32,21 @@ struct PayrollImportSummary {
     int refusedRows = 0;      // rows the database refused, reported to the sink and skipped
 };
 
-// How an import ended when it threw nothing: `failure` is the message that stopped it before anything
-// was written (a base or table that would not open, a month after the actuality date), empty when it ran
-// to its end.
-struct PayrollImportResult {
-    QString failure;
-    PayrollImportSummary summary;
-    bool succeeded() const { return failure.isEmpty(); }
-};
+// Both imports return what they wrote. Whatever stops one (a refused period, a base or table that would
+// not open, a month after the actuality date, a database failure) is thrown as KovError, and nothing of
+// the import is kept.
 
 // The initial import for the months from..to (the days play no part in the filter).
-PayrollImportResult importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                         const PayrollSources& sources, const QDate& from, const QDate& to,
-                                         MessageSink& sink, Progress* progress = nullptr);
+PayrollImportSummary importPayrollInitial(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                          const PayrollSources& sources, const QDate& from, const QDate& to,
+                                          MessageSink& sink, Progress* progress = nullptr);
 
 // The monthly import of the month of `month`. Refused with actualityRefusal() when `actualityDate` is
 // earlier than `month` (whole dates compared, day included), naming both dates when both are dates.
-PayrollImportResult importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                       const PayrollSources& sources, const QDate& month,
-                                       const QDate& actualityDate, MessageSink& sink,
-                                       Progress* progress = nullptr);
+PayrollImportSummary importPayrollMonth(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                        const PayrollSources& sources, const QDate& month,
+                                        const QDate& actualityDate, MessageSink& sink,
+                                        Progress* progress = nullptr);
 
 // "В базе зарплаты дата актуальности меньше!!"
 QString actualityRefusal();

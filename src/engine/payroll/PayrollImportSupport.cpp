@@ -145,16 +145,14 @@ QVariantList accrualBySourceRow(const ZpzpfiRecord& r, const QDate& fd, const Ac
             service ? 0 : int(r.source)};
 }
 
-PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                     const PayrollSources& sources, const ImportMonths& months,
-                                     const std::function<void(ImportBases&, PayrollImportSummary&)>& body) {
+PayrollImportSummary runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                      const PayrollSources& sources, const ImportMonths& months,
+                                      const std::function<void(ImportBases&, PayrollImportSummary&)>& body) {
     ClosedMonths::ensureOpen(db, months.from, months.to);
-    PayrollImportResult result;
+    PayrollImportSummary written;
     ImportBases bases(adapter, sources.payroll, sources.reference);
-    if (!bases.isOpen()) {
-        result.failure = bases.failure();
-        return result;
-    }
+    if (!bases.isOpen())
+        throw KovError(bases.failure());
     ImportLock::run(db, ImportLock::Payroll, Busy, [&] {
         ChangeLog::markBulk(db);
         PayrollImportSummary summary;
@@ -167,10 +165,10 @@ PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapte
                              .arg(summary.hoursRows)
                              .arg(summary.assignmentsAdded)
                              .arg(summary.refusedRows));
-        result.summary = summary;
+        written = summary;
     });
     bases.close();
-    return result;
+    return written;
 }
 
 int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const MonthFilter& months,

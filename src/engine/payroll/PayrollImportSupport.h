@@ -177,8 +177,8 @@ int loadAccrualLines(const QSqlDatabase& db, const ImportBases& bases, const Mon
 // Opens the bases and runs `body` in one transaction on `db`, committing when it returns. The payroll
 // imports of several workstations run one after another: the first statement takes the imports' lock row,
 // and an import that waited for another starts again in a new transaction, which sees what the other
-// committed. A failure rolls everything back and is thrown; the bases are closed on every way out. When the
-// bases do not open, the result carries the message and nothing is written.
+// committed. A failure rolls everything back and is thrown; the bases are closed on every way out. Bases
+// that do not open are refused with their message (KovError) before anything is written.
 //
 // Before anything is read, a closed month among `months` refuses the import (KovError); the import's rows
 // are logged as one entry of the change log, `what` followed by what was written.
@@ -186,6 +186,6 @@ struct ImportMonths {
     QDate from, to;
     QString what; // "зарплата, первоначальный импорт 01.2019–03.2019"
 };
-PayrollImportResult runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
-                                     const PayrollSources& sources, const ImportMonths& months,
-                                     const std::function<void(ImportBases&, PayrollImportSummary&)>& body);
+PayrollImportSummary runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapter,
+                                      const PayrollSources& sources, const ImportMonths& months,
+                                      const std::function<void(ImportBases&, PayrollImportSummary&)>& body);

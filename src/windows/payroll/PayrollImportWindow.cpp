@@ -133,12 +133,13 @@ PayrollSources PayrollImportWindow::sources() const {
 
 QDate PayrollImportWindow::readActuality() {
     const PayrollSources where = sources();
-    const ActualityDate actuality = readActualityDate(adapter_, where.payroll.path, where.payroll.mode);
-    if (!actuality.read()) {
-        Msg::error(actuality.failure);
+    try {
+        return readActualityDate(adapter_, where.payroll.path, where.payroll.mode);
+    } catch (const std::exception& e) {
+        // A base that does not open or a stored date that is no date: told, and nothing changes.
+        Msg::error(Launchers::failureText(e));
         return {};
     }
-    return actuality.date;
 }
 
 void PayrollImportWindow::bnImpUchClick() {
@@ -158,9 +159,9 @@ void PayrollImportWindow::bnImpUchClick() {
     pb->setValue(0);
     sbText->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PayrollImportResult result;
+    PayrollImportSummary summary;
     try {
-        result = runImport(adapter_, sources(), sink, progress);
+        summary = runImport(adapter_, sources(), sink, progress);
     } catch (const std::exception& e) {
         // The engine rolled everything back: the tables, the summary and the settings are as they were.
         QApplication::restoreOverrideCursor();
@@ -174,13 +175,7 @@ void PayrollImportWindow::bnImpUchClick() {
     QApplication::restoreOverrideCursor();
     importing_ = false;
     bnImpUch->setEnabled(true);
-    if (!result.succeeded()) {
-        pb->setValue(0);
-        sbText->clear();
-        Msg::error(result.failure);
-        return;
-    }
-    showDone(result.summary);
+    showDone(summary);
     sink.tellUnshown();
 
     try {

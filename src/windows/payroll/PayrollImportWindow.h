@@ -48,8 +48,7 @@ public:
     PayrollSources sources() const;
 
     // Opens the payroll base named in the fields and reads its actuality date; when the base or "spuu"
-    // will not open, shows the message and gives an invalid date. Throws what the reading throws (a
-    // stored date that is no date).
+    // will not open or the stored date is no date, shows the message and gives an invalid date.
     QDate readActuality();
 
     // The import, as the button runs it.
@@ -57,8 +56,8 @@ public:
 
 protected:
     // The derived window's import, run with the window's adapter; throws what the engine throws.
-    virtual PayrollImportResult runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
-                                          MessageSink& sink, Progress& progress) = 0;
+    virtual PayrollImportSummary runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
+                                           MessageSink& sink, Progress& progress) = 0;
     // Checks the window's own conditions before anything is opened; false (after telling the user)
     // stops the import.
     virtual bool mayImport() { return true; }

@@ -46,8 +46,8 @@ bool TfmImpdol::mayImport() {
     return true;
 }
 
-PayrollImportResult TfmImpdol::runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
-                                         MessageSink& sink, Progress& progress) {
+PayrollImportSummary TfmImpdol::runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
+                                          MessageSink& sink, Progress& progress) {
     return importPayrollInitial(Connections::conn(), adapter, sources, dt1->value(), dt2->value(), sink,
                                 &progress);
 }

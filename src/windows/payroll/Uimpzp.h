@@ -18,8 +18,8 @@ public:
     void load();
 
 protected:
-    PayrollImportResult runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
-                                  MessageSink& sink, Progress& progress) override;
+    PayrollImportSummary runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
+                                   MessageSink& sink, Progress& progress) override;
     bool mayImport() override;
     QString summarySql() const override;
     QVariantMap summaryParams() const override;

@@ -40,14 +40,7 @@ void TfmImpdolm::showEvent(QShowEvent* event) {
 
 void TfmImpdolm::tmTimer() {
     tm->stop();
-    QDate actuality;
-    try {
-        actuality = readActuality();
-    } catch (const std::exception& e) {
-        // A stored date that is no date: told, and the window stays as it opened.
-        Msg::error(Launchers::failureText(e));
-        return;
-    }
+    const QDate actuality = readActuality();
     if (!actuality.isValid())
         return;
     actuality_ = actuality;
@@ -64,13 +57,7 @@ bool TfmImpdolm::actualityCurrent() {
     if (actuality_ != unreadActuality() && actualityPaths_ == sourcesKey())
         return true;
     // Never read, or read from another base: read again from the base the import is to use.
-    QDate actuality;
-    try {
-        actuality = readActuality();
-    } catch (const std::exception& e) {
-        Msg::error(Launchers::failureText(e));
-        return false;
-    }
+    const QDate actuality = readActuality();
     if (!actuality.isValid())
         return false;
     actuality_ = actuality;
@@ -94,8 +81,8 @@ bool TfmImpdolm::mayImport() {
     return true;
 }
 
-PayrollImportResult TfmImpdolm::runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
-                                          MessageSink& sink, Progress& progress) {
+PayrollImportSummary TfmImpdolm::runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
+                                           MessageSink& sink, Progress& progress) {
     return importPayrollMonth(Connections::conn(), adapter, sources, dt1->value(), actuality_, sink,
                               &progress);
 }

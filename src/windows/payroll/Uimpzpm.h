@@ -26,8 +26,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    PayrollImportResult runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
-                                  MessageSink& sink, Progress& progress) override;
+    PayrollImportSummary runImport(PayrollBaseAdapter& adapter, const PayrollSources& sources,
+                                   MessageSink& sink, Progress& progress) override;
     bool mayImport() override;
     QString summarySql() const override;
     QVariantMap summaryParams() const override;
