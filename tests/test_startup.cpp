@@ -54,6 +54,7 @@ private slots:
     void unknownSkinGivesPlainLook();
     void failedSystemConnectionEndsWithDatabaseMessage();
     void missingConnectionFileEndsWithMessage();
+    void installedProgramUsesTheUserAndWorkstationFolders();
     void olderDatabaseAtSignIn_data();
     void olderDatabaseAtSignIn();
     void newerDatabaseIsRefusedBeforeSignIn();
@@ -221,6 +222,26 @@ void TestStartup::missingConnectionFileEndsWithMessage() {
     QVERIFY(!loginShown);
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
     QVERIFY(messages.shown[0].text.contains(QLatin1String("FDConnectionDefs.ini")));
+}
+
+// An installed program: its folder cannot be written and holds no connection file. The workstation's
+// connection file is used, and the settings go to the user's own folder.
+void TestStartup::installedProgramUsesTheUserAndWorkstationFolders() {
+    TestDatabase db;
+    QTemporaryDir home;
+    const QString userFolder = QDir(home.path()).filePath(QStringLiteral("config/kov"));
+    SettingsPlaces places{QStringLiteral("/proc"), userFolder, db.folder()};
+    {
+        Tdm module({QStringLiteral("/usr/bin/kov"), QStringLiteral("WS-A"), places}, [] { return true; });
+        dm = &module;
+        QVERIFY(module.DataModuleCreate());
+        dm = nullptr;
+        QCOMPARE(c_p->IniFileName, QDir(userFolder).filePath(QStringLiteral("kov.ini")));
+        QVERIFY(Connections::conn().isOpen());
+    }
+    QVERIFY(IniFile::Document::load(QDir(userFolder).filePath(QStringLiteral("kov.ini")))
+                .contains(QStringLiteral("WS-A"), QStringLiteral("SkinName")));
+    QVERIFY(!QFile::exists(iniOf(db)));
 }
 
 namespace {

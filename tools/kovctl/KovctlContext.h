@@ -31,10 +31,13 @@ public:
 // --help was asked for and the usage is printed: nothing more to do, exit status 0.
 struct HelpShown {};
 
-// What every command gets: the connection definition (from the files beside the executable, or the
+// What every command gets: the connection definition (from the connection files' folder, or the
 // database named by --db) and its own arguments.
 struct KovctlContext {
     ConnectionConfig config;
+    // Set when no connection file exists anywhere and init-db --demo is to set the user up: the folder
+    // the demo database and its connection file go to.
+    QString newSetupFolder;
     QString command;  // its name, as typed after kovctl
     QStringList args; // the arguments after the command's name
 

@@ -2,6 +2,8 @@
 // calculation and its reports without windows.
 #include "KovctlContext.h"
 
+#include "engine/core/SettingsPlaces.h"
+
 #include "engine/core/Db.h"
 #include "engine/core/ShutdownSignals.h"
 
@@ -151,17 +153,25 @@ int run(const QStringList& args) {
     KovctlContext ctx;
     ctx.command = command;
     ctx.args = args.mid(at + 1);
-    const QString folder = QCoreApplication::applicationDirPath();
-    const bool haveFiles = QFileInfo::exists(folder + QStringLiteral("/FDConnectionDefs.ini"));
+    const SettingsPlaces places = SettingsPlaces::standard(QCoreApplication::applicationDirPath());
+    const QString folder = places.connectionFolder();
+    const bool haveFiles = !folder.isEmpty();
     // payroll-pack works on files alone and needs no connection definition, nor does a command's help.
     const QStringList own = ctx.args.mid(0, ctx.args.indexOf(QStringLiteral("--")));
     const bool needsDb = command != QLatin1String("payroll-pack") &&
                          !own.contains(QStringLiteral("--help")) && !own.contains(QStringLiteral("-h"));
     // restore names its database itself: without the files beside kovctl it restores to a local file.
     const bool namesItsDatabase = !dbOverride.isEmpty() || command == QLatin1String("restore");
-    if (needsDb && (haveFiles || !namesItsDatabase)) {
-        checkDefinitionFiles(folder);
-        ctx.config = ConnectionConfig::load(folder);
+    // With no connection file anywhere, "init-db --demo" sets the user up: the demo database and a
+    // connection file for it in the user's own folder, so that kov then starts on it.
+    const bool newSetup = !haveFiles && dbOverride.isEmpty() && command == QLatin1String("init-db") &&
+                          own.contains(QStringLiteral("--demo"));
+    if (newSetup) {
+        ctx.newSetupFolder = places.perUserFolder();
+        ctx.config.database = QDir(ctx.newSetupFolder).filePath(QStringLiteral("kov-demo.fdb"));
+    } else if (needsDb && (haveFiles || !namesItsDatabase)) {
+        checkDefinitionFiles(haveFiles ? folder : places.program);
+        ctx.config = ConnectionConfig::load(places.requireConnectionFolder());
     }
     if (!dbOverride.isEmpty())
         ctx.config.overrideDatabase(dbOverride);

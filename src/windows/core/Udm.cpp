@@ -20,9 +20,16 @@ TSessionParams* c_p = nullptr;
 namespace {
 constexpr int ComputerNameBuffer = 50; // terminator included
 
-QString settingsFileOf(const QString& executablePath) {
-    const QFileInfo exe(executablePath);
-    return exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+SettingsPlaces placesOf(const StartupEnvironment& environment) {
+    if (!environment.places.program.isEmpty())
+        return environment.places;
+    return SettingsPlaces::standard(QFileInfo(environment.executablePath).absolutePath());
+}
+
+// "kov.ini" for the program "kov", in the folder the user's settings are kept in.
+QString settingsFileOf(const QString& executablePath, const SettingsPlaces& places) {
+    return places.perUserFolder() + QLatin1Char('/') + QFileInfo(executablePath).completeBaseName() +
+           QStringLiteral(".ini");
 }
 } // namespace
 
@@ -38,7 +45,8 @@ Tdm::Tdm(StartupEnvironment environment, LoginRunner login)
 
 bool Tdm::DataModuleCreate() {
     try {
-        c_p->IniFileName = settingsFileOf(environment_.executablePath);
+        const SettingsPlaces places = placesOf(environment_);
+        c_p->IniFileName = settingsFileOf(environment_.executablePath, places);
         c_p->IniSection = environment_.computerName;
         if (!QFileInfo::exists(c_p->IniFileName))
             IniFile::write(c_p->IniFileName, c_p->IniSection, QStringLiteral("SkinName"), c_p->SkinName);
@@ -48,7 +56,7 @@ bool Tdm::DataModuleCreate() {
         QStringList warnings;
         ConnectionConfig::setWarningReporter([&warnings](const QString& text) { warnings << text; });
         try {
-            config_ = ConnectionConfig::load(QFileInfo(environment_.executablePath).absolutePath());
+            config_ = ConnectionConfig::load(places.requireConnectionFolder());
         } catch (...) {
             ConnectionConfig::setWarningReporter({});
             throw;

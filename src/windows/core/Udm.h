@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SettingsPlaces.h"
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/Ucompar.h"
 
@@ -12,6 +13,8 @@
 struct StartupEnvironment {
     QString executablePath; // full path of the running program
     QString computerName;   // empty when the system does not tell
+    // Where the connection and settings files are; empty: the standard places of the program's folder.
+    SettingsPlaces places;
     static StartupEnvironment current();
 };
 
