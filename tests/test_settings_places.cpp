@@ -86,6 +86,9 @@ void TestSettingsPlaces::perUserFilesFollowTheProgramFolder() {
     QVERIFY(QFileInfo(r.filePath("config/kov")).isDir());
     QCOMPARE(QFileInfo(r.filePath("config/kov")).permissions() & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
+    // The package's folder is never written, even where the superuser could.
+    const SettingsPlaces packaged{root.path(), r.filePath("packaged/kov"), r.filePath("system"), true};
+    QCOMPARE(packaged.perUserFolder(), r.filePath("packaged/kov"));
     // Without a user folder (no home) the refusal says why.
     const SettingsPlaces homeless{Unwritable, QString(), r.filePath("system")};
     QVERIFY_THROWS_EXCEPTION(KovError, homeless.perUserFolder());

@@ -2,6 +2,7 @@
 // calculation and its reports without windows.
 #include "KovctlContext.h"
 
+#include "engine/core/ProgramVersion.h"
 #include "engine/core/SettingsPlaces.h"
 
 #include "engine/core/Db.h"
@@ -33,9 +34,10 @@ int cmdLog(const KovctlContext& ctx);           // CmdLog.cpp
 
 namespace {
 const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
+       kovctl --version
 
 DATABASE is a file path (embedded engine), host:path or host/port:path (Firebird server); without it the
-database of FDConnectionDefs.ini beside kovctl is used.
+database of FDConnectionDefs.ini (beside kovctl, else in ~/.config/kov, else in /etc/kov) is used.
 
 commands (kovctl COMMAND --help for one of them):
   init-db [--demo]                  create a new database (and fill the demo institution)
@@ -106,10 +108,14 @@ const std::map<QString, KovctlCommand>& commands() {
     return table;
 }
 
-// The options before the command: --db DATABASE, --help.
+// The options before the command: --db DATABASE, --help, --version.
 QString globalOptions(const QStringList& globals) {
     if (globals.contains(QLatin1String("--help")) || globals.contains(QLatin1String("-h"))) {
         out(QString::fromUtf8(Usage).trimmed());
+        throw HelpShown{};
+    }
+    if (globals.contains(QLatin1String("--version"))) {
+        out(ProgramVersion::versionLine(QStringLiteral("kovctl")));
         throw HelpShown{};
     }
     CommandLine cl(QString(), QStringLiteral("COMMAND ..."), QString());

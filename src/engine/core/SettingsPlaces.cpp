@@ -20,9 +20,9 @@ bool canCreateFilesIn(const QString& folder) {
 
 SettingsPlaces SettingsPlaces::standard(const QString& programFolder) {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return {QDir(programFolder).absolutePath(),
-            config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("kov")),
-            QStringLiteral("/etc/kov")};
+    const QString program = QDir(programFolder).absolutePath();
+    return {program, config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("kov")),
+            QStringLiteral("/etc/kov"), program == QStringLiteral(KOV_INSTALLED_BINDIR)};
 }
 
 QString SettingsPlaces::connectionFolder() const {
@@ -45,7 +45,7 @@ QString SettingsPlaces::requireConnectionFolder() const {
 }
 
 QString SettingsPlaces::perUserFolder() const {
-    if (canCreateFilesIn(program))
+    if (!installed && canCreateFilesIn(program))
         return program;
     if (user.isEmpty())
         throw KovError(QStringLiteral("Папка программы %1 закрыта для записи, а папка настроек пользователя "
