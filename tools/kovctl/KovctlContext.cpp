@@ -2,7 +2,7 @@
 
 #include "engine/audit/ChangeLog.h"
 #include "engine/core/SchemaVersion.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "engine/core/SettingsPlaces.h"
 
 #include "engine/core/Db.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>

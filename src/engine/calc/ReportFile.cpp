@@ -4,14 +4,13 @@
 #include "engine/core/Db.h"
 #include "engine/io/Progress.h"
 #include "engine/io/WorkbookModel.h"
+#include "engine/platform/FileModes.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build,
                              Progress& progress, FileAccess access) {
@@ -67,14 +66,8 @@ QString reportFolder() {
     if (!QDir().mkpath(folder))
         throw refuse(QStringLiteral("не удалось ее создать"));
     // Reports hold names, personnel numbers, hours and money: the folder is the user's alone.
-    struct stat st;
-    const QByteArray name = QFile::encodeName(folder);
-    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw refuse(QStringLiteral("это не папка"));
-    if (st.st_uid != ::geteuid())
-        throw refuse(QStringLiteral("папка принадлежит другой учетной записи"));
-    if ((st.st_mode & 0777) != 0700 && ::chmod(name.constData(), 0700) != 0)
-        throw refuse(QStringLiteral("не удалось закрыть ее от других учетных записей"));
+    if (const QString problem = FileModes::makePrivateFolder(folder); !problem.isEmpty())
+        throw refuse(problem);
     return folder;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/core/CancelOnShutdown.h"
 
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QSqlDriver>
 #include <QVariant>

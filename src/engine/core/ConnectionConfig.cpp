@@ -3,14 +3,14 @@
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/core/IniFile.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/FileModes.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 const QString DefsFile = QStringLiteral("FDConnectionDefs.ini");
@@ -25,11 +25,6 @@ void warnOnStandardError(const QString& text) {
 }
 ConnectionConfig::WarningReporter warningReporter = warnOnStandardError;
 
-// Whether a file can be read by accounts other than its owner.
-bool readableByOthers(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
-}
 } // namespace
 
 void ConnectionConfig::setWarningReporter(WarningReporter reporter) {
@@ -92,7 +87,7 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
         config.firebirdHome =
             IniFile::Document::load(driversPath).value(QStringLiteral("FB"), QStringLiteral("VendorHome"));
 
-    if ((!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) && readableByOthers(defsPath))
+    if ((!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) && FileModes::readableByOthers(defsPath))
         warningReporter(QStringLiteral("Внимание: файл %1 содержит пароли и доступен для чтения другим "
                                        "пользователям. Оставьте доступ к нему только владельцу: chmod 600 %1")
                             .arg(QFileInfo(defsPath).absoluteFilePath()));

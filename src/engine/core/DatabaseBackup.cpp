@@ -4,7 +4,7 @@
 
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 #include "engine/io/Progress.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,8 @@
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/core/SchemaVersion.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
+#include "engine/platform/UserIds.h"
 #include "engine/core/UserAccounts.h"
 #include "engine/costs/CommonCostService.h"
 
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -105,8 +105,8 @@ void removeStrayBuilds(const QString& target) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (!m.hasMatch())
             continue;
-        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
-        if (pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && UserIds::processHasEnded(pid))
             QFile::remove(info.absoluteDir().filePath(name));
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/core/Db.h"
 
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>

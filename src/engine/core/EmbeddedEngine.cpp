@@ -1,5 +1,8 @@
 #include "engine/core/EmbeddedEngine.h"
 
+#include "engine/platform/UserIds.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,7 +14,6 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <ibase.h>
-#include <unistd.h>
 
 namespace {
 QString preparedRoot;
@@ -81,10 +83,10 @@ QString rootsFolder() {
         if (QDir().mkpath(cache) && QFileInfo(cache).isWritable())
             return cache;
     }
-    const QString temp = QDir::temp().filePath(QStringLiteral("kov-%1").arg(getuid()));
+    const QString temp = QDir::temp().filePath(QStringLiteral("kov-%1").arg(UserIds::currentUser()));
     QDir().mkpath(temp);
     const QFileInfo info(temp);
-    if (info.isDir() && !info.isSymLink() && info.ownerId() == getuid() && info.isWritable()) {
+    if (info.isDir() && !info.isSymLink() && info.ownerId() == UserIds::currentUser() && info.isWritable()) {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return temp;
     }
@@ -104,7 +106,7 @@ QString buildPrivateRoot(const QString& base) {
 
     // Built aside and moved into place in one step, so a program starting at the same moment never sees
     // half a root.
-    const QString building = root + QStringLiteral(".building-%1").arg(getpid());
+    const QString building = root + QStringLiteral(".building-%1").arg(QCoreApplication::applicationPid());
     QDir(building).removeRecursively();
     if (!QDir().mkpath(building))
         return {};

@@ -1,6 +1,7 @@
 #include "engine/core/WholeFileWriter.h"
 
 #include "engine/core/KovError.h"
+#include "engine/platform/FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace WholeFileWriter {
 namespace {
@@ -25,13 +25,15 @@ bool isNoSpace(const QString& errorText) {
 } // namespace
 
 QString notARegularFile(const QString& path) {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString(); // nothing there yet (or a dangling link, which the new file replaces)
-    if (S_ISREG(st.st_mode))
+    switch (FileModes::kindAt(path)) {
+    case FileModes::PathKind::Nothing: // nothing there yet (or a dangling link, which the new file replaces)
+    case FileModes::PathKind::RegularFile:
         return QString();
-    if (S_ISDIR(st.st_mode))
+    case FileModes::PathKind::Folder:
         return QStringLiteral("по этому пути находится папка, а не файл");
+    case FileModes::PathKind::Other:
+        break;
+    }
     return QStringLiteral("по этому пути находится не обычный файл (устройство, канал или сокет)");
 }
 

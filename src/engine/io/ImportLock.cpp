@@ -1,7 +1,7 @@
 #include "engine/io/ImportLock.h"
 
 #include "engine/core/Db.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 #include "engine/io/Progress.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/KovError.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "engine/io/WorkbookWriter.h"
 
 #include "engine/core/KovError.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 #include "engine/core/WholeFileWriter.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Db.h"
 #include "engine/core/KovError.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 #include "engine/core/WholeFileWriter.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollLayouts.h"

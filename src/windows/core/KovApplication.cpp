@@ -1,7 +1,7 @@
 #include "windows/core/KovApplication.h"
 
 #include "engine/core/ConnectionConfig.h"
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 #include "windows/core/Umain.h"
 #include "windows/forms/Launchers.h"
 #include "windows/service/Messages.h"

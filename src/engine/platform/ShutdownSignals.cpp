@@ -1,4 +1,4 @@
-#include "engine/core/ShutdownSignals.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,0 +1,38 @@
+#include "engine/platform/FileModes.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileModes {
+
+bool readableByOthers(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+PathKind kindAt(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return PathKind::Nothing;
+    if (S_ISREG(st.st_mode))
+        return PathKind::RegularFile;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    return PathKind::Other;
+}
+
+QString makePrivateFolder(const QString& folder) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(folder);
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("это не папка");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("папка принадлежит другой учетной записи");
+    if ((st.st_mode & 0777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        return QStringLiteral("не удалось закрыть ее от других учетных записей");
+    return {};
+}
+
+} // namespace FileModes
