@@ -4,15 +4,19 @@
 
 #include "engine/core/ProgramVersion.h"
 #include "engine/core/SettingsPlaces.h"
+#include "engine/io/WorkbookWriter.h"
+#include "print/PdfExport.h"
 
 #include "engine/core/Db.h"
 #include "engine/platform/ShutdownSignals.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +52,7 @@ commands (kovctl COMMAND --help for one of them):
   user list                         list the users
   calc --npp N --from YYYY-MM-DD --to YYYY-MM-DD
                                     run calculation N for the period and print hours and percentages
-  report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx
+  report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx|FILE.pdf
                                     write a report workbook of calculation N
   check --from YYYY-MM-DD --to YYYY-MM-DD
                                     list what a run over the period would leave out (writes nothing)
@@ -229,8 +233,18 @@ int endedBySignal(int signal) {
 int main(int argc, char** argv) {
     installShutdownSignals(); // before the first connection, so the Firebird client installs none
     installQuietMessageHandler();
-    QCoreApplication app(argc, argv);
-    const int status = runCommand(app.arguments().mid(1));
+    // Printed pages (an --out FILE.pdf) need fonts, which only the GUI library's application object
+    // provides; it runs without a display.
+    bool writesPdf = false;
+    for (int i = 1; i < argc; ++i)
+        writesPdf |= isPdfPath(QString::fromLocal8Bit(argv[i]));
+    if (writesPdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        writesPdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    if (writesPdf)
+        enablePdfReports();
+    const int status = runCommand(QCoreApplication::arguments().mid(1));
     // Work committed before the signal came counts as done.
     const int signal = shutdownSignal();
     if (signal != 0 && status != ExitStatus::Ok && status != ExitStatus::RefusedRows)

@@ -310,7 +310,29 @@ QString notAFile(const QString& target) {
 }
 } // namespace
 
+namespace {
+WorkbookPdfWriter& pdfWriter() {
+    static WorkbookPdfWriter writer;
+    return writer;
+}
+} // namespace
+
+void registerWorkbookPdfWriter(WorkbookPdfWriter writer) {
+    pdfWriter() = std::move(writer);
+}
+
+bool isPdfPath(const QString& path) {
+    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
 void writeWorkbook(const Workbook& book, const QString& path, FileAccess access) {
+    if (isPdfPath(path)) {
+        if (!pdfWriter())
+            throw KovError(QStringLiteral("Не удалось записать %1: эта программа не записывает PDF")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        pdfWriter()(book, path, access);
+        return;
+    }
     const QString target = QFileInfo(path).absoluteFilePath();
     auto failure = [&target](const QString& what) {
         return KovError(
