@@ -593,7 +593,7 @@ void TestPayrollImport::monthlyImportTwiceWithMidMonthDates() {
     runQuery(db, QStringLiteral("insert into mtusl(kp,fd,usl,hoursd) values(12,'2019-06-15',101,160)"));
     CollectingSink sink;
     for (int run = 0; run < 2; ++run) {
-        const PayrollImportSummary r = monthly(db, s, QDate(2019, 6, 15), sink, QDate(2019, 6, 30));
+        monthly(db, s, QDate(2019, 6, 15), sink, QDate(2019, 6, 30));
         QCOMPARE(rows(db, QStringLiteral("select kp,fd,usl,summa from zpusl")),
                  (QStringList{"12|2019-06-01|100|100", "12|2019-06-01|5|40"}));
         QCOMPARE(rows(db, Hours), (QStringList{"12|2019-06-01|100|NULL|160", "12|2019-06-01|101|NULL|160"}));
