@@ -14,7 +14,7 @@ struct StartupEnvironment {
     QString executablePath; // full path of the running program
     QString computerName;   // empty when the system does not tell
     // Where the connection and settings files are; empty: the standard places of the program's folder.
-    SettingsPlaces places;
+    SettingsPlaces places = {};
     static StartupEnvironment current();
 };
 
