@@ -39,8 +39,8 @@ int pdfPageCount(const QString& path) {
     p.start(QStringLiteral("pdfinfo"), {path});
     if (!p.waitForFinished(60000))
         return -1;
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -111,7 +111,8 @@ void TestPrint::pagesHoldEveryRowOnce() {
     QCOMPARE(pages.size(), count);
     QCOMPARE(count > 1, rows > 100);
     for (int p = 0; p < count; ++p) {
-        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)), qPrintable(pages[p]));
+        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)),
+                 qPrintable(pages[p]));
         QVERIFY(pages[p].contains(QStringLiteral("Расчет № 3 за 01.12.2026–31.12.2026")));
     }
     // Every row once, in order, each whole on one page; the last column is on the page too.
@@ -160,7 +161,8 @@ void TestPrint::costReportAsPdf() {
     QStringList amounts;
     for (const WorkbookSheet& sheet : book.sheets())
         for (const auto& [at, cell] : sheet.cells())
-            if (const double* v = std::get_if<double>(&cell.value); v && cell.style.numberFormat == NumberFormat::Grouped)
+            if (const double* v = std::get_if<double>(&cell.value);
+                v && cell.style.numberFormat == NumberFormat::Grouped)
                 amounts << plain(groupedNumber(*v));
     QVERIFY(amounts.size() > 100);
 
@@ -168,9 +170,10 @@ void TestPrint::costReportAsPdf() {
     if (tdb.onServer()) {
         writeCostReport(tdb.user(), 1, path);
     } else {
-        const KovctlResult r = runKovctl(tdb.config().database,
-                                         {QStringLiteral("report"), QStringLiteral("costs"), QStringLiteral("--npp"),
-                                          QStringLiteral("1"), QStringLiteral("--out"), path});
+        const KovctlResult r =
+            runKovctl(tdb.config().database,
+                      {QStringLiteral("report"), QStringLiteral("costs"), QStringLiteral("--npp"),
+                       QStringLiteral("1"), QStringLiteral("--out"), path});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
     const QStringList pages = pdfPages(path);

@@ -50,7 +50,7 @@ void TestSettingsPlaces::connectionFileOrder() {
     QTemporaryDir root;
     const QDir r(root.path());
     const SettingsPlaces places{r.filePath("program"), r.filePath("user"), r.filePath("system")};
-    for (const QString& name : {"program", "user", "system"})
+    for (const char* name : {"program", "user", "system"})
         QDir().mkpath(r.filePath(name));
     for (const QString& name : holding)
         writeConnectionFile(r.filePath(name), name + QStringLiteral(".fdb"));
@@ -113,7 +113,8 @@ void TestSettingsPlaces::demoSetUpForAUserWithoutConnectionFile() {
         p.closeWriteChannel();
         if (!p.waitForFinished(180000))
             return std::pair{-1, QString()};
-        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     };
 
     const auto [listStatus, listText] = run({QStringLiteral("user"), QStringLiteral("list")});
@@ -127,7 +128,8 @@ void TestSettingsPlaces::demoSetUpForAUserWithoutConnectionFile() {
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("pbase01.bas")));
     const QString connection = QDir(folder).filePath("FDConnectionDefs.ini");
     QVERIFY2(text.contains(connection), qPrintable(text));
-    QCOMPARE(QFileInfo(connection).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(QFileInfo(connection).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
     QFile ini(QDir(folder).filePath("kov.ini"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().contains(("PathZP=" + QDir(folder).filePath("pbase01.bas")).toUtf8()));

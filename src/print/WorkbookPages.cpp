@@ -23,8 +23,8 @@ namespace {
 constexpr double DefaultFontSize = 11;
 constexpr double DefaultColumnWidth = 8.43;
 constexpr double DefaultRowHeight = 15;
-constexpr double CellPadding = 2;    // points of space inside a cell's left and right edges
-constexpr double BandHeight = 16;    // the page header's and the footer's band
+constexpr double CellPadding = 2; // points of space inside a cell's left and right edges
+constexpr double BandHeight = 16; // the page header's and the footer's band
 constexpr double BandFontSize = 8;
 const QMarginsF PageMargins(36, 30, 36, 30); // points: half an inch across, a little less down
 
@@ -38,8 +38,8 @@ double columnPoints(double widthInCharacters) {
 QString fontFamily() {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const QString& wanted : {QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"),
-                                      QStringLiteral("DejaVu Sans")})
+        for (const QString& wanted :
+             {QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
             if (installed.contains(wanted))
                 return wanted;
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -137,7 +137,8 @@ SheetGeometry measure(const WorkbookSheet& sheet, QPaintDevice& device) {
     for (int c = 1; c <= g.columns; ++c) {
         const auto width = sheet.columnWidths().find(c);
         g.left[size_t(c) + 1] =
-            g.left[size_t(c)] + columnPoints(width != sheet.columnWidths().end() ? width->second : DefaultColumnWidth);
+            g.left[size_t(c)] +
+            columnPoints(width != sheet.columnWidths().end() ? width->second : DefaultColumnWidth);
     }
     g.height.assign(size_t(g.rows) + 1, DefaultRowHeight);
     for (int r = 1; r <= g.rows; ++r) {
@@ -158,9 +159,10 @@ SheetGeometry measure(const WorkbookSheet& sheet, QPaintDevice& device) {
             if (text.isEmpty())
                 continue;
             const QFont font = cellFont(cell.style);
-            const int lines = cell.style.wrap ? wrappedLines(text, font,
-                                                             (g.width(c, c) - 2 * CellPadding) * devicePerPoint, device)
-                                              : int(text.count(QLatin1Char('\n'))) + 1;
+            const int lines =
+                cell.style.wrap
+                    ? wrappedLines(text, font, (g.width(c, c) - 2 * CellPadding) * devicePerPoint, device)
+                    : int(text.count(QLatin1Char('\n'))) + 1;
             const double lineHeight = QFontMetricsF(font, &device).lineSpacing() / devicePerPoint;
             tallest = std::max(tallest, lines * lineHeight + 3);
         }
@@ -290,7 +292,8 @@ private:
         if (g_.covered.count({r, c}) || g_.mergeAt.count({r, c}))
             return false;
         const auto found = g_.sheet->cells().find({r, c});
-        return found == g_.sheet->cells().end() || std::holds_alternative<std::monostate>(found->second.value);
+        return found == g_.sheet->cells().end() ||
+               std::holds_alternative<std::monostate>(found->second.value);
     }
 
     void paintCell(int r, int c) {

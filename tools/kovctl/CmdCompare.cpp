@@ -20,7 +20,8 @@ int cmdCompare(const KovctlContext& ctx) {
     CommandLine cl(QStringLiteral("compare"), QStringLiteral("A B [--out FILE.xlsx]"),
                    QStringLiteral("Compares calculations A and B per calculation service: hours, percentage, "
                                   "direct, common and total costs of both and their differences (B - A)."));
-    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"), QStringLiteral("also write a workbook (printed pages when .pdf)"));
+    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"),
+                 QStringLiteral("also write a workbook (printed pages when .pdf)"));
     cl.parse(ctx.args, 2, 2);
     if (cl.isSet(QStringLiteral("out")) && cl.value(QStringLiteral("out")).isEmpty())
         throw UsageError(QStringLiteral("compare: --out needs the file to write"));

@@ -58,7 +58,8 @@ int cmdInitDb(const KovctlContext& ctx) {
     if (!ctx.newSetupFolder.isEmpty()) {
         writeUserSetup(ctx.newSetupFolder);
         out(QStringLiteral("Записан файл описания подключения %1")
-                .arg(QDir::toNativeSeparators(QDir(ctx.newSetupFolder).filePath(QStringLiteral("FDConnectionDefs.ini")))));
+                .arg(QDir::toNativeSeparators(
+                    QDir(ctx.newSetupFolder).filePath(QStringLiteral("FDConnectionDefs.ini")))));
     }
     return 0;
 }

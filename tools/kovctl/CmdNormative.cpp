@@ -196,7 +196,8 @@ int cmdNormative(const KovctlContext& ctx) {
         QStringLiteral("Prints the normative cost per unit of each service of calculation N and the "
                        "financial provision R; with --out writes the form."));
     cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number"));
-    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"), QStringLiteral("write the form (printed pages when .pdf)"));
+    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"),
+                 QStringLiteral("write the form (printed pages when .pdf)"));
     cl.parse(ctx.args);
     const int npp = requiredNpp(cl, QStringLiteral("normative"));
     QSqlDatabase db = ctx.openUser();

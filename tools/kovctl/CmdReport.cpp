@@ -21,7 +21,8 @@ int cmdReport(const KovctlContext& ctx) {
                  QStringLiteral("hours report: the period's end (the calculation's own by default)"));
     cl.addFlag(QStringLiteral("sources"),
                QStringLiteral("costs report: add the sheet Источники, the workbook rows of each amount"));
-    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"), QStringLiteral("the workbook to write (printed pages when .pdf)"));
+    cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"),
+                 QStringLiteral("the workbook to write (printed pages when .pdf)"));
     cl.parse(ctx.args, 0, 1);
     const QString kind = cl.positional().value(0);
     if (kind != QLatin1String("costs") && kind != QLatin1String("hours"))

@@ -11,16 +11,16 @@
 #include "engine/platform/ShutdownSignals.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <algorithm>
-#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 int cmdImportCosts(const KovctlContext& ctx);   // CmdImportCosts.cpp
 int cmdPayrollPack(const KovctlContext& ctx);   // CmdPayrollPack.cpp
@@ -240,8 +240,8 @@ int main(int argc, char** argv) {
         writesPdf |= isPdfPath(QString::fromLocal8Bit(argv[i]));
     if (writesPdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app =
-        writesPdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> app = writesPdf ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     if (writesPdf)
         enablePdfReports();
     const int status = runCommand(QCoreApplication::arguments().mid(1));

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-
 ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build,
                              Progress& progress, FileAccess access) {
     ReportResult result;

@@ -87,7 +87,8 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
         config.firebirdHome =
             IniFile::Document::load(driversPath).value(QStringLiteral("FB"), QStringLiteral("VendorHome"));
 
-    if ((!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) && FileModes::readableByOthers(defsPath))
+    if ((!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) &&
+        FileModes::readableByOthers(defsPath))
         warningReporter(QStringLiteral("Внимание: файл %1 содержит пароли и доступен для чтения другим "
                                        "пользователям. Оставьте доступ к нему только владельцу: chmod 600 %1")
                             .arg(QFileInfo(defsPath).absoluteFilePath()));

@@ -4,8 +4,8 @@
 
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
-#include "engine/platform/ShutdownSignals.h"
 #include "engine/io/Progress.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,10 +3,10 @@
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/core/SchemaVersion.h"
-#include "engine/platform/ShutdownSignals.h"
-#include "engine/platform/UserIds.h"
 #include "engine/core/UserAccounts.h"
 #include "engine/costs/CommonCostService.h"
+#include "engine/platform/ShutdownSignals.h"
+#include "engine/platform/UserIds.h"
 
 #include <QCoreApplication>
 #include <QDir>

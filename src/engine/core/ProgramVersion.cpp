@@ -8,6 +8,8 @@ QString text() {
 }
 
 QString versionLine(const QString& program) {
-    return QStringLiteral("%1 %2 (версия базы данных %3)").arg(program, text()).arg(SchemaVersion::programVersion());
+    return QStringLiteral("%1 %2 (версия базы данных %3)")
+        .arg(program, text())
+        .arg(SchemaVersion::programVersion());
 }
 } // namespace ProgramVersion

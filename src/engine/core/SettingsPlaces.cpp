@@ -53,7 +53,8 @@ QString SettingsPlaces::perUserFolder() const {
                            .arg(QDir::toNativeSeparators(program)));
     if (!QFileInfo(user).isDir()) {
         if (!QDir().mkpath(user))
-            throw KovError(QStringLiteral("Не удалось создать папку настроек %1").arg(QDir::toNativeSeparators(user)));
+            throw KovError(
+                QStringLiteral("Не удалось создать папку настроек %1").arg(QDir::toNativeSeparators(user)));
         QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return user;

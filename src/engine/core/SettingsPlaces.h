@@ -10,9 +10,9 @@
 // executable while its folder is writable (a portable copy), else in the user's configuration folder; an
 // installed program's folder (/usr/bin) is never written, not even by the superuser.
 struct SettingsPlaces {
-    QString program; // the executable's folder
-    QString user;    // the user's configuration folder for KOV
-    QString system;  // the workstation's folder, written by the administrator
+    QString program;        // the executable's folder
+    QString user;           // the user's configuration folder for KOV
+    QString system;         // the workstation's folder, written by the administrator
     bool installed = false; // the program runs from the package's folder
 
     static constexpr const char* ConnectionFile = "FDConnectionDefs.ini";
@@ -29,7 +29,7 @@ struct SettingsPlaces {
     QString requireConnectionFolder() const;
 
     // Where kov.ini and Settings.ini are read and written: the program's folder when it is not the
-    // installed one and a file can be created there, else the user's folder (made, readable by the user alone, when missing). Throws
-    // KovError when neither can be used.
+    // installed one and a file can be created there, else the user's folder (made, readable by the user
+    // alone, when missing). Throws KovError when neither can be used.
     QString perUserFolder() const;
 };

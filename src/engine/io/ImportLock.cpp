@@ -1,8 +1,8 @@
 #include "engine/io/ImportLock.h"
 
 #include "engine/core/Db.h"
-#include "engine/platform/ShutdownSignals.h"
 #include "engine/io/Progress.h"
+#include "engine/platform/ShutdownSignals.h"
 
 namespace {
 // How often an import that had to wait starts again before giving up.

@@ -1,8 +1,8 @@
 #include "engine/io/WorkbookWriter.h"
 
 #include "engine/core/KovError.h"
-#include "engine/platform/ShutdownSignals.h"
 #include "engine/core/WholeFileWriter.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QDir>
 #include <QFile>

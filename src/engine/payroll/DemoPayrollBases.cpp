@@ -2,11 +2,11 @@
 
 #include "engine/core/Db.h"
 #include "engine/core/KovError.h"
-#include "engine/platform/ShutdownSignals.h"
 #include "engine/core/WholeFileWriter.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollLayouts.h"
 #include "engine/payroll/PayrollRecord.h"
+#include "engine/platform/ShutdownSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>

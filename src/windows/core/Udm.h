@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/SettingsPlaces.h"
 #include "engine/core/ConnectionConfig.h"
+#include "engine/core/SettingsPlaces.h"
 #include "engine/core/Ucompar.h"
 
 #include <QSqlDatabase>
