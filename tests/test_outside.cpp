@@ -1,4 +1,5 @@
-// Rounding, grouped numbers, byte exchange and DOS code-page conversion used by the calculation and the payroll reader.
+// Rounding, grouped numbers, byte exchange and DOS code-page conversion used by the calculation and the
+// payroll reader.
 #include "engine/io/ByteOrder.h"
 #include "engine/io/CodePage866.h"
 #include "engine/io/NumberText.h"
