@@ -95,11 +95,11 @@ void TestCalcKovctl::runsAndPrintsServices() {
                                      {"calc", "--npp", "3", "--from", "2024-01-01", "--to", "2024-02-01"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.out, (QStringList{QStringLiteral("Расчет 3 за период с 01.01.2024 по 01.02.2024"),
-                                 QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"),
-                                 QStringLiteral("1\tКонсультации\t5.00\t100.00\t33.34"),
-                                 QStringLiteral("2\tЭкспертиза\t25.00\t80.00\t33.33"),
-                                 QStringLiteral("3\tОбучение\t65.00\t40.00\t33.33"),
-                                 QStringLiteral("Итого\t\t95.00\t220.00\t100.00")}));
+                                 QStringLiteral("Услуга\tИмя\tЧасы (расчет)\tЧасы (загружено)\tПроцент"),
+                                 QStringLiteral("1\tКонсультации\t5,00\t100,00\t33,34"),
+                                 QStringLiteral("2\tЭкспертиза\t25,00\t80,00\t33,33"),
+                                 QStringLiteral("3\tОбучение\t65,00\t40,00\t33,33"),
+                                 QStringLiteral("Итого\t\t95,00\t220,00\t100,00")}));
     QVERIFY2(r.err.contains(
                  QStringLiteral("Не удалось распределить часы сотрудника Сидоров С.С.: остаток 8,00 ч")),
              qPrintable(r.err));
@@ -120,11 +120,11 @@ void TestCalcKovctl::runsAndPrintsServices() {
         tdb.config().database, {"calc", "--npp", "3", "--from", "2024-01-01", "--to", "2024-01-01"});
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
     QCOMPARE(again.out, (QStringList{QStringLiteral("Расчет 3 за период с 01.01.2024 по 01.01.2024"),
-                                     QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"),
-                                     QStringLiteral("1\tКонсультации\t3.86\t60.00\t39.66"),
-                                     QStringLiteral("2\tЭкспертиза\t17.14\t80.00\t60.34"),
-                                     QStringLiteral("3\tОбучение\t0.00\t\t"),
-                                     QStringLiteral("Итого\t\t21.00\t140.00\t100.00")}));
+                                     QStringLiteral("Услуга\tИмя\tЧасы (расчет)\tЧасы (загружено)\tПроцент"),
+                                     QStringLiteral("1\tКонсультации\t3,86\t60,00\t39,66"),
+                                     QStringLiteral("2\tЭкспертиза\t17,14\t80,00\t60,34"),
+                                     QStringLiteral("3\tОбучение\t0,00\t\t"),
+                                     QStringLiteral("Итого\t\t21,00\t140,00\t100,00")}));
     QVERIFY2(again.err.contains(
                  QStringLiteral("Не удалось распределить часы сотрудника Петров П.П.: остаток 30,00 ч")),
              qPrintable(again.err));

@@ -298,14 +298,14 @@ void TestCalcWindows::footerCountsEachHourOnce() {
         QCOMPARE(calc.footer1->distributed(), 7698.75);
         QCOMPARE(calc.footer1->toDistribute(), 7711.25);
         QCOMPARE(calc.footer1->notDistributed(), 12.5);
-        QCOMPARE(calc.footer1->text(3), QStringLiteral("7698.75"));
+        QCOMPARE(calc.footer1->text(3), QStringLiteral("7\u00A0698,75"));
         QCOMPARE(calc.footer1->text(2), QStringLiteral("Распределено:"));
-        QCOMPARE(calc.footer1->text(1), QStringLiteral("Не распределено: 12.50 из 7711.25"));
-        QCOMPARE(calc.footer1->notDistributedBy(), QStringLiteral("Тестов Т.Т.: 12.50"));
+        QCOMPARE(calc.footer1->text(1), QStringLiteral("Не распределено: 12,50 из 7\u00A0711,25"));
+        QCOMPARE(calc.footer1->notDistributedBy(), QStringLiteral("Тестов Т.Т.: 12,50"));
         messages.clear();
         calc.footer1->showNotDistributed();
         QCOMPARE(messages.texts(ScriptedMessages::Kind::Information),
-                 QStringList{QStringLiteral("Не распределено по услугам 12.50 ч:\nТестов Т.Т.: 12.50")});
+                 QStringList{QStringLiteral("Не распределено по услугам 12,50 ч:\nТестов Т.Т.: 12,50")});
     });
     journal.window.trigger(CommonAction::Add);
 }
@@ -402,12 +402,16 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         QCOMPARE(calc.sbText->text(), QStringLiteral("Формирование данных завершено..."));
         // The grids show this window's calculation, with percentages adding up to 100.
         QCOMPARE(calc.grid2->model()->rowCount(), 6);
-        QCOMPARE(calc.footer2->text(4), QStringLiteral("100.00"));
+        QCOMPARE(calc.footer2->text(4), QStringLiteral("100,00"));
         QVERIFY(calc.grid1->model()->rowCount() > 0);
         QVERIFY(calc.grid3->model()->rowCount() > 0);
         for (int r = 0; r < calc.grid1->model()->rowCount(); ++r)
             QVERIFY(calc.grid1->model()->index(r, 0).data().toInt() == 2);
-        QCOMPARE(calc.grid2->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Прцент"));
+        QStringList headings;
+        for (int c = 0; c < calc.grid2->model()->columnCount(); ++c)
+            headings << calc.grid2->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headings, (QStringList{"Услуга", "Имя", "Часы (расчет)", "Часы (загружено)", "Процент"}));
+        QCOMPARE(calc.grid3->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("КОСГУ"));
     });
     journal.window.trigger(CommonAction::Add);
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Information).last(), Done);
@@ -592,7 +596,8 @@ void TestCalcWindows::doubleClickListsSources() {
         QTest::mouseDClick(calc.grid3->viewport(), Qt::LeftButton, {}, calc.grid3->visualRect(cost).center());
         QCOMPARE(shown.size(), 3);
         const QString article = calc.grid3->model()->index(0, 2).data().toString();
-        QVERIFY2(shown[0].contains(article), qPrintable(shown[0]));
+        QVERIFY2(shown[0].startsWith(QStringLiteral("КОСГУ ")) && shown[0].contains(article),
+                 qPrintable(shown[0]));
         QVERIFY2(shown[1].endsWith(QStringLiteral("равна сумме расчета.")), qPrintable(shown[1]));
         QVERIFY2(shown[2].contains(QStringLiteral("|источник не записан|")), qPrintable(shown[2]));
 

@@ -12,6 +12,7 @@
 #include "engine/calc/PreRunCheck.h"
 #include "engine/core/Db.h"
 #include "engine/core/Ucompar.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/WorkbookModel.h"
 #include "engine/io/WorkbookReader.h"
 #include "windows/calc/CalcCharts.h"
@@ -21,15 +22,16 @@
 #include "windows/calc/Rsproc1s.h"
 #include "windows/forms/Skins.h"
 
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
-#include <QStackedBarSeries>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -209,6 +211,8 @@ private slots:
     void comparisonWorkbook();
     void kovctlCheckAndCompare();
 
+    void serviceLabels_data();
+    void serviceLabels();
     void chartSeriesFollowResults();
     void chartsFollowSkin_data();
     void chartsFollowSkin();
@@ -859,18 +863,17 @@ void TestCheckCompare::kovctlCheckAndCompare() {
         QStringLiteral("Затраты вида деятельности 2 (в расчет входит только вид 4): 100,00")));
     QVERIFY(check.out.contains(
         QStringLiteral("Всего не войдет в расчет: 7,00 из 26,00 ч (распределяется 19,00 ч); затрат 100,00 из "
-                       "1\u00A0100,00")));
+                       "1 100,00")));
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("c.xlsx"));
     // Calculation 2 (January) against 1 (January and February): 4 more hours in February.
     const KovctlResult compare = runKovctl(database, {"compare", "2", "1", "--out", out});
     QCOMPARE(compare.exitCode, 0);
-    QVERIFY2(
-        compare.out.contains(QStringLiteral("1\tУслуга 1\t15,00\t100,00\t1\u00A0000,00\t0,00\t1\u00A0000,00\t"
-                                            "19,00\t100,00\t1\u00A0000,00\t0,00\t1\u00A0000,00\t"
-                                            "4,00\t0,00\t0,00\t0,00\t0,00")),
-        qPrintable(compare.out.join(QLatin1Char('\n'))));
+    QVERIFY2(compare.out.contains(QStringLiteral("1\tУслуга 1\t15,00\t100,00\t1 000,00\t0,00\t1 000,00\t"
+                                                 "19,00\t100,00\t1 000,00\t0,00\t1 000,00\t"
+                                                 "4,00\t0,00\t0,00\t0,00\t0,00")),
+             qPrintable(compare.out.join(QLatin1Char('\n'))));
     QCOMPARE(WorkbookReader(out).sheet(0).text(6, 1), QStringLiteral("1"));
 
     const KovctlResult missing = runKovctl(database, {"compare", "1", "5"});
@@ -889,20 +892,27 @@ void TestCheckCompare::chartSeriesFollowResults() {
     CalcChartPane pane;
     pane.load(db, 1);
 
+    // Services by code and name from the top down; the bars from the bottom up.
     const std::set<int> services = storedServices(db, 1);
     QStringList expected;
     for (int usl : services)
-        expected << QString::number(usl);
+        expected << QStringLiteral("%1. Услуга %1").arg(usl);
     QCOMPARE(pane.categories(), expected);
     const QList<QBarSet*> sets = pane.costSeries->barSets();
     QCOMPARE(sets.size(), 2);
     QCOMPARE(sets[0]->label(), QStringLiteral("Прямые затраты"));
     QCOMPARE(sets[1]->label(), QStringLiteral("Общие затраты"));
+    const int count = int(services.size());
     int i = 0;
     for (int usl : services) {
         const ServiceFigures f = storedFigures(db, 1, usl);
-        QCOMPARE(thousandths(sets[0]->at(i)), thousandths(f.direct));
-        QCOMPARE(thousandths(sets[1]->at(i)), thousandths(f.common));
+        QCOMPARE(thousandths(sets[0]->at(count - 1 - i)), thousandths(f.direct));
+        QCOMPARE(thousandths(sets[1]->at(count - 1 - i)), thousandths(f.common));
+        QCOMPARE(
+            pane.costToolTip(i),
+            QStringLiteral("%1. Услуга %1\nПрямые затраты: %2\nОбщие затраты: %3\nВсего: %4")
+                .arg(usl)
+                .arg(groupedNumber(f.direct), groupedNumber(f.common), groupedNumber(f.direct + f.common)));
         ++i;
     }
     std::map<int, qint64> slices;
@@ -911,11 +921,56 @@ void TestCheckCompare::chartSeriesFollowResults() {
     QCOMPARE(
         slices,
         byCode(db, QStringLiteral("select usl, proc from rschur where npp=1 and usl<100 and proc>0"), {}));
+    // The pie's legend: a line per slice, in its colour, whole in a list as wide as its longest line.
+    QCOMPARE(pane.hoursLegend->count(), pane.hoursSeries->count());
+    for (int s = 0; s < pane.hoursLegend->count(); ++s) {
+        QPieSlice* slice = pane.hoursSeries->slices().at(s);
+        const QListWidgetItem* line = pane.hoursLegend->item(s);
+        QCOMPARE(line->text(), slice->label());
+        QVERIFY2(
+            line->text().startsWith(QStringLiteral("%1. Услуга %1: ").arg(slice->property("usl").toInt())),
+            qPrintable(line->text()));
+        QCOMPARE(line->icon().pixmap(8, 8).toImage().pixelColor(4, 4), slice->color());
+        QVERIFY(line->toolTip().startsWith(
+            QStringLiteral("%1. Услуга %1\n").arg(slice->property("usl").toInt())));
+    }
+    QVERIFY(pane.hoursLegend->width() >= pane.hoursLegend->sizeHintForColumn(0));
 
     // A number not yet run shows empty charts.
     pane.load(db, 99);
     QCOMPARE(pane.categories(), QStringList{});
     QCOMPARE(pane.hoursSeries->count(), 0);
+}
+
+void TestCheckCompare::serviceLabels_data() {
+    QTest::addColumn<int>("usl");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shortLabel");
+    QTest::newRow("short name whole") << 4 << "Показ кинофильмов"
+                                      << "4. Показ кинофильмов";
+    QTest::newRow("cut at a word's end") << 3 << "Организация показа концертов и концертных программ"
+                                         << "3. Организация показа…";
+    QTest::newRow("cut inside a long word")
+        << 1 << "Организация деятельности клубных формирований и формирований"
+        << "1. Организация деятельност…";
+    QTest::newRow("no comma left hanging")
+        << 5 << "Библиотечное, библиографическое и информационное обслуживание"
+        << "5. Библиотечное, библиогра…";
+    QTest::newRow("blanks made single") << 12 << "  Кружки \n и   студии "
+                                        << "12. Кружки и студии";
+    QTest::newRow("no name: the code") << 7 << ""
+                                       << "7";
+}
+
+// Names begin alike ("Организация …"): the code keeps the labels apart; the tooltip has the whole name.
+void TestCheckCompare::serviceLabels() {
+    QFETCH(int, usl);
+    QFETCH(QString, name);
+    QFETCH(QString, shortLabel);
+    QCOMPARE(shortServiceLabel(usl, name), shortLabel);
+    QCOMPARE(fullServiceLabel(usl, name), name.simplified().isEmpty()
+                                              ? QString::number(usl)
+                                              : QStringLiteral("%1. %2").arg(usl).arg(name.simplified()));
 }
 
 void TestCheckCompare::chartsFollowSkin_data() {
@@ -940,12 +995,24 @@ void TestCheckCompare::chartsFollowSkin() {
     QCOMPARE(int(compare.chart->view->chart()->theme()), theme);
 
     // A skin chosen afterwards re-themes the open charts: dark after light, light after dark.
+    // The bars keep their colours whatever the theme.
+    compare.chart->showComparison(CalcComparison{});
+    const auto colours = [&] {
+        QList<QColor> list;
+        for (QBarSet* set : calc.charts->costSeries->barSets() + compare.chart->series->barSets())
+            list << set->color();
+        return list;
+    };
+    const QList<QColor> before = colours();
+    QCOMPARE(before.size(), 4);
+    QVERIFY(before[0] != before[1] && before[2] != before[3]);
     const bool dark = theme == int(QChart::ChartThemeDark);
     Skins::applyToWindow(&calc, dark ? QStringLiteral("Light") : QStringLiteral("Dark"));
     Skins::applyToWindow(&compare, dark ? QStringLiteral("Light") : QStringLiteral("Dark"));
     const int other = dark ? int(QChart::ChartThemeLight) : int(QChart::ChartThemeDark);
     QCOMPARE(int(calc.charts->costView->chart()->theme()), other);
     QCOMPARE(int(compare.chart->view->chart()->theme()), other);
+    QCOMPARE(colours(), before);
 }
 
 void TestCheckCompare::compareWindow() {
@@ -972,14 +1039,19 @@ void TestCheckCompare::compareWindow() {
     QCOMPARE(sets.size(), 2);
     QCOMPARE(sets[0]->label(), QStringLiteral("Расчет № 1"));
     QCOMPARE(sets[1]->label(), QStringLiteral("Расчет № 2"));
-    for (int i = 0; i < int(c.services.size()); ++i) {
+    const int count = int(c.services.size());
+    for (int i = 0; i < count; ++i) {
         const int usl = c.services[size_t(i)].usl;
         QCOMPARE(w.model->item(i, 0)->text(), QString::number(usl));
-        QCOMPARE(w.chart->categories().at(i), QString::number(usl));
+        QCOMPARE(w.chart->categories().at(i), QStringLiteral("%1. Услуга %1").arg(usl));
         const ServiceFigures a = storedFigures(db, 1, usl);
         const ServiceFigures b = storedFigures(db, 2, usl);
-        QCOMPARE(thousandths(sets[0]->at(i)), thousandths(a.direct + a.common));
-        QCOMPARE(thousandths(sets[1]->at(i)), thousandths(b.direct + b.common));
+        QCOMPARE(thousandths(sets[0]->at(count - 1 - i)), thousandths(a.direct + a.common));
+        QCOMPARE(thousandths(sets[1]->at(count - 1 - i)), thousandths(b.direct + b.common));
+        QCOMPARE(w.chart->toolTip(i),
+                 QStringLiteral("%1. Услуга %1\nРасчет № 1: %2\nРасчет № 2: %3")
+                     .arg(usl)
+                     .arg(groupedNumber(a.direct + a.common), groupedNumber(b.direct + b.common)));
         QCOMPARE(thousandths(w.model->item(i, 16)->data(Qt::UserRole).toDouble()),
                  thousandths(b.direct + b.common - a.direct - a.common));
     }

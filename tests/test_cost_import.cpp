@@ -151,6 +151,8 @@ private slots:
     void namelessLineIsACommonCost_data();
     void namelessLineIsACommonCost();
     void mergesEqualKeys();
+    void summaryText_data();
+    void summaryText();
     void articlesCountWithinTheirKosg();
     void materialCodesAndUnits();
     void unitLookedUpForAnExistingMaterial();
@@ -368,12 +370,52 @@ void TestCostImport::mergesEqualKeys() {
     const CostImportSummary s = importCosts(db, writeBook(dir_, QStringLiteral("ПР_03_2019.xlsx"), rows));
     QCOMPARE(s.rowsRead, 10);
     QCOMPARE(s.linesWritten, 6);
+    QCOMPARE(s.mergedRows, 8); // two rows into each of four lines; the other two lines have a row each
+    QCOMPARE(s.mergedLines, 4);
+    QCOMPARE(s.text(),
+             QStringLiteral(
+                 "Строки книги: прочитано 10, записано 6: 8 строк с одинаковыми признаками сложены в 4"));
     QCOMPARE(
         lines(db, March2019, 1),
         (QStringList{"1|211|2|1|0|0|5", QStringLiteral("1|211|4|1|0|0|%1").arg(number(0.1 + 0.2)),
                      "1|226|4|1|0|0|7", "1|340|4|1|1|20|2000", "1|340|4|1|2|1|100", "100|226|4|1|0|0|11"}));
     QCOMPARE(tableRows(db, QStringLiteral("sprst")),
              (QStringList{"1|211|Оплата|NULL", "1|226||NULL", "1|340|Материалы|NULL"}));
+}
+
+void TestCostImport::summaryText_data() {
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("mergedRows");
+    QTest::addColumn<int>("mergedLines");
+    QTest::addColumn<QString>("expected");
+    const QString merged =
+        QStringLiteral("Строки книги: прочитано %1, записано %2: %3 с одинаковыми признаками %4");
+    QTest::newRow("nothing added up")
+        << 7 << 7 << 0 << 0 << QStringLiteral("Строки книги: прочитано 7, записано 7");
+    QTest::newRow("2 строки") << 7 << 6 << 2 << 1 << merged.arg(7).arg(6).arg("2 строки", "сложены в 1");
+    QTest::newRow("4 строки") << 18 << 16 << 4 << 2 << merged.arg(18).arg(16).arg("4 строки", "сложены в 2");
+    QTest::newRow("5 строк") << 9 << 6 << 5 << 2 << merged.arg(9).arg(6).arg("5 строк", "сложены в 2");
+    QTest::newRow("11 строк") << 20 << 10 << 11 << 1 << merged.arg(20).arg(10).arg("11 строк", "сложены в 1");
+    QTest::newRow("12 строк") << 20 << 9 << 12 << 1 << merged.arg(20).arg(9).arg("12 строк", "сложены в 1");
+    QTest::newRow("21 строка") << 30 << 19 << 21 << 10
+                               << merged.arg(30).arg(19).arg("21 строка", "сложена в 10");
+    QTest::newRow("22 строки") << 30 << 9 << 22 << 1 << merged.arg(30).arg(9).arg("22 строки", "сложены в 1");
+}
+
+// What the import window's status line says.
+void TestCostImport::summaryText() {
+    QFETCH(int, read);
+    QFETCH(int, written);
+    QFETCH(int, mergedRows);
+    QFETCH(int, mergedLines);
+    QFETCH(QString, expected);
+    CostImportSummary s;
+    s.rowsRead = read;
+    s.linesWritten = written;
+    s.mergedRows = mergedRows;
+    s.mergedLines = mergedLines;
+    QCOMPARE(s.text(), expected);
 }
 
 void TestCostImport::articlesCountWithinTheirKosg() {
@@ -529,6 +571,8 @@ void TestCostImport::costWorkbooksImportTheSameLines() {
     QCOMPARE(pr.kodr, 1);
     QCOMPARE(pr.rowsRead, 7);
     QCOMPARE(pr.linesWritten, 6);
+    QCOMPARE(pr.mergedRows, 2); // sheet rows 9 and 10
+    QCOMPARE(pr.mergedLines, 1);
     QCOMPARE(pr.newServices, 3);
     QCOMPARE(pr.newKosg, 6);
     QCOMPARE(pr.newArticles, 6);

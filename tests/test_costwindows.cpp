@@ -7,6 +7,7 @@
 
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/core/IniFile.h"
 #include "engine/costs/CostImport.h"
 #include "engine/io/WorkbookWriter.h"
 #include "windows/core/Umain.h"
@@ -20,11 +21,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +152,7 @@ private slots:
     void importShowsSummary_data();
     void importShowsSummary();
     void handEditedPathIsLoaded();
+    void folderRememberedPerWorkstation();
     void failingWorkbookChangesNothing();
     void demoWorkbooksLoadIntoDemo();
 
@@ -168,7 +172,7 @@ void TestCostWindows::loadButtonStates() {
     TfmImpdol1 w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Импорт затрат"));
     QCOMPARE(w.bi->text(), QStringLiteral("Загрузка данных "));
-    QCOMPARE(w.dt1->value(), QDate(2018, 1, 1));
+    QVERIFY2(w.dt1->isEmpty(), qPrintable(w.dt1->text())); // no month before an import
     QVERIFY(!w.dt1->isEnabled());
     QVERIFY(!w.bp->isEnabled());
     QCOMPARE(w.gr->model()->rowCount(), 0);
@@ -264,7 +268,7 @@ void TestCostWindows::fileNameMessages() {
     QCOMPARE(messages.shown.first().kind, ScriptedMessages::Kind::Plain);
     QCOMPARE(messages.shown.first().text, message);
     QVERIFY(!w.window.bi->isEnabled());
-    QCOMPARE(w.window.dt1->value(), QDate(2018, 1, 1));
+    QVERIFY(w.window.dt1->isEmpty());
     QCOMPARE(w.window.gr->model()->rowCount(), 0);
     QCOMPARE(costTables(), before);
 }
@@ -301,8 +305,15 @@ void TestCostWindows::importShowsSummary() {
                               "2|Публичный показ|340|Увеличение стоимости материальных запасов|2000.00",
                               "3|Хранение фондов|225|Работы, услуги по содержанию имущества|9000.00",
                           }));
-    QCOMPARE(w.window.gr->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код услуги"));
-    QCOMPARE(w.window.gr->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("сумма"));
+    QStringList headings;
+    for (int c = 0; c < w.window.gr->model()->columnCount(); ++c)
+        headings << w.window.gr->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{"Код услуги", "Услуга", "КОСГУ", "Статья", "Сумма"}));
+    const auto* sums = qobject_cast<QStyledItemDelegate*>(w.window.gr->itemDelegateForColumn(4));
+    QVERIFY(sums);
+    QCOMPARE(sums->displayText(152340.17, QLocale()), QStringLiteral("152\u00A0340,17"));
+    QCOMPARE(w.window.sbText->text(), QStringLiteral("Строки книги: прочитано 7, записано 6: 2 строки с "
+                                                     "одинаковыми признаками сложены в 1"));
     QCOMPARE(count(QStringLiteral("select count(*) from zatr1c where fd='%1' and kodr=%2")
                        .arg(month.toString(Qt::ISODate))
                        .arg(kodr)),
@@ -321,6 +332,37 @@ void TestCostWindows::handEditedPathIsLoaded() {
     QCOMPARE(w.window.dt1->value(), QDate(2019, 4, 1));
     QCOMPARE(count(QStringLiteral("select count(*) from zatr1c where kodr=3 and fd='2019-04-01'")), 6);
     QCOMPARE(count(QStringLiteral("select count(*) from zatr1c where kodr<>3 or fd<>'2019-04-01'")), 0);
+}
+
+// The file dialog opens where the last workbook was loaded on this workstation, in a window opened later
+// too; the folder is kept in the workstation's section of kov.ini.
+void TestCostWindows::folderRememberedPerWorkstation() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    const RenamedCopy copy(fixture(QStringLiteral("ПР_03_2019.xlsx")), QStringLiteral("ПР_03_2019.xlsx"));
+    {
+        ImportWindow first;
+        first.window.lep->setText(copy.path); // typed, not chosen: the folder is kept all the same
+        first.window.bi->setEnabled(true);
+        first.window.biClick();
+        QCOMPARE(messages.texts(), QStringList{Loaded});
+    }
+    QCOMPARE(QDir(IniFile::read(session.iniFile(), QStringLiteral("WS1"), QStringLiteral("FolderCosts"))),
+             QDir(copy.dir.path()));
+    ImportWindow later;
+    QString offered;
+    later.window.OpenDialog = [&offered](QWidget*, const QString& folder) {
+        offered = folder;
+        return QString();
+    };
+    later.window.bpClick();
+    QCOMPARE(QDir(offered), QDir(copy.dir.path()));
+
+    // A folder that is gone is not offered: the program's folder is, as before any import.
+    IniFile::write(session.iniFile(), QStringLiteral("WS1"), QStringLiteral("FolderCosts"),
+                   copy.dir.filePath(QStringLiteral("gone")));
+    later.window.bpClick();
+    QCOMPARE(QDir(offered), QDir(QCoreApplication::applicationDirPath()));
 }
 
 void TestCostWindows::failingWorkbookChangesNothing() {

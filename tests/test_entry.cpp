@@ -939,7 +939,7 @@ void TestEntry::hoursWindowOpens() {
 
     leaveMonth(w.dt1, QStringLiteral("01.2019"));
     QCOMPARE(column(w.qryZpu, 0), QStringList{"11"});
-    QCOMPARE(w.ezch->text(), QStringLiteral("120"));
+    QCOMPARE(w.ezch->text(), QStringLiteral("120,00"));
 
     leaveMonth(w.dt1, QStringLiteral("03.2019"));
     QCOMPARE(column(w.qryZpu, 1),
@@ -956,7 +956,7 @@ void TestEntry::hoursWindowOpens() {
     focusEmployee(w.employees, 15);
     QCOMPARE(column(w.qryZpu1, 0), (QStringList{"1", "2", "3", "4", "5", "100"}));
     QCOMPARE(column(w.qryZpu1, 2), (QStringList{"", "", "", "", "", ""}));
-    QCOMPARE(w.ezch->text(), QStringLiteral("160"));
+    QCOMPARE(w.ezch->text(), QStringLiteral("160,00"));
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -969,15 +969,15 @@ void TestEntry::hoursPerServiceBesideTheTotal() {
     HoursWindow hw;
     Tfmezpmt& w = hw.w;
     focusEmployee(w.employees, 11);
-    QCOMPARE(w.ezch->text(), QStringLiteral("167,5"));
-    QCOMPARE(w.ezchu->text(), QStringLiteral("80"));
-    focusEmployee(w.employees, 12); // nothing typed: no warning, though 80 is not 167,5
+    QCOMPARE(w.ezch->text(), QStringLiteral("167,50"));
+    QCOMPARE(w.ezchu->text(), QStringLiteral("80,00"));
+    focusEmployee(w.employees, 12); // nothing typed: no warning, though 80 is not 167.5
     QVERIFY(messages.shown.isEmpty());
 
     focusEmployee(w.employees, 11);
     QVERIFY(hw.type(2, QStringLiteral("87,5")));
     processQueued();
-    QCOMPARE(w.ezchu->text(), QStringLiteral("167,5"));
+    QCOMPARE(w.ezchu->text(), QStringLiteral("167,50"));
     focusEmployee(w.employees, 12); // they agree
     QVERIFY(messages.shown.isEmpty());
 
@@ -985,11 +985,12 @@ void TestEntry::hoursPerServiceBesideTheTotal() {
     QVERIFY(hw.type(2, QStringLiteral("80")));
     QVERIFY(hw.type(100, QStringLiteral("40"))); // hours without a service are no hours per service
     processQueued();
-    QCOMPARE(w.ezchu->text(), QStringLiteral("160"));
+    QCOMPARE(w.ezchu->text(), QStringLiteral("160,00"));
     focusEmployee(w.employees, 12);
-    QCOMPARE(messages.texts(ScriptedMessages::Kind::Information),
-             QStringList{QStringLiteral("Андреев А.А.: по услугам введено 160 ч, загружено 167,5 ч. Разница "
-                                        "7,5 ч в расчет не войдет или будет учтена сверх загруженного.")});
+    QCOMPARE(
+        messages.texts(ScriptedMessages::Kind::Information),
+        QStringList{QStringLiteral("Андреев А.А.: по услугам введено 160,00 ч, загружено 167,50 ч. Разница "
+                                   "7,50 ч в расчет не войдет или будет учтена сверх загруженного.")});
     QCOMPARE(
         rows(QStringLiteral("select usl,hoursd from mtusl where kp=11 and fd='2019-03-01' order by usl")),
         (QStringList{"1 80", "2 80", "100 40", "101 167.5"}));
@@ -1022,14 +1023,14 @@ void TestEntry::payrollTotalFollowsTheEmployee() {
     HoursWindow hw;
     Tfmezpmt& w = hw.w;
     focusEmployee(w.employees, 11);
-    QCOMPARE(w.ezch->text(), QStringLiteral("167,5"));
+    QCOMPARE(w.ezch->text(), QStringLiteral("167,50"));
     focusEmployee(w.employees, 12);
-    QCOMPARE(w.ezch->text(), QStringLiteral("168"));
+    QCOMPARE(w.ezch->text(), QStringLiteral("168,00"));
     focusEmployee(w.employees, 13); // no payroll total
-    QCOMPARE(w.ezch->text(), QStringLiteral("0"));
-    QCOMPARE(Tfmezpmt::totalText(1234.75), QStringLiteral("1234,75"));
+    QCOMPARE(w.ezch->text(), QStringLiteral("0,00"));
+    QCOMPARE(Tfmezpmt::totalText(1234.75), QStringLiteral("1\u00A0234,75"));
     leaveMonth(w.dt1, QStringLiteral("04.2019"));
-    QCOMPARE(w.ezch->text(), QStringLiteral("0"));
+    QCOMPARE(w.ezch->text(), QStringLiteral("0,00"));
 }
 
 void TestEntry::typedHoursAreWritten() {

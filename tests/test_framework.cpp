@@ -5,15 +5,26 @@
 
 #include "engine/core/IniFile.h"
 #include "engine/core/Ucompar.h"
+#include "windows/core/KovApplication.h"
 #include "windows/forms/CommonActions.h"
+#include "windows/forms/FileDialogs.h"
 #include "windows/forms/GeometryStore.h"
 #include "windows/forms/Icons.h"
+#include "windows/forms/Skins.h"
 #include "windows/forms/Uabstr.h"
 #include "windows/forms/Uabstrspr.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +74,10 @@ private slots:
     void windowTakesSessionSkin();
     void unknownSkinGivesPlainLook_data();
     void unknownSkinGivesPlainLook();
+    void disabledMenuItemLooksDisabled_data();
+    void disabledMenuItemLooksDisabled();
+    void fileDialogFolderPerWorkstation();
+    void fileDialogSpeaksRussian();
 };
 
 void TestFramework::init() {
@@ -323,6 +338,116 @@ void TestFramework::unknownSkinGivesPlainLook() {
     const QPalette plain = QApplication::style()->standardPalette();
     for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text})
         QCOMPARE(w.palette().color(role), plain.color(role));
+}
+
+void TestFramework::disabledMenuItemLooksDisabled_data() {
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("Light") << QStringLiteral("Light");
+    QTest::newRow("Blue") << QStringLiteral("Blue");
+    QTest::newRow("Dark") << QStringLiteral("Dark");
+}
+
+// As drawn: the text of a disabled item stands out from the menu much less than an enabled item's.
+void TestFramework::disabledMenuItemLooksDisabled() {
+    QFETCH(QString, skin);
+    Skins::applyToApplication(skin);
+    QMenu menu;
+    QAction* enabled = menu.addAction(QStringLiteral("Импорт затрат"));
+    QAction* disabled = menu.addAction(QStringLiteral("Импорт затрат"));
+    disabled->setEnabled(false);
+    menu.adjustSize();
+    const QImage image = menu.grab().toImage();
+    // The largest difference in lightness inside the item from its background (at its right end, where
+    // no text is).
+    const auto contrast = [&](QAction* action) {
+        const QRect r = menu.actionGeometry(action) & image.rect();
+        const float background = image.pixelColor(r.right() - 2, r.center().y()).lightnessF();
+        float most = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                most = std::max(most, std::abs(image.pixelColor(x, y).lightnessF() - background));
+        return most;
+    };
+    const float shown = contrast(enabled), greyed = contrast(disabled);
+    Skins::applyToApplication(QString());
+    QVERIFY2(shown > 0.5f, qPrintable(QString::number(shown)));
+    QVERIFY2(greyed < shown * 0.7f, qPrintable(QStringLiteral("%1 against %2").arg(greyed).arg(shown)));
+}
+
+// Each workstation's section of kov.ini keeps its own folder per kind of dialog; a folder that is gone is
+// not offered.
+void TestFramework::fileDialogFolderPerWorkstation() {
+    QTemporaryDir costs, backups;
+    const QString fallback = dir_.path();
+    session_.IniSection = QStringLiteral("WS1");
+    QCOMPARE(FileDialogs::lastFolder(QStringLiteral("Costs"), fallback), fallback);
+    FileDialogs::rememberFolder(QStringLiteral("Costs"), costs.filePath(QStringLiteral("ПР_03_2019.xlsx")));
+    FileDialogs::rememberFolder(QStringLiteral("Backup"), backups.path());
+    QCOMPARE(IniFile::read(session_.IniFileName, QStringLiteral("WS1"), QStringLiteral("FolderCosts")),
+             QDir::toNativeSeparators(costs.path()));
+    QCOMPARE(QDir(FileDialogs::lastFolder(QStringLiteral("Costs"), fallback)), QDir(costs.path()));
+    QCOMPARE(QDir(FileDialogs::lastFolder(QStringLiteral("Backup"), fallback)), QDir(backups.path()));
+
+    session_.IniSection = QStringLiteral("WS2"); // another workstation sharing the file
+    QCOMPARE(FileDialogs::lastFolder(QStringLiteral("Costs"), fallback), fallback);
+
+    session_.IniSection = QStringLiteral("WS1");
+    const QString gone = costs.path();
+    costs.remove();
+    QCOMPARE(FileDialogs::lastFolder(QStringLiteral("Costs"), fallback), fallback);
+    QCOMPARE(IniFile::read(session_.IniFileName, QStringLiteral("WS1"), QStringLiteral("FolderCosts")),
+             QDir::toNativeSeparators(gone));
+}
+
+// Qt's own texts come from its Russian translation; the dialog is Qt's own, and its file list gives sizes,
+// kinds and dates as a Russian reader expects them, whatever the machine's language.
+void TestFramework::fileDialogSpeaksRussian() {
+    QVERIFY2(QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_ru.qm")),
+             "Qt's translations (package qt6-translations-l10n) are not installed");
+    QVERIFY(KovApplication::installQtTranslation());
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Архив"));
+    QFile book(folder.filePath(QStringLiteral("ПР_03_2019.xlsx")));
+    QVERIFY(book.open(QIODevice::WriteOnly));
+    book.write(QByteArray(1536, 'x'));
+    book.flush(); // so that closing writes nothing after the time is set
+    const QDateTime modified(QDate(2019, 3, 5), QTime(14, 20));
+    QVERIFY(book.setFileTime(modified, QFileDevice::FileModificationTime));
+    book.close();
+
+    QFileDialog dialog;
+    FileDialogs::Request request;
+    request.title = QStringLiteral("Открыть");
+    request.filter = QStringLiteral("Книги (*.xlsx)");
+    FileDialogs::setUp(dialog, request, folder.path());
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("backButton"))->toolTip(), QStringLiteral("Назад"));
+
+    QAbstractProxyModel* list = dialog.proxyModel();
+    QVERIFY(list);
+    auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+    QVERIFY(files);
+    QStringList headings;
+    for (int c = 0; c < 4; ++c)
+        headings << list->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{"Имя", "Размер", "Тип", "Изменен"}));
+    const QModelIndex root = list->mapFromSource(files->index(folder.path()));
+    QTRY_COMPARE(list->rowCount(root), 2);
+    const auto row = [&](const QString& name) {
+        QStringList cells;
+        const QModelIndex file = list->mapFromSource(files->index(QDir(folder.path()).filePath(name)));
+        for (int c = 1; c < 4; ++c)
+            cells << file.siblingAtColumn(c).data().toString();
+        return cells;
+    };
+    const QStringList workbook = row(QStringLiteral("ПР_03_2019.xlsx"));
+    QCOMPARE(workbook.at(0), QStringLiteral("1,5\u00A0КБ"));
+    QCOMPARE(workbook.at(2), QStringLiteral("05.03.2019 14:20"));
+    QCOMPARE(row(QStringLiteral("Архив")).mid(0, 2), (QStringList{QString(), QStringLiteral("Папка")}));
 }
 
 QTEST_MAIN(TestFramework)

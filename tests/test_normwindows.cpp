@@ -107,11 +107,11 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     // Group costs with their total row.
     QCOMPARE(window.costs->rowCount(), 3);
     QCOMPARE(window.costs->item(2, 0)->text(), QStringLiteral("Итого"));
-    QCOMPARE(window.costs->item(2, 2 + CostGroups::Count)->text(), QStringLiteral("1 800,00"));
+    QCOMPARE(window.costs->item(2, 2 + CostGroups::Count)->text(), QStringLiteral("1\u00A0800,00"));
     // 500.00 × 3 = 1 500.00 against the 1 500 spent: no rounding left; R = 500 × 4.
     QVERIFY2(window.summary->text().contains(QStringLiteral("разница округления = 0,00")),
              qPrintable(window.summary->text()));
-    QVERIFY(window.summary->text().contains(QStringLiteral("<b>2 000,00</b>")));
+    QVERIFY(window.summary->text().contains(QStringLiteral("<b>2\u00A0000,00</b>")));
     QVERIFY(window.summary->text().contains(
         QStringLiteral("Услуг без фактического объема (объем не указан, в R не вошли): 1.")));
     QVERIFY(messages.shown.isEmpty());

@@ -10,15 +10,16 @@
 #include "engine/calc/ResultTables.h"
 #include "engine/core/CancelOnShutdown.h"
 #include "engine/core/Db.h"
+#include "engine/io/NumberText.h"
 
 namespace {
 QString hoursText(const QVariant& v) {
-    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+    return v.isNull() ? QString() : groupedNumberPlain(v.toDouble());
 }
 
 void printServices(const QSqlDatabase& db, int npp) {
     QSqlQuery q = runQuery(db, ResultTables::ServiceSharesSql, {{"npp", npp}});
-    out(QStringLiteral("Услуга\tИмя\tЧасы(расч)\tЧасы(загр)\tПроцент"));
+    out(QStringLiteral("Услуга\tИмя\tЧасы (расчет)\tЧасы (загружено)\tПроцент"));
     double hours = 0, loaded = 0, percent = 0;
     while (nextRow(q)) {
         out(QStringLiteral("%1\t%2\t%3\t%4\t%5")
@@ -29,8 +30,7 @@ void printServices(const QSqlDatabase& db, int npp) {
         percent += q.value(4).toDouble();
     }
     out(QStringLiteral("Итого\t\t%1\t%2\t%3")
-            .arg(QString::number(hours, 'f', 2), QString::number(loaded, 'f', 2),
-                 QString::number(percent, 'f', 2)));
+            .arg(groupedNumberPlain(hours), groupedNumberPlain(loaded), groupedNumberPlain(percent)));
 }
 } // namespace
 
@@ -75,7 +75,7 @@ int cmdCalc(const KovctlContext& ctx) {
     printServices(db, outcome.npp);
 
     for (const QString& line : outcome.diagnostics.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        err(line);
+        err(withOrdinarySpaces(line));
     if (outcome.failedRows > 0)
         err(QStringLiteral("Строк, не записанных в результаты: %1").arg(outcome.failedRows));
     return outcome.failedRows > 0 ? ExitStatus::RefusedRows : ExitStatus::Ok;

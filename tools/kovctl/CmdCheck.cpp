@@ -3,6 +3,7 @@
 #include "KovctlContext.h"
 
 #include "engine/calc/PreRunCheck.h"
+#include "engine/io/NumberText.h"
 
 int cmdCheck(const KovctlContext& ctx) {
     CommandLine cl(QStringLiteral("check"), QStringLiteral("--from YYYY-MM-DD --to YYYY-MM-DD"),
@@ -17,6 +18,6 @@ int cmdCheck(const KovctlContext& ctx) {
         throw UsageError(QStringLiteral("Укажите период: --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД"));
 
     QSqlDatabase db = ctx.openUser();
-    out(PreRunCheck::check(db, *from, *to).report());
+    out(withOrdinarySpaces(PreRunCheck::check(db, *from, *to).report()));
     return ExitStatus::Ok;
 }

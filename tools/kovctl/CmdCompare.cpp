@@ -3,16 +3,17 @@
 #include "KovctlContext.h"
 
 #include "engine/calc/CalcComparison.h"
-#include "engine/calc/PreRunCheck.h"
+#include "engine/io/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 QString figures(const ServiceFigures& f) {
-    using PreRunCheck::number;
-    return QStringList{number(f.hours), number(f.proc), number(f.direct), number(f.common), number(f.total())}
-        .join(QLatin1Char('\t'));
+    QStringList numbers;
+    for (double v : {f.hours, f.proc, f.direct, f.common, f.total()})
+        numbers << groupedNumberPlain(v);
+    return numbers.join(QLatin1Char('\t'));
 }
 } // namespace
 

@@ -7,9 +7,8 @@
 #include "engine/core/Db.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/GuardedStatement.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/Rounding.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -31,11 +30,8 @@ const char* const HoursByServiceSql =
 
 // "Не удалось распределить часы сотрудника Орехова В.А.: остаток 71,00 ч"
 QString notDistributedText(const QString& name, double remainder) {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const double rounded = std::round(remainder * 100) / 100;
     return QStringLiteral("Не удалось распределить часы сотрудника %1: остаток %2 ч")
-        .arg(name,
-             russian.toString(rounded == 0 ? 0.0 : rounded, 'f', 2).replace(QChar(0x00A0), QLatin1Char(' ')));
+        .arg(name, groupedNumber(remainder));
 }
 
 constexpr int NoService = 100;

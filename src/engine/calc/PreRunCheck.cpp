@@ -5,10 +5,10 @@
 #include "engine/calc/PeriodCheck.h"
 #include "engine/calc/PeriodQuery.h"
 #include "engine/core/Db.h"
+#include "engine/io/NumberText.h"
 #include "engine/norm/CostGroups.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -250,7 +250,8 @@ private:
         for (const auto& [kp, e] : excess) {
             result_.loadedHours += e.hours;
             add(Kind::CoreUnassigned, kp, employeeName(kp), e.hours, 0,
-                QStringLiteral("загружено %1 ч, по услугам %2 ч").arg(number(e.total), number(e.perService)));
+                QStringLiteral("загружено %1 ч, по услугам %2 ч")
+                    .arg(groupedNumber(e.total), groupedNumber(e.perService)));
         }
         if (unassigned.empty())
             return;
@@ -281,7 +282,7 @@ private:
                 shares += s.hours;
             }
             add(Kind::NotDistributed, kp, employeeName(kp), hours - shares, 0,
-                QStringLiteral("распределено %1 ч из %2 ч").arg(number(shares), number(hours)));
+                QStringLiteral("распределено %1 ч из %2 ч").arg(groupedNumber(shares), groupedNumber(hours)));
         }
     }
 
@@ -362,7 +363,7 @@ private:
             else if (kept == 0)
                 why = QStringLiteral("ни одной услуге не досталось доли");
             else
-                why = QStringLiteral("распределено %1 из %2").arg(number(kept), number(summa));
+                why = QStringLiteral("распределено %1 из %2").arg(groupedNumber(kept), groupedNumber(summa));
             add(Kind::CommonLeftOut, 0, key, 0, summa - kept, why);
         }
     }
@@ -409,19 +410,13 @@ private:
 };
 
 QString hoursText(double hours) {
-    return number(hours) + QStringLiteral(" ч");
+    return groupedNumber(hours) + QStringLiteral(" ч");
 }
 
 QString quoted(const QString& name) {
     return name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name);
 }
 } // namespace
-
-QString number(double value) {
-    QLocale russian(QLocale::Russian);
-    const double rounded = std::round(value * 100) / 100;
-    return russian.toString(rounded == 0 ? 0.0 : rounded, 'f', 2);
-}
 
 QString Line::text() const {
     switch (kind) {
@@ -463,19 +458,19 @@ QString Line::text() const {
     case Kind::OtherActivity:
         return QStringLiteral("Затраты вида деятельности %1 (в расчет входит только вид 4): %2")
             .arg(code)
-            .arg(number(amount));
+            .arg(groupedNumber(amount));
     case Kind::UnmappedCost:
         return QStringLiteral("Услуга затрат %1%2 не сопоставлена услуге расчета (%3): %4")
             .arg(code)
-            .arg(quoted(name), detail, number(amount));
+            .arg(quoted(name), detail, groupedNumber(amount));
     case Kind::CommonLeftOut:
         return QStringLiteral("Общие затраты (%1): %2 — не распределено: %3")
-            .arg(name, detail, number(amount));
+            .arg(name, detail, groupedNumber(amount));
     case Kind::HighServiceCode:
         return QStringLiteral("Код услуги расчета %1%2 больше 29 (учтена в расчете): часов %3, прямых "
                               "затрат %4")
             .arg(code)
-            .arg(quoted(name), hoursText(hours), number(amount));
+            .arg(quoted(name), hoursText(hours), groupedNumber(amount));
     case Kind::UnassignedMapped:
         return QStringLiteral("Код 100 (часы без услуги) сопоставлен услуге расчета %1%2: эти часы "
                               "учитываются у нее еще и как загруженные: %3")
@@ -491,7 +486,7 @@ QString Line::text() const {
                    "КОСГУ %1, статья %2 не сопоставлены группе затрат (в нормативных затратах — ИНЗ / "
                    "ПНЗ): %3")
             .arg(code)
-            .arg(detail, number(amount));
+            .arg(detail, groupedNumber(amount));
     }
     return QString();
 }
@@ -523,8 +518,9 @@ QString Result::summary() const {
     if (lines.empty())
         return QStringLiteral("Ничего не теряется: все часы и затраты периода войдут в расчет.");
     out << QStringLiteral("Всего не войдет в расчет: %1 из %2 ч (распределяется %3 ч); затрат %4 из %5")
-               .arg(number(hoursLeftOut()), number(loadedHours), number(distributedHours),
-                    number(amountLeftOut()), number(loadedAmount));
+               .arg(groupedNumber(hoursLeftOut()), groupedNumber(loadedHours),
+                    groupedNumber(distributedHours), groupedNumber(amountLeftOut()),
+                    groupedNumber(loadedAmount));
     return out.join(QLatin1Char(' '));
 }
 

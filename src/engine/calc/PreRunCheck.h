@@ -79,7 +79,4 @@ struct Result {
 // DbError.
 Result check(QSqlDatabase db, const QDate& fd1, const QDate& fd2);
 
-// Hours and money as the check shows them: "1 234,50".
-QString number(double value);
-
 } // namespace PreRunCheck

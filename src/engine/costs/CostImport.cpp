@@ -297,6 +297,11 @@ void CostApplier::finish(const std::function<void(double)>& progress) {
     }
     lines.finish();
     summary_.linesWritten = int(lines_.size());
+    for (const Line& l : lines_)
+        if (l.rows.size() > 1) {
+            summary_.mergedRows += int(l.rows.size());
+            ++summary_.mergedLines;
+        }
     writeSources();
 }
 
@@ -318,7 +323,29 @@ void advance(Progress* progress, int position) {
     while (progress->position() < position && progress->position() < progress->steps())
         progress->step();
 }
+
+// "1 строка", "4 строки", "18 строк", "21 строка".
+bool singularForm(int n) {
+    return n % 10 == 1 && n % 100 != 11;
+}
+QString rowsText(int n) {
+    const int last = n % 10;
+    const bool few = last >= 2 && last <= 4 && (n % 100 < 12 || n % 100 > 14);
+    return QString::number(n) + (singularForm(n) ? QStringLiteral(" строка")
+                                 : few           ? QStringLiteral(" строки")
+                                                 : QStringLiteral(" строк"));
+}
 } // namespace
+
+QString CostImportSummary::text() const {
+    QString text = QStringLiteral("Строки книги: прочитано %1, записано %2").arg(rowsRead).arg(linesWritten);
+    if (mergedRows > 0)
+        text += QStringLiteral(": %1 с одинаковыми признаками %2 в %3")
+                    .arg(rowsText(mergedRows),
+                         singularForm(mergedRows) ? QStringLiteral("сложена") : QStringLiteral("сложены"))
+                    .arg(mergedLines);
+    return text;
+}
 
 CostFileName parseCostFileName(const QString& path) {
     // The file's name: what follows the last folder separator of either kind.

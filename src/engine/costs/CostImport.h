@@ -24,7 +24,14 @@ struct CostImportSummary {
     int kodr = 0;
     int rowsRead = 0;     // workbook data rows
     int linesWritten = 0; // zatr1c lines after merging equal keys
+    int mergedRows = 0;   // of the rows, those that share their key with another row
+    int mergedLines = 0;  // the lines they were added up into
     int newServices = 0, newKosg = 0, newArticles = 0, newUnits = 0, newMaterials = 0;
+
+    // What the import did, for the window's status line: "Строки книги: прочитано 18, записано 16: 4 строки
+    // с одинаковыми признаками сложены в 2"; without the part after the second colon when nothing was added
+    // up.
+    QString text() const;
 };
 // Reads the first sheet of the workbook at `path` and replaces the month's lines of its source kind in
 // one transaction on `db`; throws KovError (nothing changed) on any failure, naming the sheet row.

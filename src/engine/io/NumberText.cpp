@@ -16,5 +16,9 @@ QString groupedNumber(double value, int decimals) {
 }
 
 QString groupedNumberPlain(double value, int decimals) {
-    return groupedNumber(value, decimals).replace(QChar(0x00A0), QLatin1Char(' '));
+    return withOrdinarySpaces(groupedNumber(value, decimals));
+}
+
+QString withOrdinarySpaces(QString text) {
+    return text.replace(QChar(0x00A0), QLatin1Char(' '));
 }

@@ -9,3 +9,7 @@ QString groupedNumber(double value, int decimals = 2);
 
 // The same with ordinary spaces, for text that is read by programs as well as people (kovctl's output).
 QString groupedNumberPlain(double value, int decimals = 2);
+
+// A text made for the screen (the check's lines, a run's diagnostics) with its no-break spaces made
+// ordinary ones, as kovctl prints it.
+QString withOrdinarySpaces(QString text);

@@ -2,10 +2,9 @@
 
 #include "engine/calc/ReportData.h"
 #include "engine/core/Db.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/Rounding.h"
 #include "engine/norm/NormativeSettings.h"
-
-#include <QLocale>
 
 #include <cmath>
 #include <map>
@@ -167,8 +166,7 @@ NormativeResult computeNormative(const QSqlDatabase& db, int npp) {
 }
 
 QString formatMoney(Kopecks value) {
-    QLocale russian(QLocale::Russian, QLocale::Russia);
-    return russian.toString(rubles(value), 'f', 2).replace(QChar(0x00A0), QLatin1Char(' '));
+    return groupedNumber(rubles(value));
 }
 
 QString plainMoney(Kopecks value) {

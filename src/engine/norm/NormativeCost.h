@@ -89,7 +89,7 @@ struct NormativeLine {
 void computeServices(NormativeResult& result, const std::vector<NormativeLine>& lines,
                      const CostGroups::Mapping& mapping);
 
-// "1 234,56": kopecks as money, grouped the Russian way.
+// "1 234,56": kopecks as money on screen, grouped the Russian way.
 QString formatMoney(Kopecks value);
 // "1234.56": kopecks for scripts.
 QString plainMoney(Kopecks value);

@@ -4,12 +4,12 @@
 #include "engine/core/DatabaseUpgrade.h"
 #include "engine/io/Progress.h"
 #include "windows/core/Udm.h"
+#include "windows/forms/FileDialogs.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QProgressDialog>
@@ -94,9 +94,12 @@ void ShowBackup() {
         QStringLiteral("%1-%2.fbk")
             .arg(QFileInfo(config.database).completeBaseName(),
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
-    const QString file =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Резервная копия"),
-                                     QDir::home().filePath(suggested), BackupFilter);
+    FileDialogs::Request request;
+    request.purpose = QStringLiteral("Backup");
+    request.title = QStringLiteral("Резервная копия");
+    request.filter = BackupFilter;
+    request.suggestedName = suggested;
+    const QString file = FileDialogs::saveFile(QApplication::activeWindow(), request);
     if (!file.isEmpty())
         RunBackup(config, file);
 }
@@ -105,18 +108,22 @@ void ShowRestore() {
     if (!dm)
         return;
     const ConnectionConfig& config = dm->config();
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(),
-                                                      QStringLiteral("Восстановление: резервная копия"),
-                                                      QDir::homePath(), BackupFilter);
+    FileDialogs::Request backup;
+    backup.purpose = QStringLiteral("Backup");
+    backup.title = QStringLiteral("Восстановление: резервная копия");
+    backup.filter = BackupFilter;
+    const QString file = FileDialogs::openFile(QApplication::activeWindow(), backup);
     if (file.isEmpty())
         return;
     QString target;
     if (config.server.isEmpty()) {
         // A new file only: the engine refuses one that exists, so the dialog asks nothing about replacing.
-        target = QFileDialog::getSaveFileName(
-            QApplication::activeWindow(), QStringLiteral("Восстановление: новая база данных"),
-            QFileInfo(config.database).absolutePath(), QStringLiteral("Базы данных (*.fdb)"), nullptr,
-            QFileDialog::DontConfirmOverwrite);
+        FileDialogs::Request database;
+        database.purpose = QStringLiteral("Database");
+        database.title = QStringLiteral("Восстановление: новая база данных");
+        database.filter = QStringLiteral("Базы данных (*.fdb)");
+        database.fallbackFolder = QFileInfo(config.database).absolutePath();
+        target = FileDialogs::saveFile(QApplication::activeWindow(), database, false);
     } else {
         target = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Восстановление"),
                                        QStringLiteral("Новая база данных на сервере (сервер:путь):"),

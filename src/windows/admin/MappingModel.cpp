@@ -1,11 +1,12 @@
 #include "windows/admin/MappingModel.h"
 
+#include "engine/io/NumberText.h"
+
 #include <QAbstractProxyModel>
 #include <QBrush>
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
-#include <QLocale>
 #include <QTimer>
 
 using namespace ServiceMappings;
@@ -124,7 +125,7 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
                            : QStringLiteral("итог зарплаты");
             return targetText(r.target);
         case Loaded:
-            return r.loaded == 0 ? QString() : QLocale().toString(r.loaded, 'f', 2);
+            return r.loaded == 0 ? QString() : groupedNumber(r.loaded);
         }
         return {};
     case Qt::EditRole:

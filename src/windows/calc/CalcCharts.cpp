@@ -1,56 +1,172 @@
 #include "windows/calc/CalcCharts.h"
 
 #include "engine/calc/CalcJournal.h"
-#include "engine/calc/PreRunCheck.h"
 #include "engine/core/KovError.h"
+#include "engine/io/NumberText.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QEvent>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
+#include <QListWidget>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QStackedBarSeries>
-#include <QValueAxis>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace {
 const QString CostsTitle = QStringLiteral("Прямые и общие затраты по услугам");
 
-QString serviceLabel(int usl) {
-    return QString::number(usl);
+// Bars are told apart by their colour in every skin: the chart themes would give the sets other colours in
+// the dark skin than in the light one.
+const QColor DirectColour(52, 120, 198);
+const QColor CommonColour(237, 145, 33);
+const QColor FirstColour(140, 160, 172);
+const QColor SecondColour(52, 120, 198);
+
+void paint(QBarSet* set, const QColor& colour) {
+    set->setColor(colour);
+    set->setBorderColor(colour.darker(120));
 }
+
+// The tooltip of the bar or slice under the pointer. The chart's scene answers the view's tooltip request
+// itself (with nothing, since its items have no tooltips): the request is answered here first.
+class HoverTips : public QObject {
+public:
+    explicit HoverTips(QChartView* view) : QObject(view), view_(view) {
+        view->viewport()->installEventFilter(this);
+    }
+
+    void hovered(bool over, const QString& text) {
+        current_ = over ? text : QString();
+        if (!over)
+            QToolTip::hideText();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || current_.isEmpty())
+            return QObject::eventFilter(watched, event);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), current_, view_->viewport());
+        return true;
+    }
+
+private:
+    QChartView* view_;
+    QString current_;
+};
 
 QChartView* newView(QWidget* parent, const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The pane is low: the bars get the room the frame around the chart would take.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setMargins(QMargins(4, 2, 8, 2));
+    chart->setBackgroundRoundness(0);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(240, 200);
     return view;
 }
 
-// Puts the category and value axes on a bar chart anew.
-void setBarAxes(QChart* chart, QAbstractSeries* series, const QStringList& categories, double bottom,
-                double top) {
+// Puts the axes on a chart of horizontal bars anew: the services down the left, where their names can be
+// read across, the first at the top (the chart puts its first category at the bottom: the bars are added
+// last service first); the money along the bottom, labelled at round ticks with the program's grouped
+// numbers ("1 500 000"), not with the chart's own ("1500000").
+void setBarAxes(QChart* chart, QAbstractSeries* series, const QStringList& categories, double low,
+                double high) {
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(std::min(0.0, bottom), top > 0 ? top : 1);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
+    auto* services = new QBarCategoryAxis;
+    services->append(QStringList(categories.crbegin(), categories.crend()));
+    services->setTruncateLabels(false); // short already; cut again they would say nothing
+    chart->addAxis(services, Qt::AlignLeft);
+    series->attachAxis(services);
+    auto* money = new QCategoryAxis;
+    money->setRange(std::min(0.0, low), high > 0 ? high : 1);
+    money->setTickCount(5);
+    money->applyNiceNumbers();
+    const double from = money->min(), to = money->max();
+    const int ticks = std::max(2, money->tickCount());
+    money->setStartValue(from);
+    for (int i = 0; i < ticks; ++i) {
+        const double value = from + (to - from) * i / (ticks - 1);
+        money->append(groupedNumber(value, 0), value);
+    }
+    money->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    chart->addAxis(money, Qt::AlignBottom);
+    series->attachAxis(money);
+    // The last label is centred on the right end of the axis: room for its half.
+    const int half =
+        QFontMetrics(money->labelsFont()).horizontalAdvance(money->categoriesLabels().constLast()) / 2;
+    QMargins margins = chart->margins();
+    margins.setRight(half + 4);
+    chart->setMargins(margins);
+}
+
+// The chart's own layout gives the service names at the left less room than they take: each time it lays
+// the chart out, the left margin makes up the difference (or gives back what is not needed).
+void keepServiceNamesWhole(QChart* chart) {
+    QObject::connect(
+        chart, &QChart::plotAreaChanged, chart,
+        [chart](const QRectF& plot) {
+            const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+            auto* services = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
+            if (!services)
+                return;
+            const QFontMetrics metrics(services->labelsFont());
+            int widest = 0;
+            for (const QString& label : services->categories())
+                widest = std::max(widest, metrics.horizontalAdvance(label));
+            QMargins margins = chart->margins();
+            const int left = std::max(4, margins.left() + int(std::ceil(widest + 12 - plot.left())));
+            if (std::abs(left - margins.left()) > 1) {
+                margins.setLeft(left);
+                chart->setMargins(margins);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QString moneyLine(const QString& caption, double value) {
+    return QStringLiteral("\n%1: %2").arg(caption, groupedNumber(value));
 }
 } // namespace
+
+QString shortServiceLabel(int usl, const QString& name) {
+    constexpr int Limit = 26;
+    const QString simplified = name.simplified();
+    if (simplified.isEmpty())
+        return QString::number(usl);
+    QString text = QStringLiteral("%1. %2").arg(usl).arg(simplified);
+    if (text.size() <= Limit)
+        return text;
+    // Cut at a word's end where that keeps most of the text, without a comma left hanging.
+    text.truncate(Limit);
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+    if (blank > Limit * 2 / 3)
+        text.truncate(blank);
+    while (text.endsWith(QLatin1Char(',')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text + QChar(0x2026);
+}
+
+QString fullServiceLabel(int usl, const QString& name) {
+    const QString simplified = name.simplified();
+    return simplified.isEmpty() ? QString::number(usl) : QStringLiteral("%1. %2").arg(usl).arg(simplified);
+}
 
 bool isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Window).lightnessF() < 0.5;
@@ -62,15 +178,34 @@ QChart::ChartTheme chartThemeFor(const QPalette& palette) {
 
 CalcChartPane::CalcChartPane(QWidget* parent)
     : QWidget(parent), costView(newView(this, CostsTitle)),
-      hoursView(newView(this, QStringLiteral("Доля часов по услугам, %"))), costSeries(new QStackedBarSeries),
-      hoursSeries(new QPieSeries) {
+      hoursView(newView(this, QStringLiteral("Доля часов по услугам, %"))),
+      costSeries(new QHorizontalStackedBarSeries), hoursSeries(new QPieSeries),
+      hoursLegend(new QListWidget(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(costView, 3);
     layout->addWidget(hoursView, 2);
+    layout->addWidget(hoursLegend, 1);
     costView->chart()->addSeries(costSeries);
+    keepServiceNamesWhole(costView->chart());
     hoursView->chart()->addSeries(hoursSeries);
-    hoursView->chart()->legend()->setAlignment(Qt::AlignRight);
+    hoursView->chart()->legend()->hide();
+    hoursLegend->setObjectName(QStringLiteral("hoursLegend"));
+    hoursLegend->setFrameShape(QFrame::NoFrame);
+    hoursLegend->setSelectionMode(QAbstractItemView::NoSelection);
+    hoursLegend->setFocusPolicy(Qt::NoFocus);
+    hoursLegend->setTextElideMode(Qt::ElideNone);
+    hoursLegend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hoursLegend->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* costTips = new HoverTips(costView);
+    connect(costSeries, &QHorizontalStackedBarSeries::hovered, this, [this, costTips](bool over, int bar) {
+        costTips->hovered(over, costToolTip(int(categories_.size()) - 1 - bar));
+    });
+    auto* sliceTips = new HoverTips(hoursView);
+    connect(hoursSeries, &QPieSeries::hovered, this, [sliceTips](QPieSlice* slice, bool over) {
+        sliceTips->hovered(over, slice->property("tip").toString());
+    });
     applyTheme();
 }
 
@@ -92,20 +227,28 @@ void CalcChartPane::showFigures(const CalcFigures& figures) {
     costSeries->clear();
     hoursSeries->clear();
     categories_.clear();
+    costTips_.clear();
     auto* direct = new QBarSet(QStringLiteral("Прямые затраты"));
     auto* common = new QBarSet(QStringLiteral("Общие затраты"));
     double top = 0, bottom = 0;
     for (const auto& [usl, f] : figures.services) {
-        categories_ << serviceLabel(usl);
-        direct->append(f.direct);
-        common->append(f.common);
+        const auto found = figures.names.find(usl);
+        const QString name = found == figures.names.end() ? QString() : found->second;
+        categories_ << shortServiceLabel(usl, name);
+        costTips_ << fullServiceLabel(usl, name) + moneyLine(QStringLiteral("Прямые затраты"), f.direct) +
+                         moneyLine(QStringLiteral("Общие затраты"), f.common) +
+                         moneyLine(QStringLiteral("Всего"), f.direct + f.common);
+        direct->insert(0, f.direct);
+        common->insert(0, f.common);
         top = std::max(top, std::max(f.direct, 0.0) + std::max(f.common, 0.0));
         bottom = std::min(bottom, std::min(f.direct, 0.0) + std::min(f.common, 0.0));
         if (f.proc > 0) {
-            // The legend says code and percentage; the services' names are in the grids above.
-            QPieSlice* slice = hoursSeries->append(
-                QStringLiteral("%1: %2 %").arg(usl).arg(PreRunCheck::number(f.proc)), f.proc);
+            const QString percent = groupedNumber(f.proc) + QStringLiteral(" %");
+            QPieSlice* slice =
+                hoursSeries->append(shortServiceLabel(usl, name) + QStringLiteral(": ") + percent, f.proc);
             slice->setProperty("usl", usl);
+            slice->setProperty("tip", fullServiceLabel(usl, name) + QStringLiteral("\nДоля часов: ") +
+                                          percent + QStringLiteral("\nЧасы: ") + groupedNumber(f.hours));
         }
     }
     costSeries->append(direct);
@@ -114,11 +257,39 @@ void CalcChartPane::showFigures(const CalcFigures& figures) {
     applyTheme();
 }
 
+// The legend's lines in the slices' colours, which the chart's theme gives them (also later, when the
+// skin changes). The list is as wide as its longest line, so no line is cut; it scrolls when the lines
+// are more than its height takes.
+void CalcChartPane::fillLegend() {
+    hoursLegend->clear();
+    const int side = fontMetrics().height() * 2 / 3;
+    const auto mark = [side](const QColor& colour) {
+        QPixmap square(side, side);
+        square.fill(colour);
+        return QIcon(square);
+    };
+    for (QPieSlice* slice : hoursSeries->slices()) {
+        auto* line = new QListWidgetItem(mark(slice->color()), slice->label(), hoursLegend);
+        line->setToolTip(slice->property("tip").toString());
+        connect(slice, &QPieSlice::colorChanged, hoursLegend,
+                [line, slice, mark] { line->setIcon(mark(slice->color())); });
+    }
+    const int lines = hoursLegend->count() > 0 ? hoursLegend->sizeHintForColumn(0) : 0;
+    hoursLegend->setFixedWidth(std::max(120, lines + 2 * hoursLegend->frameWidth() +
+                                                 hoursLegend->verticalScrollBar()->sizeHint().width() + 8));
+}
+
 void CalcChartPane::applyTheme() {
     const QChart::ChartTheme theme = chartThemeFor(palette());
     for (QChartView* view : {costView, hoursView})
         if (view->chart()->theme() != theme)
             view->chart()->setTheme(theme);
+    const QList<QBarSet*> sets = costSeries->barSets();
+    if (sets.size() == 2) {
+        paint(sets[0], DirectColour);
+        paint(sets[1], CommonColour);
+    }
+    fillLegend();
 }
 
 void CalcChartPane::changeEvent(QEvent* event) {
@@ -129,24 +300,34 @@ void CalcChartPane::changeEvent(QEvent* event) {
 
 ComparisonChart::ComparisonChart(QWidget* parent)
     : QWidget(parent), view(newView(this, QStringLiteral("Всего затрат по услугам"))),
-      series(new QBarSeries) {
+      series(new QHorizontalBarSeries) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     view->chart()->addSeries(series);
+    keepServiceNamesWhole(view->chart());
+    auto* tips = new HoverTips(view);
+    connect(series, &QHorizontalBarSeries::hovered, this, [this, tips](bool over, int bar) {
+        tips->hovered(over, toolTip(int(categories_.size()) - 1 - bar));
+    });
     applyTheme();
 }
 
 void ComparisonChart::showComparison(const CalcComparison& comparison) {
     series->clear();
     categories_.clear();
-    auto* a = new QBarSet(QStringLiteral("Расчет № %1").arg(comparison.a.npp));
-    auto* b = new QBarSet(QStringLiteral("Расчет № %1").arg(comparison.b.npp));
+    tips_.clear();
+    const QString first = QStringLiteral("Расчет № %1").arg(comparison.a.npp);
+    const QString second = QStringLiteral("Расчет № %1").arg(comparison.b.npp);
+    auto* a = new QBarSet(first);
+    auto* b = new QBarSet(second);
     double top = 0, bottom = 0;
     for (const ComparedService& s : comparison.services) {
-        categories_ << serviceLabel(s.usl);
-        a->append(s.a.total());
-        b->append(s.b.total());
+        categories_ << shortServiceLabel(s.usl, s.name);
+        tips_ << fullServiceLabel(s.usl, s.name) + moneyLine(first, s.a.total()) +
+                     moneyLine(second, s.b.total());
+        a->insert(0, s.a.total());
+        b->insert(0, s.b.total());
         top = std::max({top, s.a.total(), s.b.total()});
         bottom = std::min({bottom, s.a.total(), s.b.total()});
     }
@@ -160,6 +341,11 @@ void ComparisonChart::applyTheme() {
     const QChart::ChartTheme theme = chartThemeFor(palette());
     if (view->chart()->theme() != theme)
         view->chart()->setTheme(theme);
+    const QList<QBarSet*> sets = series->barSets();
+    if (sets.size() == 2) {
+        paint(sets[0], FirstColour);
+        paint(sets[1], SecondColour);
+    }
 }
 
 void ComparisonChart::changeEvent(QEvent* event) {

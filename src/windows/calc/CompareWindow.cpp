@@ -1,10 +1,10 @@
 #include "windows/calc/CompareWindow.h"
 
 #include "engine/calc/CalcJournal.h"
-#include "engine/calc/PreRunCheck.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
+#include "engine/io/NumberText.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
 #include "windows/service/Messages.h"
@@ -29,7 +29,7 @@ const QStringList FigureCaptions{QStringLiteral("Часы"), QStringLiteral("П�
 QList<QStandardItem*> figureItems(const ServiceFigures& f) {
     QList<QStandardItem*> items;
     for (double v : {f.hours, f.proc, f.direct, f.common, f.total()}) {
-        auto* item = new QStandardItem(PreRunCheck::number(v));
+        auto* item = new QStandardItem(groupedNumber(v));
         item->setData(v, Qt::UserRole);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         items << item;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Connections.h"
 #include "engine/core/KovError.h"
+#include "engine/io/NumberText.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 
 namespace {
 QTableWidgetItem* numberItem(double value) {
-    auto* item = new QTableWidgetItem(value == 0 ? QString() : PreRunCheck::number(value));
+    auto* item = new QTableWidgetItem(value == 0 ? QString() : groupedNumber(value));
     item->setData(Qt::UserRole, value);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;

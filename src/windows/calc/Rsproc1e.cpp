@@ -67,7 +67,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnStart(new QPushButton(QStringLiteral("Формирование долей для распределения затрат"), this)),
       bnCheck(new QPushButton(QStringLiteral("Проверить"), this)),
       bp(new QPushButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
-      bnStart2(new QPushButton(QStringLiteral("Отчет о  распределения затрат по услугам"), this)),
+      bnStart2(new QPushButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
       bnVolumes(new QPushButton(QStringLiteral("Показатели объема"), this)),
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
       cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
@@ -162,6 +162,12 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
         if (grid1->currentIndex().isValid())
             showHoursSources(grid1->currentIndex().row());
     });
+    bnStart->setToolTip(
+        QStringLiteral("Распределить часы сотрудников и затраты периода по услугам и записать "
+                       "результаты расчета"));
+    bnCheck->setToolTip(
+        QStringLiteral("Показать, что из часов и затрат периода не войдет в расчет (ничего не "
+                       "записывается)"));
     for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp, bnVolumes, bnNormative})
         b->setAutoDefault(false);
 
@@ -467,7 +473,12 @@ void ServiceHoursFooter::paintEvent(QPaintEvent*) {
     for (int c = 1; c <= 3; ++c) {
         if (grid_->isColumnHidden(c))
             continue;
-        const QRect cell(offset + header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
+        // "Распределено:" is wider than the service column under it: it may reach into the name column,
+        // right-aligned, after the text there.
+        const int from = c == 2 && !grid_->isColumnHidden(1) ? 1 : c;
+        const int left = header->sectionViewportPosition(from);
+        const QRect cell(offset + left, 0, header->sectionViewportPosition(c) + header->sectionSize(c) - left,
+                         height());
         p.drawText(cell.adjusted(4, 0, -4, 0), (c == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                    text(c));
     }

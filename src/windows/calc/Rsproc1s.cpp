@@ -26,10 +26,11 @@ namespace {
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
 const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы")};
-const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"), QStringLiteral("Часы(расч)"),
-                              QStringLiteral("часы(загр)"), QStringLiteral("Прцент")};
+const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"),
+                              QStringLiteral("Часы (расчет)"), QStringLiteral("Часы (загружено)"),
+                              QStringLiteral("Процент")};
 const QStringList NzCaptions{QString(),
-                             QStringLiteral("КОСГОУ"),
+                             QStringLiteral("КОСГУ"),
                              QStringLiteral("Статья"),
                              QStringLiteral("Услуга"),
                              QStringLiteral("Сумма"),

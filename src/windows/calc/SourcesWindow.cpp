@@ -1,8 +1,8 @@
 #include "windows/calc/SourcesWindow.h"
 
 #include "engine/audit/Sources.h"
+#include "engine/io/NumberText.h"
 #include "windows/forms/KovGrid.h"
-#include "windows/forms/NumberDelegate.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 namespace {
 QString money(qint64 kopecks) {
-    return NumberDelegate::format(double(kopecks) / 100, 2);
+    return groupedNumber(double(kopecks) / 100);
 }
 
 QStandardItem* item(const QString& text, bool number = false) {
@@ -46,7 +46,7 @@ SourcesWindow::SourcesWindow(QWidget* parent)
 
 void SourcesWindow::showCost(const Sources::CostSources& sources, const QString& article) {
     const bool share = sources.key.kind == Sources::CostKind::Distributed && sources.key.usl != 100;
-    lbTitle->setText(QStringLiteral("КОСГОУ %1, %2, услуга %3: %4")
+    lbTitle->setText(QStringLiteral("КОСГУ %1, %2, услуга %3: %4")
                          .arg(sources.key.kosg)
                          .arg(article)
                          .arg(sources.key.usl)
@@ -82,8 +82,8 @@ void SourcesWindow::showHours(const Sources::HoursSources& sources) {
                                       QStringLiteral("Часы"), QStringLiteral("Источник")});
     for (const Sources::HoursRow& row : sources.rows)
         model->appendRow({item(row.month.toString(QStringLiteral("MM.yyyy"))),
-                          item(QString::number(row.usl), true),
-                          item(NumberDelegate::format(row.hours, 2), true), item(row.origin)});
+                          item(QString::number(row.usl), true), item(groupedNumber(row.hours), true),
+                          item(row.origin)});
     grid->setRelativeWidths({60, 60, 70, 400});
     lbNote->setText(sources.rows.empty() ? QStringLiteral("Строк часов за период нет.")
                                          : QStringLiteral("Строк часов: %1").arg(sources.rows.size()));

@@ -41,12 +41,7 @@ void endAbruptly() {
 KovApplication::KovApplication(int& argc, char** argv)
     : QApplication(withShutdownSignalsBlocked(argc), argv) {
     setApplicationName(QStringLiteral("KOV"));
-    // Qt's own texts (file dialogs, standard buttons, context menus) in Russian like the rest of the
-    // program; without the translations package they stay in English and nothing else changes.
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+    installQtTranslation();
 
     shutdownFd_ = shutdownDescriptor;
     if (shutdownFd_ >= 0) {
@@ -54,6 +49,16 @@ KovApplication::KovApplication(int& argc, char** argv)
         connect(shutdownNotifier_, &QSocketNotifier::activated, this, &KovApplication::endOnSignal);
     }
     std::atexit(endAbruptly);
+}
+
+bool KovApplication::installQtTranslation() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 KovApplication::~KovApplication() {

@@ -21,6 +21,12 @@ public:
     ~KovApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Qt's own texts (the file dialogs, standard buttons, context menus) in Russian like the rest of the
+    // program, from Qt's translation "qtbase_ru.qm" in Qt's translations folder (Debian's package
+    // qt6-translations-l10n). False when it is not there: those texts stay in English, nothing else
+    // changes.
+    static bool installQtTranslation();
+
     // The desktop program from start-up to exit: the data module and its sign-in, the main window, the
     // event loop, the data module's shutdown. Returns the process's exit status: 0 after an orderly exit,
     // 128 + the signal's number after a signal.

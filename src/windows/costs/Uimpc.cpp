@@ -3,6 +3,7 @@
 #include "engine/core/Connections.h"
 #include "engine/costs/CostImport.h"
 #include "windows/forms/DateField.h"
+#include "windows/forms/FileDialogs.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
@@ -11,8 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,25 +26,21 @@
 const QString TfmImpdol1::FileFilter = QStringLiteral("Файлы EXCEL (*.xls*)");
 
 namespace {
-const QStringList SummaryCaptions = {QStringLiteral("Код услуги"), QStringLiteral("услуга"),
-                                     QStringLiteral("косгу"), QStringLiteral("статья"),
-                                     QStringLiteral("сумма")};
+const QStringList SummaryCaptions = {QStringLiteral("Код услуги"), QStringLiteral("Услуга"),
+                                     QStringLiteral("КОСГУ"), QStringLiteral("Статья"),
+                                     QStringLiteral("Сумма")};
 constexpr int SumColumn = 4;
 
+// The cost workbooks' folder, remembered per workstation.
+const QString Folder = QStringLiteral("Costs");
+
 QString chooseWorkbook(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("Открыть"), folder, TfmImpdol1::FileFilter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // The filter is shown by its name alone, "Файлы EXCEL".
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    FileDialogs::Request request;
+    request.purpose = Folder;
+    request.title = QStringLiteral("Открыть");
+    request.filter = TfmImpdol1::FileFilter;
+    request.filterNameOnly = true; // "Файлы EXCEL"
+    return FileDialogs::openFile(parent, request, folder);
 }
 } // namespace
 
@@ -62,6 +57,9 @@ TfmImpdol1::TfmImpdol1(QWidget* parent)
     dt1->setObjectName(QStringLiteral("dt1"));
     bi->setObjectName(QStringLiteral("bi"));
     gr->setObjectName(QStringLiteral("gr"));
+    bi->setToolTip(
+        QStringLiteral("Загрузить выбранную книгу: ее строки заменят затраты месяца и вида источника "
+                       "(ПР, ОБ, НА), названных в имени файла"));
     tm->setObjectName(QStringLiteral("tm"));
 
     auto* fields = new QVBoxLayout;
@@ -82,8 +80,7 @@ TfmImpdol1::TfmImpdol1(QWidget* parent)
     monthCaption->setBuddy(dt1);
     monthRow->addWidget(monthCaption);
     dt1->setFixedWidth(120);
-    dt1->setValue(QDate(2018, 1, 1));
-    dt1->setEnabled(false);
+    dt1->setEnabled(false); // empty until an import has been done
     monthRow->addWidget(dt1);
     monthRow->addStretch(1);
     monthRow->addWidget(bi);
@@ -134,9 +131,10 @@ void TfmImpdol1::tmTimer() {
 }
 
 void TfmImpdol1::bpClick() {
+    // The folder of the file in the field, else the one of the last workbook loaded on this workstation.
     QString folder = QFileInfo(lep->text()).absolutePath();
     if (lep->text().isEmpty() || !QFileInfo(folder).isDir())
-        folder = QCoreApplication::applicationDirPath();
+        folder = FileDialogs::lastFolder(Folder, QCoreApplication::applicationDirPath());
     const QString chosen = OpenDialog(this, folder);
     if (chosen.isEmpty())
         return;
@@ -189,10 +187,9 @@ void TfmImpdol1::biClick() {
     importing_ = false;
     kodr_ = summary.kodr;
     dt1->setValue(summary.month);
+    FileDialogs::rememberFolder(Folder, path); // also when the path was typed rather than chosen
     pb->setValue(pb->maximum());
-    sbText->setText(QStringLiteral("Прочитано строк: %1, записано строк: %2")
-                        .arg(summary.rowsRead)
-                        .arg(summary.linesWritten));
+    sbText->setText(summary.text());
     try {
         QueryGrid::open(qrySum_, Connections::conn(), CostSummarySql,
                         {{QStringLiteral("fd1"), summary.month}, {QStringLiteral("kodr"), summary.kodr}},

@@ -3,6 +3,7 @@
 #include "engine/core/Connections.h"
 #include "engine/core/Db.h"
 #include "engine/entry/WorkedHours.h"
+#include "engine/io/NumberText.h"
 #include "windows/entry/EntryPanel.h"
 #include "windows/forms/EditableTableModel.h"
 #include "windows/forms/KovGrid.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
@@ -85,9 +85,7 @@ Tfmezpmt::Tfmezpmt(QWidget* parent)
 }
 
 QString Tfmezpmt::totalText(double hours) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(hours, 'f', QLocale::FloatingPointShortest);
+    return groupedNumber(hours, HoursDecimals);
 }
 
 void Tfmezpmt::load() {
@@ -116,7 +114,7 @@ double Tfmezpmt::hoursPerService() const {
 }
 
 void Tfmezpmt::showPerService() {
-    ezchu->setText(totalText(std::round(hoursPerService() * 100) / 100));
+    ezchu->setText(totalText(hoursPerService()));
 }
 
 void Tfmezpmt::warnOnLeaving(std::optional<int> next) {
@@ -135,7 +133,7 @@ void Tfmezpmt::reloadFocused() {
     std::optional<double> total;
     if (kp)
         total = WorkedHours(Connections::conn()).payrollTotal(*kp, month());
-    ezch->setText(total ? totalText(*total) : QStringLiteral("0"));
+    ezch->setText(totalText(total.value_or(0)));
     showPerService();
     shownKp_ = kp;
     shownTotal_ = total;

@@ -30,7 +30,7 @@ public:
     // they agree, when he has no hours per service or no total.
     static QString mismatchText(const QString& name, double perService, double total);
 
-    // The payroll total as shown: the shortest form with the locale's decimal separator ("167,5", "168").
+    // Hours as the window shows them, like the grid: "167,50", "1 234,75".
     static QString totalText(double hours);
 
     // A cell of the hours grid was changed: the hours are written.

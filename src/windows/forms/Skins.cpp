@@ -42,8 +42,16 @@ QPalette darkPalette() {
     p.setColor(QPalette::ToolTipBase, base);
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    // The bevel shades of a dark window. Left at the light defaults, the style etches disabled text with a
+    // white shadow, and a disabled menu item reads as brightly as an enabled one.
+    p.setColor(QPalette::Light, window.lighter(150));
+    p.setColor(QPalette::Midlight, window.lighter(125));
+    p.setColor(QPalette::Mid, window.darker(130));
+    p.setColor(QPalette::Dark, window.darker(160));
+    p.setColor(QPalette::Shadow, Qt::black);
     for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
         p.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::Light, window);
     return p;
 }
 

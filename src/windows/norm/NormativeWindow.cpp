@@ -172,6 +172,26 @@ void NormativeWindow::fill(const NormativeResult& r) {
     perUnit->setHorizontalHeaderLabels(unitHeaders);
     for (int g = 0; g < CostGroups::NormativeCount; ++g)
         perUnit->horizontalHeaderItem(3 + g)->setToolTip(CostGroups::description(Group(g)));
+    // The method's symbols in words.
+    const QString symbols[] = {
+        QStringLiteral(
+            "Норматив затрат, непосредственно связанных с оказанием услуги, на единицу (ОТ1 + МЗ + "
+            "ИНЗ)"),
+        QStringLiteral(
+            "Норматив затрат на общехозяйственные нужды на единицу (КУ + СНИ + СОЦДИ + УС + ТУ + ОТ2 "
+            "+ ПНЗ)"),
+        QStringLiteral("Базовый норматив затрат на единицу: Nнепоср + Nобщ"),
+        QStringLiteral("Отраслевой корректирующий коэффициент (пустой — 1)"),
+        QStringLiteral("Территориальный корректирующий коэффициент (пустой — 1)"),
+        QStringLiteral("Нормативные затраты на единицу услуги: Nбаз × Kотр × Kтер")};
+    for (int i = 0; i < int(std::size(symbols)); ++i)
+        perUnit->horizontalHeaderItem(3 + CostGroups::NormativeCount + i)->setToolTip(symbols[i]);
+    const int timesVolume = 3 + CostGroups::NormativeCount + int(std::size(symbols)) + 2; // "N × V"
+    perUnit->horizontalHeaderItem(timesVolume)
+        ->setToolTip(QStringLiteral("Нормативные затраты на плановый объем: N × объем (план)"));
+    perUnit->horizontalHeaderItem(timesVolume + 2)
+        ->setToolTip(
+            QStringLiteral("Плата за единицу × объем (план): вычитается из финансового обеспечения"));
     for (const ServiceNormative& s : r.services) {
         QList<QStandardItem*> row{text(QString::number(s.usl)), text(s.name)};
         row << (s.hasVolume ? number(s.volume.actual) : text(NoVolume));

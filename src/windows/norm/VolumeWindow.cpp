@@ -1,12 +1,12 @@
 #include "windows/norm/VolumeWindow.h"
 
 #include "engine/core/Connections.h"
+#include "windows/forms/FileDialogs.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -106,8 +106,11 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     connect(model, &QAbstractItemModel::dataChanged, this, changed);
     setUnsavedChanges([this] { return modified_; }, [this] { return save(); });
     chooseWorkbook = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Показатели объема"), QString(),
-                                            QStringLiteral("Книги (*.xlsx *.xlsm *.xls)"));
+        FileDialogs::Request request;
+        request.purpose = QStringLiteral("Volumes");
+        request.title = QStringLiteral("Показатели объема");
+        request.filter = QStringLiteral("Книги (*.xlsx *.xlsm *.xls)");
+        return FileDialogs::openFile(this, request);
     };
 }
 

@@ -8,7 +8,7 @@
 TfmSpr03e::TfmSpr03e(QWidget* parent)
     : TfmAbstrSprEd(parent), edKORG(new IntegerField(this)), edNMKL(new MemoField(this)),
       edNM(new MemoField(this)) {
-    setWindowTitle(QStringLiteral("Услугии::Редактирование"));
+    setWindowTitle(QStringLiteral("Услуги::Редактирование"));
     setDesignedSize(789, 306);
 
     auto* body = new QVBoxLayout;
