@@ -45,8 +45,8 @@ void TestMainWindow::menuOrderAndCaptions() {
     QStringList bar;
     for (QAction* a : w.menuBar()->actions())
         bar << a->text();
-    QCOMPARE(bar,
-             (QStringList{"Работа", "Справочники", "Импорт информации", "Сервис", "Администратор", "Выход"}));
+    QCOMPARE(bar, (QStringList{"Работа", "Справочники", "Импорт информации", "Сервис", "Администратор",
+                               "Справка", "Выход"}));
 
     auto itemsOf = [&](int index) {
         QStringList items;
@@ -62,7 +62,9 @@ void TestMainWindow::menuOrderAndCaptions() {
     QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление", "|", "О программе"}));
     QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности", "Группы затрат",
                                       "Закрытые месяцы", "Журнал изменений"}));
-    QVERIFY(!w.menuBar()->actions()[5]->menu()); // Exit is a command on the bar
+    QCOMPARE(itemsOf(5), (QStringList{"Руководство пользователя"}));
+    QCOMPARE(w.item(QStringLiteral("Руководство пользователя"))->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(!w.menuBar()->actions()[6]->menu()); // Exit is a command on the bar
 
     // "Тема" sits at the right end of the bar.
     auto* corner = qobject_cast<QMenuBar*>(w.menuBar()->cornerWidget(Qt::TopRightCorner));

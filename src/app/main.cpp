@@ -3,6 +3,7 @@
 #include "engine/core/ProgramVersion.h"
 #include "windows/core/KovApplication.h"
 #include "windows/forms/DesktopMessages.h"
+#include "windows/help/Help.h"
 
 #include <QLocale>
 
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     DesktopMessages messages;
     Msg::install(&messages);
+    // F1 in any window, the sign-in included: the manual at that window's page.
+    HelpKey helpKey;
+    app.installEventFilter(&helpKey);
     return app.run();
 }

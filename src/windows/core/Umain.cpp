@@ -13,6 +13,7 @@
 #include "windows/entry/Ezpls.h"
 #include "windows/entry/Ezpmt.h"
 #include "windows/forms/Skins.h"
+#include "windows/help/Help.h"
 #include "windows/norm/CostGroupWindow.h"
 #include "windows/payroll/Uimpzp.h"
 #include "windows/payroll/Uimpzpm.h"
@@ -108,6 +109,11 @@ void TfmMain::buildMenu() {
             [] { ShowClosedMonths(); });
     connect(addItem(miAdmin, QStringLiteral("Журнал изменений")), &QAction::triggered, this,
             [] { ShowChangeLog(); });
+
+    QMenu* help = menuBar_->addMenu(QStringLiteral("Справка"));
+    QAction* manual = addItem(help, QStringLiteral("Руководство пользователя"));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, [this] { Help::showContents(this); });
 
     QAction* exit = menuBar_->addAction(QStringLiteral("Выход"));
     connect(exit, &QAction::triggered, this, &TfmMain::dxBarButton5Click);

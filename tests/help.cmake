@@ -1,0 +1,1 @@
+kov_add_test(test_help DB UI SOURCES test_help.cpp)
