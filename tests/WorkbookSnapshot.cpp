@@ -207,6 +207,18 @@ const WorkbookProbe::SheetXml& WorkbookProbe::sheetXml(int sheetIndex) const {
                 out.rowStyles[r] = a.value(QLatin1String("s")).toInt();
         } else if (xml.name() == QLatin1String("mergeCell")) {
             out.merges << a.value(QLatin1String("ref")).toString();
+        } else if (xml.name() == QLatin1String("pageSetUpPr")) {
+            out.page.fitToPage = isOn(a.value(QLatin1String("fitToPage")));
+        } else if (xml.name() == QLatin1String("pageSetup")) {
+            out.page.landscape = a.value(QLatin1String("orientation")) == QLatin1String("landscape");
+            if (a.hasAttribute(QLatin1String("fitToWidth")))
+                out.page.fitToWidth = a.value(QLatin1String("fitToWidth")).toInt();
+            if (a.hasAttribute(QLatin1String("fitToHeight")))
+                out.page.fitToHeight = a.value(QLatin1String("fitToHeight")).toInt();
+        } else if (xml.name() == QLatin1String("oddHeader")) {
+            out.page.header = xml.readElementText();
+        } else if (xml.name() == QLatin1String("oddFooter")) {
+            out.page.footer = xml.readElementText();
         }
     }
     if (xml.hasError())
@@ -222,6 +234,23 @@ std::map<int, double> WorkbookProbe::rowHeights(int sheetIndex) const {
 }
 QStringList WorkbookProbe::merges(int sheetIndex) const {
     return sheetXml(sheetIndex).merges;
+}
+ProbedPage WorkbookProbe::page(int sheetIndex) const {
+    ProbedPage page = sheetXml(sheetIndex).page;
+    // The rows to repeat are a name of the workbook's, local to the sheet: "'Sheet'!$3:$3".
+    QXmlStreamReader xml(reader_.part(QStringLiteral("xl/workbook.xml")));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("definedName"))
+            continue;
+        const auto a = xml.attributes();
+        if (a.value(QLatin1String("name")) == QLatin1String("_xlnm.Print_Titles") &&
+            a.value(QLatin1String("localSheetId")).toInt() == sheetIndex) {
+            const QString ref = xml.readElementText();
+            page.repeatedRows = ref.mid(ref.lastIndexOf(QLatin1Char('!')) + 1);
+        }
+    }
+    return page;
 }
 
 ProbedStyle WorkbookProbe::style(int sheetIndex, int row, int column) const {

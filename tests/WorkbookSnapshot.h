@@ -29,6 +29,18 @@ struct ProbedStyle {
     QString code() const;
 };
 
+// How a sheet prints, as its XML says: the page header and footer (in the spreadsheet's codes), the
+// orientation, and the pages across and down it is fitted to.
+struct ProbedPage {
+    QString header;
+    QString footer;
+    bool landscape = false;
+    bool fitToPage = false; // without it the two below are not used
+    int fitToWidth = 1;     // the format's defaults
+    int fitToHeight = 1;
+    QString repeatedRows; // the rows printed on every page, "$3:$3"; empty when none
+};
+
 class WorkbookProbe {
 public:
     explicit WorkbookProbe(const QString& path);
@@ -40,6 +52,7 @@ public:
     std::map<int, double> columnWidths(int sheetIndex) const;
     std::map<int, double> rowHeights(int sheetIndex) const;
     QStringList merges(int sheetIndex) const; // "A1:B1"
+    ProbedPage page(int sheetIndex) const;
     // The format of a cell: its own, else its row's, else the default.
     ProbedStyle style(int sheetIndex, int row, int column) const;
 
@@ -49,6 +62,7 @@ private:
         std::map<int, double> heights;
         std::map<int, int> rowStyles;
         QStringList merges;
+        ProbedPage page;
     };
     const SheetXml& sheetXml(int sheetIndex) const;
 

@@ -539,7 +539,8 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
     QCOMPARE(progress,
              QStringList({"0/4", "1/4", "2/4", "3/4", "4/4", "0/4", "1/4", "2/4", "3/4", "4/4", "0/4"}));
     QCOMPARE(WorkbookReader(opened[0]).sheetNames(), (QStringList{"Неосновные", "Основные"}));
-    QCOMPARE(WorkbookReader(opened[1]).sheetNames(), (QStringList{"Расчет", "Распределенные"}));
+    QCOMPARE(WorkbookReader(opened[1]).sheetNames(),
+             (QStringList{"Расчет", "Распределенные", "Итоги по услугам"}));
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
     for (const QString& path : opened)
         QFile::remove(path);
@@ -616,7 +617,8 @@ void TestCalcWindows::doubleClickListsSources() {
     journal.window.trigger(CommonAction::Add);
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(WorkbookReader(opened[0]).sheetNames(), (QStringList{"Расчет", "Распределенные", "Источники"}));
+    QCOMPARE(WorkbookReader(opened[0]).sheetNames(),
+             (QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}));
     QFile::remove(opened[0]);
 }
 

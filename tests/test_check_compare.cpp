@@ -1,6 +1,7 @@
 // The calculation's safety net: the check before a run against what the run then leaves out, the
 // comparison of two calculations (engine, workbook, window, kovctl) and the charts of the results with
 // the skin they follow.
+#include "WorkbookSnapshot.h"
 #include "support/CalcTables.h"
 #include "support/InstitutionGenerator.h"
 #include "support/KovctlProcess.h"
@@ -796,11 +797,27 @@ QString numberFormatOf(const WorkbookReader& reader, int styleIndex) {
 void TestCheckCompare::comparisonWorkbook() {
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
-    twoCalculations(db);
+    const GeneratedInstitution g = twoCalculations(db);
+    runQuery(db, QStringLiteral("insert into sprorg (korg, nm) values (-1, 'МБУК «Клуб» & К°')"));
     const CalcComparison c = compareCalculations(db, 1, 2);
+    QCOMPARE(c.institution, QStringLiteral("МБУК «Клуб» & К°")); // the lowest code
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("compare.xlsx"));
     QVERIFY(writeComparisonWorkbook(c, path).completed);
+
+    // It prints as the other reports do: landscape, one page across, with header and footer.
+    const ProbedPage page = WorkbookProbe(path).page(0);
+    const auto day = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    QCOMPARE(page.header,
+             QStringLiteral("&LМБУК «Клуб» && К°&RСравнение расчетов № 1 (%1 – %2) и № 2 (%3 – %4)")
+                 .arg(day(g.fd1), day(g.fd2), day(g.firstMonth), day(g.lastMonth)));
+    QVERIFY2(page.footer.startsWith(QStringLiteral("&LСформировано ")), qPrintable(page.footer));
+    QVERIFY(page.footer.endsWith(QStringLiteral("&RСтраница &P из &N")));
+    QVERIFY(page.landscape);
+    QVERIFY(page.fitToPage);
+    QCOMPARE(page.fitToWidth, 1);
+    QCOMPARE(page.fitToHeight, 0);
+    QCOMPARE(page.repeatedRows, QStringLiteral("$4:$5"));
 
     const WorkbookReader reader(path);
     const SheetValues sheet = reader.sheet(QStringLiteral("Сравнение"));
@@ -831,11 +848,11 @@ void TestCheckCompare::comparisonWorkbook() {
     QCOMPARE(thousandths(sheet.value(totals, 7).toDouble()), thousandths(c.totalA().total()));
     QCOMPARE(thousandths(sheet.value(totals, 12).toDouble()), thousandths(c.totalB().total()));
 
-    // Hours and percentages with two decimals, money with grouped thousands.
+    // Percentages with two decimals, hours and money with grouped thousands as well.
     const int first = rowOf(sheet, QString::number(c.services.front().usl));
-    const std::pair<int, const char*> formats[] = {{3, "0.00"},     {4, "0.00"},     {5, "#,##0.00"},
-                                                   {7, "#,##0.00"}, {8, "0.00"},     {12, "#,##0.00"},
-                                                   {13, "0.00"},    {17, "#,##0.00"}};
+    const std::pair<int, const char*> formats[] = {{3, "#,##0.00"},  {4, "0.00"},     {5, "#,##0.00"},
+                                                   {7, "#,##0.00"},  {8, "#,##0.00"}, {12, "#,##0.00"},
+                                                   {13, "#,##0.00"}, {17, "#,##0.00"}};
     for (const auto& [column, code] : formats) {
         QCOMPARE(numberFormatOf(reader, sheet.styleIndex(first, column)), QLatin1String(code));
         QCOMPARE(numberFormatOf(reader, sheet.styleIndex(totals, column)), QLatin1String(code));

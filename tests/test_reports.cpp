@@ -116,6 +116,9 @@ public:
         for (const auto& [usl, h] : hours)
             hoursRow("rskpuz", npp, kp, usl, h);
     }
+    void organization(int korg, const QString& name) {
+        run("insert into sprorg (korg, nm) values (:a, :b)", {{"a", korg}, {"b", name}});
+    }
     void journal(int npp, QDate fd1, QDate fd2) {
         run("update or insert into rsjrn (npp, fd1, fd2) values (:a, :b, :c) matching (npp)",
             {{"a", npp}, {"b", fd1}, {"c", fd2}});
@@ -162,7 +165,12 @@ void smallDirectCosts(ResultRows& rows, int npp) {
     rows.direct(npp, 226, 5, 17, {{2, 99.9}});
 }
 
+// The institution of the page headers: the organization with the lowest code.
+const QString Institution = QStringLiteral("МБУК «Дом культуры» & филиал");
+
 void smallCalculation(ResultRows& rows) {
+    rows.organization(2, QStringLiteral("Филиал"));
+    rows.organization(1, Institution);
     rows.service(1, QStringLiteral("Организация и проведение культурно-массовых мероприятий"));
     rows.service(2, QStringLiteral("Показ кинофильмов"));
     rows.service(3, QStringLiteral("Работа клубных формирований"));
@@ -399,6 +407,11 @@ private slots:
     void numberFormatsAndPage();
     void colouredTotal_data();
     void colouredTotal();
+    void costSummaryAddsDirectAndCommon();
+    void everySheetPrintsWithItsPage_data();
+    void everySheetPrintsWithItsPage();
+    void longTextsAreNotCut();
+    void longInstitutionNameIsShortened();
     void positionInThePeriodEndMonth_data();
     void positionInThePeriodEndMonth();
     void employeesWithTheSameName();
@@ -517,6 +530,8 @@ void TestReports::layoutOfTheSheets_data() {
     const QString box = QStringLiteral("LTBR");
     QTest::newRow("costs: title merged, bold, centred, boxed") << "costs" << 0 << 1 << 1 << "b hc " + box;
     QTest::newRow("costs: heading wrapped and centred") << "costs" << 0 << 3 << 3 << "hc vc w " + box;
+    QTest::newRow("costs: budget code caption centred") << "costs" << 0 << 3 << 1 << "b hc vc " + box;
+    QTest::newRow("costs: article caption centred") << "costs" << 0 << 3 << 2 << "hc vc " + box;
     QTest::newRow("costs: header formats reach O") << "costs" << 0 << 3 << 15 << "hc vc w";
     QTest::newRow("costs: ...and stop there") << "costs" << 0 << 3 << 16 << "";
     QTest::newRow("costs: article name plain, boxed") << "costs" << 0 << 4 << 2 << box;
@@ -534,6 +549,9 @@ void TestReports::layoutOfTheSheets_data() {
     QTest::newRow("hours: totals row boxed to O") << "hours" << 0 << 6 << 15 << box;
     QTest::newRow("hours: core sheet, title row") << "hours" << 1 << 1 << 1 << "b s16 hl vc";
     QTest::newRow("hours: core sheet, totals") << "hours" << 1 << 6 << 7 << box;
+    QTest::newRow("hours: the colour explained under the totals")
+        << "hours" << 0 << 8 << 1 << "w " + box + " f:00FFFF";
+    QTest::newRow("hours: nothing under the core sheet's totals") << "hours" << 1 << 8 << 1 << "";
 }
 
 void TestReports::layoutOfTheSheets() {
@@ -549,9 +567,14 @@ void TestReports::layoutOfTheSheets() {
     std::map<int, double> widths{{1, costs ? 10.0 : 40.0}};
     for (int c = 2; c <= (costs ? 13 : 15); ++c)
         widths[c] = (costs && c == 2) ? 40 : 15;
+    // "Должность" as wide as the longest position on the sheet: "Руководитель кружка" on the core sheet.
+    if (!costs && sheet == 1)
+        widths[3] = 21;
     QCOMPARE(probe.columnWidths(sheet), widths);
-    const std::map<int, double> heights =
+    std::map<int, double> heights =
         costs ? std::map<int, double>{{3, 80}} : std::map<int, double>{{1, 60}, {2, 80}};
+    if (!costs && sheet == 0)
+        heights[8] = 44; // the three lines explaining the colour
     QCOMPARE(probe.rowHeights(sheet), heights);
     QCOMPARE(probe.merges(sheet), costs ? QStringList{QStringLiteral("A1:B1")} : QStringList());
 }
@@ -564,7 +587,7 @@ void TestReports::withoutCommonCosts() {
     QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
     WorkbookReader reader(file);
     const SheetValues common = reader.sheet(QStringLiteral("Расчет"));
-    QCOMPARE(common.value(3, 1).toString(), QStringLiteral("КОСГОУ"));
+    QCOMPARE(common.value(3, 1).toString(), QStringLiteral("КОСГУ"));
     QCOMPARE(common.value(4, 1), QVariant()); // the blank row
     QCOMPARE(totalsRows(common), QList<int>{5});
     QCOMPARE(numbers(common, 5, 3, 5), QList<double>({0, 0, 0, 0, 0}));
@@ -603,6 +626,16 @@ void TestReports::serviceNotInTheList() {
     QCOMPARE(direct.value(4, 1).toString(), QStringLiteral("226"));
     QCOMPARE(numbers(direct, 4, 3, 4), QList<double>({0, 0, 0, 0}));
     QCOMPARE(numbers(direct, 6, 3, 4), QList<double>({0, 0, 0, 0}));
+    // The summary counts the code the list does not hold, so that its totals are the calculation's.
+    const SheetValues summary = costReader.sheet(QStringLiteral("Итоги по услугам"));
+    QCOMPARE(summary.text(4, 2), QStringLiteral("Первая"));
+    QCOMPARE(numbers(summary, 4, 3, 3), QList<double>({0, 10, 10}));
+    QCOMPARE(numbers(summary, 5, 3, 3), QList<double>({0, 0, 0}));
+    QCOMPARE(summary.text(6, 1), QStringLiteral("7"));
+    QCOMPARE(summary.text(6, 2), QStringLiteral("(нет в списке услуг)"));
+    QCOMPARE(numbers(summary, 6, 3, 3), QList<double>({40, 5, 45}));
+    QCOMPARE(totalsRows(summary), QList<int>{8});
+    QCOMPARE(numbers(summary, 8, 3, 3), QList<double>({40, 15, 55}));
 
     const QString hours = path(QStringLiteral("notinlist-hours.xlsx"));
     QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
@@ -682,7 +715,8 @@ void TestReports::manyServices() {
         const int header = isCosts ? 3 : 2;
         const int line = header + 1;
         const int totals = line + 2;
-        const int lastFormatted = isCosts ? 13 : 15; // M : O
+        // The layout formats to M (O); a longer list to its last column, so that no heading is cut.
+        const int lastFormatted = std::max(isCosts ? 13 : 15, first + count + 1);
         for (int k = 1; k <= count; ++k)
             QCOMPARE(sheet.value(header, first + k - 1).toString(),
                      QStringLiteral("%1  / Услуга %2").arg(code(k)).arg(k));
@@ -691,7 +725,7 @@ void TestReports::manyServices() {
         QCOMPARE(numbers(sheet, line, first + count, 2), QList<double>({sum, sum}));
         QCOMPARE(numbers(sheet, totals, first, count), expected);
         QCOMPARE(numbers(sheet, totals, first + count, 2), QList<double>({sum, sum}));
-        // The formats keep their fixed ranges: beyond M (O) no borders and the default width.
+        QCOMPARE(probe.style(0, header, first + count + 1).code().contains(QLatin1Char('w')), true);
         QCOMPARE(probe.style(0, totals, lastFormatted).code(), QStringLiteral("LTBR"));
         QCOMPARE(probe.style(0, totals, lastFormatted + 1).code(), QString());
         QVERIFY(probe.columnWidths(0).count(lastFormatted));
@@ -711,7 +745,8 @@ void TestReports::numberNeverRun() {
         WorkbookReader reader(file);
         const bool costs = kind == QLatin1String("costs");
         QCOMPARE(reader.sheetNames(),
-                 costs ? QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные")})
+                 costs ? QStringList({QStringLiteral("Расчет"), QStringLiteral("Распределенные"),
+                                      QStringLiteral("Итоги по услугам")})
                        : QStringList({QStringLiteral("Неосновные"), QStringLiteral("Основные")}));
         for (int s = 0; s < 2; ++s) {
             const SheetValues sheet = reader.sheet(s);
@@ -814,7 +849,7 @@ void TestReports::numberFormatsAndPage_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("format");
     const QString money = QStringLiteral("#,##0.00"); // shown as "# ##0,00" where Russian is the language
-    const QString hours = QStringLiteral("0.00");
+    const QString hours = QStringLiteral("#,##0.00");
     const QString general = QStringLiteral("General");
     QTest::newRow("costs: a share") << "costs" << 0 << 4 << 3 << money;
     QTest::newRow("costs: a line's total") << "costs" << 0 << 4 << 6 << money;
@@ -888,6 +923,163 @@ void TestReports::colouredTotal() {
     QCOMPARE(probe.style(0, 3, 8).fill, QString());
     QCOMPARE(probe.style(0, 5, 7).fill, QString());
     QCOMPARE(probe.style(1, 3, 7).fill, QString());
+    // Under the totals (row 5) a line says what the colour means, in that colour, only when it is used.
+    QCOMPARE(probe.sheet(0).text(7, 1).contains(QStringLiteral("«Итого», не равное «Отработано»")), coloured);
+    QCOMPARE(probe.style(0, 7, 1).fill, coloured ? QStringLiteral("00FFFF") : QString());
+    QCOMPARE(probe.sheet(0).lastRow(), coloured ? 7 : 5);
+    QCOMPARE(probe.sheet(1).value(7, 1), QVariant());
+}
+
+// Per service of the small calculation: direct + common = total, each as the result tables hold it, and
+// the same figures as the "Итого" rows of the two sheets of lines.
+void TestReports::costSummaryAddsDirectAndCommon() {
+    WorkbookReader reader(smallWorkbook(QStringLiteral("costs")));
+    const SheetValues summary = reader.sheet(QStringLiteral("Итоги по услугам"));
+    QCOMPARE(summary.text(3, 3), QStringLiteral("Прямые затраты"));
+    QCOMPARE(summary.text(3, 4), QStringLiteral("Общие затраты"));
+    QCOMPARE(summary.text(3, 5), QStringLiteral("Всего затрат (прямые + общие)"));
+    const auto stored = [this](const char* table, int usl) {
+        return scalar(sharedDb_,
+                      QStringLiteral("select coalesce(sum(summa), 0) from %1 where npp=1 and usl=:u")
+                          .arg(QLatin1String(table)),
+                      {{"u", usl}})
+            .toDouble();
+    };
+    const SheetValues common = reader.sheet(QStringLiteral("Расчет"));
+    const SheetValues direct = reader.sheet(QStringLiteral("Распределенные"));
+    double allDirect = 0, allCommon = 0;
+    for (int usl = 1; usl <= 3; ++usl) {
+        const int row = 3 + usl;
+        QCOMPARE(summary.text(row, 1), QString::number(usl));
+        const double d = stored("rszatrz", usl);
+        const double c = stored("rszatrr", usl);
+        QCOMPARE(summary.number(row, 3), d);
+        QCOMPARE(summary.number(row, 4), c);
+        QCOMPARE(summary.number(row, 5), d + c);
+        QCOMPARE(summary.number(row, 3), direct.number(8, 2 + usl));
+        QCOMPARE(summary.number(row, 4), common.number(7, 2 + usl));
+        allDirect += d;
+        allCommon += c;
+    }
+    QCOMPARE(totalsRows(summary), QList<int>{8});
+    QCOMPARE(summary.number(8, 3), allDirect);
+    QCOMPARE(summary.number(8, 4), allCommon);
+    QCOMPARE(summary.number(8, 5), 1433.7); // 183.15 direct + 1250.55 common
+}
+
+void TestReports::everySheetPrintsWithItsPage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QString>("headings"); // the rows printed again on every page
+    QTest::newRow("costs") << "costs"
+                           << QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}
+                           << "$3:$3";
+    QTest::newRow("hours") << "hours" << QStringList{"Неосновные", "Основные"} << "$2:$2";
+}
+
+// Every sheet of a report prints landscape, one page across, with the institution and the calculation in
+// the page header, the date built and the pages in the footer (the page's own, so no cell moves) and the
+// table's headings again at the top of every page.
+void TestReports::everySheetPrintsWithItsPage() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, sheets);
+    QFETCH(QString, headings);
+    const QString file = path(QStringLiteral("page-%1.xlsx").arg(kind));
+    const QDate before = QDate::currentDate();
+    const ReportResult result = kind == QLatin1String("costs")
+                                    ? writeCostReport(sharedDb_, 1, file, CostReportSources::With)
+                                    : writeHoursReport(sharedDb_, 1, March2019, file);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    const QDate after = QDate::currentDate();
+
+    WorkbookProbe probe(file);
+    QCOMPARE(probe.reader().sheetNames(), sheets);
+    for (int s = 0; s < sheets.size(); ++s) {
+        const ProbedPage page = probe.page(s);
+        QCOMPARE(page.header,
+                 QStringLiteral("&LМБУК «Дом культуры» && филиал&RРасчет № 1 за 01.01.2019 – 01.03.2019"));
+        const QString footer = QStringLiteral("&LСформировано %1&RСтраница &P из &N");
+        QVERIFY2(page.footer == footer.arg(before.toString(QStringLiteral("dd.MM.yyyy"))) ||
+                     page.footer == footer.arg(after.toString(QStringLiteral("dd.MM.yyyy"))),
+                 qPrintable(page.footer));
+        QVERIFY(page.landscape);
+        QVERIFY(page.fitToPage);
+        QCOMPARE(page.fitToWidth, 1);
+        QCOMPARE(page.fitToHeight, 0);
+        QCOMPARE(page.repeatedRows, headings);
+    }
+}
+
+// Long names are shown whole: a service heading taller than the layout's header row gets a taller row, a
+// word wider than the service column a wider column, a long article or position a wider column up to a
+// limit and, beyond it, wrapped lines in a taller row. Short ones keep the layout's sizes.
+void TestReports::longTextsAreNotCut() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    const QString longName = QStringLiteral("Организация деятельности клубных формирований и формирований "
+                                            "самодеятельного народного творчества на базе учреждения");
+    rows.service(1, longName);
+    rows.service(2, QStringLiteral("Библиотечное, библиографическое обслуживание"));
+    rows.service(3, QStringLiteral("Кино"));
+    const QString longArticle =
+        QStringLiteral("Увеличение стоимости прочих материальных запасов однократного "
+                       "применения для нужд учреждения");
+    rows.article(340, 2, longArticle);
+    rows.article(211, 1, QStringLiteral("Заработная плата"));
+    rows.common(1, 340, 2, 0, 30, {{1, 10}, {2, 10}, {3, 10}});
+    rows.common(1, 211, 1, 0, 3, {{1, 1}, {2, 1}, {3, 1}});
+    rows.positionName(1, QStringLiteral("Заведующий хозяйством"));
+    rows.positionName(2,
+                      QStringLiteral("Рабочий по комплексному обслуживанию и ремонту зданий и сооружений"));
+    rows.employee(10, 1, QStringLiteral("Первый"));
+    rows.employee(11, 2, QStringLiteral("Второй"));
+    rows.position(10, March2019, 1, 1);
+    rows.position(11, March2019, 1, 2);
+    rows.core(1, 10, {{1, 8}});
+    rows.core(1, 11, {{1, 8}});
+
+    const QString costs = path(QStringLiteral("long-costs.xlsx"));
+    QVERIFY(writeCostReport(db, 1, costs).completed);
+    WorkbookProbe cost(costs);
+    QVERIFY2(cost.rowHeights(0).at(3) > 80, qPrintable(QString::number(cost.rowHeights(0).at(3))));
+    const std::map<int, double> costWidths = cost.columnWidths(0);
+    QCOMPARE(costWidths.at(5), 15.0);                        // "Кино"
+    QVERIFY(costWidths.at(4) > 15 && costWidths.at(4) < 25); // "библиографическое,"
+    QCOMPARE(costWidths.at(2), 60.0);                        // the widest "Статья" the sheet allows
+    QCOMPARE(cost.sheet(0).text(5, 2), longArticle); // after 211 "Заработная плата", which keeps one line
+    QVERIFY(cost.style(0, 5, 2).wrap);
+    QVERIFY(cost.rowHeights(0).count(5) && cost.rowHeights(0).at(5) > 15);
+    QVERIFY(!cost.rowHeights(0).count(4));
+
+    const QString hours = path(QStringLiteral("long-hours.xlsx"));
+    QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
+    WorkbookProbe hour(hours);
+    // "Второй" (the long position) before "Первый".
+    QCOMPARE(hour.sheet(1).text(4, 3), QStringLiteral("Заведующий хозяйством"));
+    QCOMPARE(hour.columnWidths(1).at(3), 35.0); // "Должность", as wide as the sheet allows
+    QVERIFY(hour.rowHeights(1).at(2) > 80);
+    QVERIFY(hour.style(1, 3, 3).wrap);
+    QVERIFY(hour.rowHeights(1).count(3) && hour.rowHeights(1).at(3) > 15);
+    QVERIFY(!hour.rowHeights(1).count(4));
+}
+
+// A page header holds at most 255 characters: a long name with many "&" (each written twice) is
+// shortened, and the report is written all the same.
+void TestReports::longInstitutionNameIsShortened() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    ResultRows rows(db);
+    const QString name = QString(150, QLatin1Char('&')) + QString(150, QChar(0x042F));
+    rows.organization(1, name);
+    rows.journal(1, QDate(2019, 1, 1), March2019);
+    const QString file = path(QStringLiteral("long-name.xlsx"));
+    const ReportResult result = writeCostReport(db, 1, file);
+    QVERIFY2(result.completed, qPrintable(result.failure));
+    const QString header = WorkbookProbe(file).page(0).header;
+    QVERIFY2(header.size() <= 255, qPrintable(QString::number(header.size())));
+    QVERIFY(header.startsWith(QStringLiteral("&L&&&&&&")));
+    QVERIFY(header.endsWith(QStringLiteral("&RРасчет № 1 за 01.01.2019 – 01.03.2019")));
 }
 
 void TestReports::positionInThePeriodEndMonth_data() {
@@ -975,7 +1167,7 @@ void TestReports::failureKeepsWhatWasBuilt() {
     QVERIFY(first.value(1, 1).isValid());
     QCOMPARE(totalsRows(first).size(), 1);
     QCOMPARE(second.value(header, 1).toString(),
-             kind == QLatin1String("costs") ? QStringLiteral("КОСГОУ") : QStringLiteral("ФИО"));
+             kind == QLatin1String("costs") ? QStringLiteral("КОСГУ") : QStringLiteral("ФИО"));
     QCOMPARE(second.value(1, 1), QVariant());
     QCOMPARE(second.lastRow(), header);
 }

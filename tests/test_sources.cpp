@@ -296,12 +296,13 @@ void TestSources::sourcesSheetListsEachAmountsRows() {
 
     const QString plain = dir.filePath(QStringLiteral("plain.xlsx"));
     QVERIFY(writeCostReport(db, 1, plain).completed);
-    QCOMPARE(WorkbookReader(plain).sheetNames(), (QStringList{"Расчет", "Распределенные"}));
+    QCOMPARE(WorkbookReader(plain).sheetNames(),
+             (QStringList{"Расчет", "Распределенные", "Итоги по услугам"}));
 
     const QString withSources = dir.filePath(QStringLiteral("sources.xlsx"));
     QVERIFY(writeCostReport(db, 1, withSources, CostReportSources::With).completed);
     const WorkbookReader reader(withSources);
-    QCOMPARE(reader.sheetNames(), (QStringList{"Расчет", "Распределенные", "Источники"}));
+    QCOMPARE(reader.sheetNames(), (QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}));
     const SheetValues sheet = reader.sheet(QStringLiteral("Источники"));
     QCOMPARE(sheet.text(3, 6), QStringLiteral("Сумма в расчете"));
     QCOMPARE(sheet.text(3, 8), QStringLiteral("Файл"));

@@ -1,6 +1,9 @@
 #include "engine/calc/CalcComparison.h"
 
+#include "engine/calc/ReportData.h"
+#include "engine/calc/ReportPage.h"
 #include "engine/core/Db.h"
+#include "engine/io/WorkbookFit.h"
 #include "engine/io/WorkbookModel.h"
 
 #include <set>
@@ -25,17 +28,10 @@ void readInto(const QSqlDatabase& db, int npp, CalcFigures& f) {
         s.hours = q.value(1).toDouble() + q.value(2).toDouble();
         s.proc = q.value(3).toDouble();
     }
-    for (const char* table : {"rszatrz", "rszatrr"}) {
-        const bool direct = QLatin1String(table) == QLatin1String("rszatrz");
-        QSqlQuery c = runQuery(db,
-                               QStringLiteral("select usl, sum(summa) from %1 where npp=:npp and usl<:none "
-                                              "group by usl")
-                                   .arg(QLatin1String(table)),
-                               {{"npp", npp}, {"none", NoService}});
-        while (nextRow(c)) {
-            ServiceFigures& s = f.services[c.value(0).toInt()];
-            (direct ? s.direct : s.common) = c.value(1).toDouble();
-        }
+    for (const auto& [usl, costs] : readServiceCosts(db, npp)) {
+        ServiceFigures& s = f.services[usl];
+        s.direct = costs.direct;
+        s.common = costs.common;
     }
     QSqlQuery n = runQuery(db, QStringLiteral("select usl, nmkl from spruslz"));
     while (nextRow(n)) {
@@ -106,6 +102,7 @@ CalcComparison compareCalculations(QSqlDatabase db, int a, int b) {
         TransactionScope snapshot(db);
         readInto(db, a, c.a);
         readInto(db, b, c.b);
+        c.institution = institutionName(db);
         snapshot.rollback();
     }
     std::set<int> codes;
@@ -128,9 +125,19 @@ CalcComparison compareCalculations(QSqlDatabase db, int a, int b) {
     return c;
 }
 
-void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book) {
+void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book, QDate built) {
     WorkbookSheet& sheet = book.addSheet(QStringLiteral("Сравнение"));
     const int lastColumn = FirstBlockColumn + 3 * BlockWidth - 1;
+    const auto calculation = [](const CalcFigures& f) {
+        return QStringLiteral("№ %1 (%2 – %3)")
+            .arg(f.npp)
+            .arg(f.fd1.toString(QStringLiteral("dd.MM.yyyy")), f.fd2.toString(QStringLiteral("dd.MM.yyyy")));
+    };
+    ReportPage{comparison.institution,
+               QStringLiteral("Сравнение расчетов %1 и %2")
+                   .arg(calculation(comparison.a), calculation(comparison.b)),
+               built}
+        .applyTo(sheet);
     sheet.setColumnWidth(1, 1, 10);
     sheet.setColumnWidth(2, 2, 40);
     sheet.setColumnWidth(FirstBlockColumn, lastColumn, 15);
@@ -150,8 +157,8 @@ void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book) {
     const QStringList captions{QStringLiteral("Часы"), QStringLiteral("Процент"),
                                QStringLiteral("Прямые затраты"), QStringLiteral("Общие затраты"),
                                QStringLiteral("Всего затрат")};
-    sheet.setText(HeaderRow, 1, QStringLiteral("Услуга"));
-    sheet.setText(HeaderRow, 2, QStringLiteral("Наименование"));
+    sheet.setText(HeaderRow, 1, QStringLiteral("Код услуги"));
+    sheet.setText(HeaderRow, 2, QStringLiteral("Наименование услуги"));
     for (int b = 0; b < 3; ++b) {
         const int first = FirstBlockColumn + b * BlockWidth;
         sheet.merge({HeaderRow - 1, first, HeaderRow - 1, first + BlockWidth - 1});
@@ -160,6 +167,7 @@ void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book) {
             sheet.setText(HeaderRow, first + c, captions[c]);
     }
     const CellRange header{HeaderRow - 1, 1, HeaderRow, lastColumn};
+    sheet.setRepeatedRows(HeaderRow - 1, HeaderRow);
     sheet.setBold(header);
     sheet.setWrap(header);
     sheet.setAlignment(header, HAlign::Center, VAlign::Center);
@@ -176,6 +184,8 @@ void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book) {
         writeRow(s.a, s.b);
         ++row;
     }
+    if (row > FirstServiceRow)
+        WorkbookFit::fitColumn(sheet, 2, FirstServiceRow, row - 1, 40, 60);
     const int totalsRow = row + 1;
     row = totalsRow;
     sheet.setText(totalsRow, 1, QStringLiteral("Итого"));
@@ -184,10 +194,13 @@ void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book) {
 
     for (int b = 0; b < 3; ++b) {
         const int first = FirstBlockColumn + b * BlockWidth;
-        sheet.setNumberFormat({FirstServiceRow, first, totalsRow, first + 1}, NumberFormat::TwoDecimals);
+        sheet.setNumberFormat(CellRange{FirstServiceRow, first, totalsRow, first}, NumberFormat::Grouped);
+        sheet.setNumberFormat({FirstServiceRow, first + 1, totalsRow, first + 1}, NumberFormat::TwoDecimals);
         sheet.setNumberFormat({FirstServiceRow, first + 2, totalsRow, first + 4}, NumberFormat::Grouped);
     }
     sheet.setBorders({HeaderRow - 1, 1, totalsRow, lastColumn}, AllBorders);
+    sheet.setHorizontalAlignment({FirstServiceRow, 1, totalsRow, 1}, HAlign::Center);
+    WorkbookFit::fitRow(sheet, HeaderRow); // the merged block titles above have their blocks' width
 }
 
 ReportResult writeComparisonWorkbook(const CalcComparison& comparison, const QString& path) {

@@ -48,6 +48,7 @@ struct ComparedService {
 struct CalcComparison {
     CalcFigures a;
     CalcFigures b;
+    QString institution;                   // for the workbook's page header
     std::vector<ComparedService> services; // every service of either, in code order
     ServiceFigures totalA() const;
     ServiceFigures totalB() const;
@@ -57,7 +58,8 @@ struct CalcComparison {
 CalcComparison compareCalculations(QSqlDatabase db, int a, int b);
 
 // Sheet "Сравнение": per service the hours, percentage, direct, common and total costs of both and
-// their differences (second minus first), then the totals. Hours and percentages show "0.00", money
-// with grouped thousands.
-void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book);
+// their differences (second minus first), then the totals. Percentages show "0.00", hours and money
+// with grouped thousands; the sheet prints as ReportPage says, built on `built`.
+void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book,
+                             QDate built = QDate::currentDate());
 ReportResult writeComparisonWorkbook(const CalcComparison& comparison, const QString& path);

@@ -9,12 +9,13 @@
 class Workbook;
 
 // The cost distribution report of calculation `npp`: sheet "Расчет" with every common cost line and its
-// shares per service, sheet "Распределенные" with every direct cost line and its amounts per service.
+// shares per service, sheet "Распределенные" with every direct cost line and its amounts per service,
+// sheet "Итоги по услугам" with each service's direct + common = total (CostSummarySheet).
 // Reads only stored results, in one snapshot: a number of the journal never run gives the headers and
 // zero totals; a number missing from the journal is refused (CalculationMissing) before any sheet.
-// Amounts show as money ("# ##0.00"), the page is landscape with all columns on one page across.
+// Amounts show as money ("# ##0.00"); every sheet prints as ReportPage says.
 
-// With sheet "Источники" after the two: each amount's workbook rows (see CostSourcesSheet).
+// With sheet "Источники" after the others: each amount's workbook rows (see CostSourcesSheet).
 enum class CostReportSources { Without, With };
 
 // The steps of the progress: reading and building three, writing the file the fourth.

@@ -2,6 +2,7 @@
 
 #include "engine/audit/Sources.h"
 #include "engine/core/Db.h"
+#include "engine/io/WorkbookFit.h"
 #include "engine/io/WorkbookModel.h"
 
 #include <QHash>
@@ -40,21 +41,26 @@ QHash<QPair<int, int>, QString> articleNames(const QSqlDatabase& db) {
 
 void writeHeader(WorkbookSheet& sheet) {
     sheet.setText(1, 1, QStringLiteral("Источники сумм расчета"));
-    const QStringList captions{QStringLiteral("Затраты"),      QStringLiteral("Услуга"),
-                               QStringLiteral("КОСГОУ"),       QStringLiteral("Статья"),
-                               QStringLiteral("Материал"),     QStringLiteral("Сумма в расчете"),
-                               QStringLiteral("Месяц"),        QStringLiteral("Файл"),
-                               QStringLiteral("Лист"),         QStringLiteral("Строка"),
-                               QStringLiteral("Сумма строки"), QStringLiteral("В том числе в сумме расчета")};
+    sheet.setBold(CellRange::cell(1, 1));
+    sheet.setFontSize(CellRange::cell(1, 1), 14);
+    const QStringList captions{
+        QStringLiteral("Вид затрат"),    QStringLiteral("Код услуги"),
+        QStringLiteral("КОСГУ"),         QStringLiteral("Статья"),
+        QStringLiteral("Код материала"), QStringLiteral("Сумма в расчете"),
+        QStringLiteral("Месяц"),         QStringLiteral("Файл"),
+        QStringLiteral("Лист"),          QStringLiteral("Строка листа"),
+        QStringLiteral("Сумма строки"),  QStringLiteral("В том числе в сумме расчета")};
     for (int c = 0; c < captions.size(); ++c)
         sheet.setText(HeaderRow, Kind + c, captions[c]);
     const CellRange header{HeaderRow, Kind, HeaderRow, LastColumn};
     sheet.setBold(header);
     sheet.setWrap(header);
     sheet.setAlignment(header, HAlign::Center, VAlign::Center);
+    sheet.setRepeatedRows(HeaderRow, HeaderRow);
     sheet.setColumnWidth(Kind, Kosg, 12);
     sheet.setColumnWidth(Article, Article, 40);
     sheet.setColumnWidth(Material, Month, 14);
+    sheet.setColumnWidth(Amount, Amount, 16);
     sheet.setColumnWidth(File, File, 30);
     sheet.setColumnWidth(Sheet, Row, 10);
     sheet.setColumnWidth(RowAmount, Held, 16);
@@ -103,4 +109,7 @@ void fillCostSourcesSheet(const QSqlDatabase& db, int npp, WorkbookSheet& sheet)
     sheet.setNumberFormat({HeaderRow + 1, Amount, lastRow, Amount}, NumberFormat::Grouped);
     sheet.setNumberFormat({HeaderRow + 1, RowAmount, lastRow, Held}, NumberFormat::Grouped);
     sheet.setBorders({HeaderRow, Kind, lastRow, LastColumn}, AllBorders);
+    if (lastRow > HeaderRow)
+        WorkbookFit::fitColumn(sheet, Article, HeaderRow + 1, lastRow, 40, 60);
+    WorkbookFit::fitRow(sheet, HeaderRow);
 }

@@ -14,7 +14,9 @@ class Workbook;
 // for an employee is his position in the month of `periodEnd` (none when the date is invalid).
 
 // Read in one snapshot; a number missing from the journal is refused (CalculationMissing) before any
-// sheet. Hours show with two decimals ("0.00"), the page is landscape with all columns on one page across.
+// sheet. Hours show with two decimals and grouped thousands ("# ##0.00"); every sheet prints as ReportPage
+// says. A non-core employee's total that differs from his hours to distribute is coloured, and a line under
+// the totals says what the colour means.
 
 // The steps of the progress: reading and building three, writing the file the fourth.
 constexpr int HoursReportSteps = 4;

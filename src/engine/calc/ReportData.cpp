@@ -97,6 +97,22 @@ std::vector<CostLine> readDirectCostLines(const QSqlDatabase& db, int npp, const
     return lines;
 }
 
+std::map<int, ServiceCosts> readServiceCosts(const QSqlDatabase& db, int npp) {
+    std::map<int, ServiceCosts> costs;
+    for (const bool direct : {true, false}) {
+        QSqlQuery q = readOnce(db,
+                               QStringLiteral("select usl, sum(summa) from %1 where npp=:npp and usl<100 "
+                                              "group by usl")
+                                   .arg(direct ? QLatin1String("rszatrz") : QLatin1String("rszatrr")),
+                               {{"npp", npp}});
+        while (nextRow(q)) {
+            ServiceCosts& c = costs[q.value(0).toInt()];
+            (direct ? c.direct : c.common) = q.value(1).toDouble();
+        }
+    }
+    return costs;
+}
+
 std::vector<EmployeeLine> readNonCoreLines(const QSqlDatabase& db, int npp, const ServiceColumns& services) {
     // An employee's rows are adjacent: his distributed hours (usl < 100), then his unassigned row (100).
     QSqlQuery q = readOnce(db,

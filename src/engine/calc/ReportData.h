@@ -50,6 +50,15 @@ std::vector<CostLine> readCommonCostLines(const QSqlDatabase& db, int npp, const
 // shows zeros.
 std::vector<CostLine> readDirectCostLines(const QSqlDatabase& db, int npp, const ServiceColumns& services);
 
+// One calculation service's costs: its direct costs (rszatrz) and its shares of the common costs (rszatrr).
+struct ServiceCosts {
+    double direct = 0;
+    double common = 0;
+};
+// The costs of every service code below 100 (100 holds a common line's own amount) that has any, whether
+// the service list holds the code or not.
+std::map<int, ServiceCosts> readServiceCosts(const QSqlDatabase& db, int npp);
+
 // An employee's line of the hours report.
 struct EmployeeLine {
     QString name;

@@ -26,6 +26,7 @@ public:
     static ServiceColumns load(const QSqlDatabase& db);
 
     int count() const { return int(services_.size()); }
+    const ReportService& service(int slot) const { return services_.at(std::size_t(slot)); }
     // The column heading: the code, two blanks, a slash, a blank and the name ("3  / Уборка").
     QString heading(int slot) const;
     // The first slot holding the code, -1 when the service is not in the list.

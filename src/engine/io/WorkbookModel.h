@@ -97,6 +97,9 @@ public:
     void setPageFooter(const QString& text) { pageFooter_ = text; }
     const QString& pageHeader() const { return pageHeader_; }
     const QString& pageFooter() const { return pageFooter_; }
+    // Rows printed again at the top of every page (a table's headings); none while firstRow is 0.
+    void setRepeatedRows(int firstRow, int lastRow) { repeatedRows_ = {firstRow, lastRow}; }
+    std::pair<int, int> repeatedRows() const { return repeatedRows_; }
 
     // Whole-row format: the row's existing cells and every cell written in it later.
     void formatRow(int row, const std::function<void(CellStyle&)>& change);
@@ -127,6 +130,7 @@ private:
     int fitToPagesWide_ = 0;
     QString pageHeader_;
     QString pageFooter_;
+    std::pair<int, int> repeatedRows_{0, 0};
 };
 
 class Workbook {

@@ -88,6 +88,8 @@ public:
             check(worksheet_set_header(ws_, sheet_.pageHeader().toUtf8().constData()));
         if (!sheet_.pageFooter().isEmpty())
             check(worksheet_set_footer(ws_, sheet_.pageFooter().toUtf8().constData()));
+        if (const auto [first, last] = sheet_.repeatedRows(); first > 0)
+            check(worksheet_repeat_rows(ws_, lxw_row_t(first - 1), lxw_row_t(last - 1)));
         for (const auto& [column, width] : sheet_.columnWidths())
             check(worksheet_set_column(ws_, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr));
         writeRows();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Db.h"
 #include "engine/io/Progress.h"
+#include "engine/io/WorkbookFit.h"
 #include "engine/io/WorkbookModel.h"
 
 namespace {
@@ -21,14 +22,9 @@ QString period(const NormativeResult& r) {
 }
 
 void preparePage(WorkbookSheet& sheet, const NormativeFormInput& in) {
-    sheet.setLandscape();
-    sheet.setFitToPagesWide(1);
-    QString institution = in.institution.left(100);
-    institution.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    sheet.setPageHeader(
-        QStringLiteral("&L%1&RРасчет № %2 за %3").arg(institution).arg(in.result.npp).arg(period(in.result)));
-    sheet.setPageFooter(QStringLiteral("&LСформировано %1&RСтраница &P из &N")
-                            .arg(in.built.toString(QStringLiteral("dd.MM.yyyy"))));
+    ReportPage{in.institution, QStringLiteral("Расчет № %1 за %2").arg(in.result.npp).arg(period(in.result)),
+               in.built}
+        .applyTo(sheet);
 }
 
 // "УТВЕРЖДАЮ", the position, the signature line with the name, the date line, at the right of the sheet.
@@ -48,6 +44,16 @@ void writeHeadings(WorkbookSheet& sheet, int row, const QStringList& headings) {
     sheet.setAlignment(range, HAlign::Center, VAlign::Center);
     sheet.setBold(range);
     sheet.setRowHeight(row, 75);
+    sheet.setRepeatedRows(row, row);
+}
+
+// The registry numbers (column B) whole, and the table's rows from its headings on tall enough for their
+// wrapped texts.
+void fitRows(WorkbookSheet& sheet, int headingRow, int lastRow) {
+    if (lastRow > headingRow)
+        WorkbookFit::fitColumn(sheet, 2, headingRow + 1, lastRow, 18, 30);
+    for (int r = headingRow; r <= lastRow; ++r)
+        WorkbookFit::fitRow(sheet, r);
 }
 
 QString unitText(const ServiceVolume& v) {
@@ -102,6 +108,7 @@ void buildNormatives(WorkbookSheet& sheet, const NormativeFormInput& in) {
     sheet.setBorders(table, AllBorders);
     sheet.setWrap({TableHeaderRow + 1, 1, row, 1});
     sheet.setNumberFormat({TableHeaderRow + 1, 4, row, lastColumn}, NumberFormat::Grouped);
+    fitRows(sheet, TableHeaderRow, row - 1);
 }
 
 void buildProvision(WorkbookSheet& sheet, const NormativeFormInput& in) {
@@ -161,6 +168,8 @@ void buildProvision(WorkbookSheet& sheet, const NormativeFormInput& in) {
     total(QStringLiteral("Налоги на имущество (УН)"), r.propertyTax);
     total(QStringLiteral("Финансовое обеспечение R"), r.provision);
     sheet.setBorders({HeaderRow, 1, row - 1, 10}, AllBorders);
+    sheet.setWrap({HeaderRow + 1, 1, row - 1, 1});
+    fitRows(sheet, HeaderRow, row - 1);
     if (r.servicesWithoutVolume() > 0)
         sheet.setText(row + 1, 1,
                       QStringLiteral("Без фактического объема (не вошли в Σ N × V): %1 услуг")
@@ -171,11 +180,6 @@ void buildProvision(WorkbookSheet& sheet, const NormativeFormInput& in) {
 void buildNormativeForm(const NormativeFormInput& input, Workbook& book) {
     buildNormatives(book.addSheet(QStringLiteral("Нормативы")), input);
     buildProvision(book.addSheet(QStringLiteral("Финансовое обеспечение")), input);
-}
-
-QString institutionName(const QSqlDatabase& db) {
-    QSqlQuery q = runQuery(db, QStringLiteral("select first 1 nm from sprorg order by korg"));
-    return nextRow(q) ? q.value(0).toString().trimmed() : QString();
 }
 
 ReportResult writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path, FileAccess access) {

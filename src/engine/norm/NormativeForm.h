@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/calc/ReportFile.h"
+#include "engine/calc/ReportPage.h"
 #include "engine/norm/NormativeCost.h"
 #include "engine/norm/NormativeSettings.h"
 
@@ -23,9 +24,6 @@ struct NormativeFormInput {
 };
 
 void buildNormativeForm(const NormativeFormInput& input, Workbook& book);
-
-// The institution's name for page headers: the organization with the lowest code; empty when none.
-QString institutionName(const QSqlDatabase& db);
 
 // Computes the normative of `npp` and writes the form to `path` (see ReportResult).
 ReportResult writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path,
