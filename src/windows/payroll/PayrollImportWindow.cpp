@@ -135,9 +135,11 @@ QDate PayrollImportWindow::readActuality() {
     const PayrollSources where = sources();
     try {
         return readActualityDate(adapter_, where.payroll.path, where.payroll.mode);
-    } catch (const std::exception& e) {
-        // A base that does not open or a stored date that is no date: told, and nothing changes.
-        Msg::error(Launchers::failureText(e));
+    } catch (const PayrollDateError&) {
+        throw; // each window tells it in its own way
+    } catch (const KovError& e) {
+        // A base or table that does not open: told, and nothing changes.
+        Msg::error(e.text());
         return {};
     }
 }

@@ -48,7 +48,8 @@ public:
     PayrollSources sources() const;
 
     // Opens the payroll base named in the fields and reads its actuality date; when the base or "spuu"
-    // will not open or the stored date is no date, shows the message and gives an invalid date.
+    // will not open, shows the message and gives an invalid date. A stored date that is no date is thrown
+    // (PayrollDateError).
     QDate readActuality();
 
     // The import, as the button runs it.

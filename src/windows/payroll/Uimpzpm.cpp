@@ -40,7 +40,14 @@ void TfmImpdolm::showEvent(QShowEvent* event) {
 
 void TfmImpdolm::tmTimer() {
     tm->stop();
-    const QDate actuality = readActuality();
+    QDate actuality;
+    try {
+        actuality = readActuality();
+    } catch (const std::exception& e) {
+        // A stored date that is no date: told, and the window stays as it opened.
+        Msg::error(Launchers::failureText(e));
+        return;
+    }
     if (!actuality.isValid())
         return;
     actuality_ = actuality;
@@ -57,7 +64,13 @@ bool TfmImpdolm::actualityCurrent() {
     if (actuality_ != unreadActuality() && actualityPaths_ == sourcesKey())
         return true;
     // Never read, or read from another base: read again from the base the import is to use.
-    const QDate actuality = readActuality();
+    QDate actuality;
+    try {
+        actuality = readActuality();
+    } catch (const std::exception& e) {
+        Msg::error(Launchers::failureText(e));
+        return false;
+    }
     if (!actuality.isValid())
         return false;
     actuality_ = actuality;
