@@ -109,6 +109,8 @@ private slots:
     void namesWithControlCharactersAreRefused_data();
     void namesWithControlCharactersAreRefused();
     void accessWindowMaintainsUsers();
+    void userDeletionRefusedBeforeQuestion_data();
+    void userDeletionRefusedBeforeQuestion();
     void workAccountCannotReadUsers();
     void kovctlUserKeepsTheRules();
 
@@ -601,15 +603,16 @@ void TestAdmin::accessWindowMaintainsUsers() {
     QCOMPARE(window.model()->item(window.model()->findItems("OLD").first()->row(), 2)->text(),
              QStringLiteral("зашифрован"));
 
-    // The signed-in administrator can neither delete nor demote themselves, even with another one about.
+    // The signed-in administrator can neither delete nor demote themselves, even with another one about;
+    // the deletion is refused without a question.
     QVERIFY(window.changeStatus(QStringLiteral("PETROV"), 0));
     messages.clear();
-    messages.answers << TMessages::Answer::Yes;
     QVERIFY(!window.deleteUser(QStringLiteral("ADMIN")));
     QVERIFY(!window.changeStatus(QStringLiteral("ADMIN"), 2));
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
              (QStringList{QStringLiteral("Нельзя удалить самого себя"),
                           QStringLiteral("Нельзя изменить статус самому себе")}));
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{});
 
     // Deleting asks first; No keeps the user.
     messages.answers << TMessages::Answer::No;
@@ -618,6 +621,51 @@ void TestAdmin::accessWindowMaintainsUsers() {
     QVERIFY(window.deleteUser(QStringLiteral("OLD")));
     QCOMPARE(modelUsers(window.model()), (QStringList{"ADMIN:0", "PETROV:0"}));
     QCOMPARE(users(sys), (QStringList{"ADMIN:0", "PETROV:0"}));
+}
+
+void TestAdmin::userDeletionRefusedBeforeQuestion_data() {
+    QTest::addColumn<QString>("signedIn");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the last user of status 0")
+        << ""
+        << "admin"
+        << "ADMIN — последний пользователь со статусом 0 (администратор); его удалить нельзя";
+    QTest::newRow("oneself") << "Petrov"
+                             << "PETROV"
+                             << "Нельзя удалить самого себя";
+    QTest::newRow("a user not in the table") << "ADMIN"
+                                             << "NOBODY"
+                                             << "Пользователь NOBODY не найден";
+    QTest::newRow("a user who may go") << "ADMIN"
+                                       << "PETROV"
+                                       << "";
+}
+
+// What the rules refuse is said at once, with no question before it; only a deletion they allow is asked
+// about, and answering No keeps the user.
+void TestAdmin::userDeletionRefusedBeforeQuestion() {
+    QFETCH(QString, signedIn);
+    QFETCH(QString, deleted);
+    QFETCH(QString, refusal);
+    SessionFixture session;
+    const QSqlDatabase sys = Connections::connSYS();
+    UserAccounts::add(sys, QStringLiteral("ADMIN"), 0, QStringLiteral("admin"));
+    UserAccounts::add(sys, QStringLiteral("PETROV"), 1, QStringLiteral("pw"));
+    c_p->UserName = signedIn;
+    ScriptedMessages messages;
+    TfmAccess window;
+    window.load();
+    messages.answers << TMessages::Answer::No;
+    QVERIFY(!window.deleteUser(deleted));
+    if (refusal.isEmpty()) {
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{"Удалить пользователя PETROV?"});
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+    } else {
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{refusal});
+        QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{});
+    }
+    QCOMPARE(users(sys), (QStringList{"ADMIN:0", "PETROV:1"}));
 }
 
 void TestAdmin::workAccountCannotReadUsers() {

@@ -94,11 +94,14 @@ void TestAuditWindows::journalApprovesAndRefuses() {
     const QString refusal = CalcApproval::refusal(1, state);
     QVERIFY(refusal.endsWith(QStringLiteral("снимите утверждение, чтобы изменить его")));
 
-    // Delete and a run from the calculation window are refused with the engine's message.
+    // Delete and a run from the calculation window are refused with the engine's message, the deletion
+    // before any question; approving again is out of use, withdrawing in use.
+    QVERIFY(!journal.window.acApprove->isEnabled());
+    QVERIFY(journal.window.acUnapprove->isEnabled());
     messages.clear();
-    messages.answers.enqueue(TMessages::Answer::Yes); // "Удалить запись?"
     journal.window.trigger(CommonAction::Del);
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{refusal});
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{});
     QVERIFY(CalcJournal::contains(session.conn(), 1));
     messages.clear();
     journal.window.trigger(CommonAction::Edit);
@@ -117,6 +120,8 @@ void TestAuditWindows::journalApprovesAndRefuses() {
     journal.reason = QStringLiteral("исправление");
     journal.window.acUnapprove->trigger();
     QCOMPARE(journal.state(), QStringLiteral("черновик"));
+    QVERIFY(journal.window.acApprove->isEnabled());
+    QVERIFY(!journal.window.acUnapprove->isEnabled());
 }
 
 void TestAuditWindows::journalMarksChangedInputs() {

@@ -13,22 +13,42 @@
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
+#include "windows/forms/NumberDelegate.h"
+#include "windows/forms/SavedReportBar.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 const QString Done = QStringLiteral("Формирование данных завершено!");
 
 int count(const QString& sql) {
     return scalar(dm->conn(), sql).toInt();
+}
+
+// The tool bar's buttons as the user sees them, "|" for a separator.
+QStringList toolBarOf(const QWidget& window) {
+    QStringList items;
+    for (QAction* a : window.findChild<QToolBar*>()->actions()) {
+        if (auto* widget = qobject_cast<QWidgetAction*>(a)) {
+            items
+                << qobject_cast<QToolButton*>(window.findChild<QToolBar*>()->widgetForAction(widget))->text();
+            continue;
+        }
+        items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    }
+    return items;
 }
 
 void addJournalRows(std::initializer_list<int> numbers) {
@@ -44,7 +64,7 @@ struct Journal {
     explicit Journal(std::function<void(Tfmrs1e&)> drive = {}) {
         window.openCalculation = [this, drive](int mode) {
             Tfmrs1e calc(&window);
-            calc.openReport = [](const QString&) { return true; };
+            calc.savedReport->open = [](const QString&, std::function<void()>) {};
             calc.initialize(mode);
             numbers << calc.CalcNpp;
             if (drive)
@@ -73,6 +93,7 @@ private slots:
     void periodNotOnFirstDaysIsWarnedAbout_data();
     void periodNotOnFirstDaysIsWarnedAbout();
     void journalDatesAlignedAsDates();
+    void journalShowsEachCalculationsTotals();
     void footerCountsEachHourOnce();
     void reportOfAMissingCalculationIsRefused();
     void runFillsGridsWithOwnCalculation();
@@ -80,6 +101,7 @@ private slots:
     void manyRefusedRowsAreCountedNotBoxedOneByOne();
     void deleteAsksAndRemovesResults();
     void reportButtonsWriteAndOpenWorkbooks();
+    void reportShownWhereNothingOpensIt_data();
     void reportShownWhereNothingOpensIt();
     void doubleClickListsSources();
 
@@ -119,10 +141,17 @@ void TestCalcWindows::emptyJournal() {
     Journal journal;
     QVERIFY(journal.window.isEmpty());
     QCOMPARE(journal.window.windowTitle(), QStringLiteral("Журнал расчетов затрат"));
-    QVERIFY(!journal.window.action(CommonAction::Enter)->isEnabled());
-    QVERIFY(!journal.window.action(CommonAction::CreateNorm)->isEnabled());
-    journal.window.trigger(CommonAction::Print); // does nothing
-    journal.window.trigger(CommonAction::Edit);  // out of use on an empty journal
+    // Buttons that would do nothing here are not offered; those about a calculation wait for one.
+    QCOMPARE(toolBarOf(journal.window),
+             (QStringList{"Добавить", "Редактировать", "Удалить", "|", "Сравнить", "|", "Нормативы", "|",
+                          "Утвердить", "Снять утверждение"}));
+    for (CommonAction a : {CommonAction::Enter, CommonAction::CreateNorm, CommonAction::Print})
+        QVERIFY(!journal.window.action(a)->isEnabled());
+    QVERIFY(!journal.window.acCompare->isEnabled());
+    QVERIFY(!journal.window.normButton->isEnabled());
+    QVERIFY(!journal.window.acApprove->isEnabled());
+    QVERIFY(!journal.window.acUnapprove->isEnabled());
+    journal.window.trigger(CommonAction::Edit); // out of use on an empty journal
     QVERIFY(journal.numbers.isEmpty());
     journal.window.show();
     QTest::keyClick(&journal.window, Qt::Key_F8);
@@ -274,6 +303,49 @@ void TestCalcWindows::journalDatesAlignedAsDates() {
     }
 }
 
+// Per calculation the journal shows the hours and costs its results hold, grouped as money is; one
+// calculation alone has nothing to be compared with.
+void TestCalcWindows::journalShowsEachCalculationsTotals() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 9, 1));
+        calc.bnStartClick();
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(journal.window.rowCount(), 1);
+    QVERIFY(!journal.window.acCompare->isEnabled());
+    QVERIFY(journal.window.normButton->isEnabled());
+
+    QAbstractItemModel* model = journal.window.grid()->model();
+    QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Часы"));
+    QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Затраты, руб."));
+    const auto shown = [&](int column) {
+        auto* cells = qobject_cast<NumberDelegate*>(journal.window.grid()->itemDelegateForColumn(column));
+        return cells ? cells->displayText(model->index(0, column).data(), QLocale()) : QString();
+    };
+    const double hours =
+        scalar(dm->conn(), QStringLiteral("select (select sum(hours) from rschu where npp=1 and "
+                                          "usl between 1 and 99) + (select sum(hours) from rskpur "
+                                          "where npp=1 and usl between 1 and 99) from rdb$database"))
+            .toDouble();
+    const double costs =
+        scalar(dm->conn(), QStringLiteral("select (select sum(summa) from rszatrz where npp=1) + "
+                                          "(select sum(summa) from rszatrr where npp=1 and usl<100) "
+                                          "from rdb$database"))
+            .toDouble();
+    QCOMPARE(model->index(0, 3).data(Qt::EditRole).toDouble(), hours);
+    QCOMPARE(model->index(0, 4).data(Qt::EditRole).toDouble(), costs);
+    // The demo's September: 2 668 distributed and 3 713,50 loaded hours.
+    QCOMPARE(shown(3), QStringLiteral("6\u00A0381,50"));
+    QCOMPARE(shown(4), QStringLiteral("2\u00A0323\u00A0624,39"));
+    // Who ran it and when.
+    QCOMPARE(model->index(0, 6).data().toString().trimmed(), QStringLiteral("USR_KOV"));
+    QVERIFY(model->index(0, 7).data().toDateTime().isValid());
+}
+
 // Each non-core employee's hours show twice in the grid: in his unassigned row (to distribute) and on his
 // services (distributed). The footer shows both and their difference, with the employees behind it.
 void TestCalcWindows::footerCountsEachHourOnce() {
@@ -376,10 +448,7 @@ void TestCalcWindows::reportOfAMissingCalculationIsRefused() {
     Tfmrs1e calc;
     calc.initialize(0); // a new calculation, not yet in the journal
     QStringList opened;
-    calc.openReport = [&](const QString& path) {
-        opened << path;
-        return true;
-    };
+    calc.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
     calc.bnStart2Click();
     calc.bpClick();
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error),
@@ -502,8 +571,9 @@ void TestCalcWindows::deleteAsksAndRemovesResults() {
 
     messages.answers.enqueue(TMessages::Answer::Yes);
     journal.window.trigger(CommonAction::Del);
+    // The question names the calculation.
     QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo),
-             (QStringList{"Удалить запись?", "Удалить запись?"}));
+             QStringList(2, QStringLiteral("Удалить расчет № 1 за 01.09.2026–01.10.2026?")));
     QCOMPARE(count(QStringLiteral("select count(*) from rsjrn")), 0);
     for (const char* table : {"rskpuz", "rskpur", "rschu", "rschur", "rszatrz", "rszatrr"})
         QCOMPARE(count(QStringLiteral("select count(*) from %1 where npp=1").arg(QLatin1String(table))), 0);
@@ -517,10 +587,7 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
     QStringList opened;
     QStringList progress;
     Journal journal([&](Tfmrs1e& calc) {
-        calc.openReport = [&](const QString& path) {
-            opened << path;
-            return true;
-        };
+        calc.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
         calc.edDt1->setValue(QDate(2026, 9, 1));
         calc.edDt2->setValue(QDate(2026, 11, 1));
         calc.bnStartClick();
@@ -546,7 +613,16 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
         QFile::remove(path);
 }
 
+// After a report the window says where the file is, whether a program opened it or not; one that could not
+// be started is told in a message naming the file, and the folder button opens the file's folder.
+void TestCalcWindows::reportShownWhereNothingOpensIt_data() {
+    QTest::addColumn<bool>("programStarts");
+    QTest::newRow("spreadsheet program starts") << true;
+    QTest::newRow("no program for the file") << false;
+}
+
 void TestCalcWindows::reportShownWhereNothingOpensIt() {
+    QFETCH(bool, programStarts);
     SessionFixture session;
     ScriptedMessages messages;
     Journal journal;
@@ -554,12 +630,32 @@ void TestCalcWindows::reportShownWhereNothingOpensIt() {
     Tfmrs1e calc;
     calc.initialize(1);
     calc.CalcNpp = 1;
-    calc.openReport = [](const QString&) { return false; };
+    QStringList opened;
+    calc.savedReport->open = [&](const QString& path, std::function<void()> failed) {
+        opened << path;
+        if (!programStarts)
+            failed();
+    };
+    QVERIFY(!calc.savedReport->isVisibleTo(&calc));
     calc.bnStart2Click(); // a number of the journal never run still gives the headers
+    const QString path = calc.savedReport->path();
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QCOMPARE(opened, QStringList{path});
+    QVERIFY(calc.savedReport->isVisibleTo(&calc));
+    QCOMPARE(calc.savedReport->lbPath->toolTip(), QStringLiteral("Отчет сохранен: ") + path);
+    QVERIFY(calc.savedReport->lbPath->text().startsWith(QStringLiteral("Отчет сохранен: ")));
     const QStringList info = messages.texts(ScriptedMessages::Kind::Information);
-    QCOMPARE(info.size(), 1);
-    const QString path = info[0].section(QLatin1Char('\n'), 1);
-    QVERIFY2(QFile::exists(path), qPrintable(info[0]));
+    if (programStarts) {
+        QVERIFY(messages.shown.isEmpty());
+    } else {
+        QCOMPARE(info.size(), 1);
+        QVERIFY2(info[0].startsWith(QStringLiteral("Отчет сохранен: ") + path + QLatin1Char('\n')),
+                 qPrintable(info[0]));
+    }
+
+    calc.savedReport->bnFolder->click();
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened[1], QFileInfo(path).absolutePath());
     QFile::remove(path);
 }
 
@@ -573,10 +669,7 @@ void TestCalcWindows::doubleClickListsSources() {
     QStringList shown;
     QStringList opened;
     Journal journal([&](Tfmrs1e& calc) {
-        calc.openReport = [&](const QString& path) {
-            opened << path;
-            return true;
-        };
+        calc.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
         calc.presentSources = [&](SourcesWindow& window) {
             QStringList rows;
             for (int r = 0; r < window.model->rowCount(); ++r) {

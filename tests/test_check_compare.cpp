@@ -21,6 +21,7 @@
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/forms/SavedReportBar.h"
 #include "windows/forms/Skins.h"
 
 #include <QBarSet>
@@ -1036,17 +1037,19 @@ void TestCheckCompare::compareWindow() {
     SessionFixture session;
     ScriptedMessages messages;
     QSqlDatabase db = session.conn();
-    twoCalculations(db);
+    const GeneratedInstitution g = twoCalculations(db);
     CompareWindow w;
     QString opened;
-    w.openReport = [&opened](const QString& path) {
-        opened = path;
-        return true;
-    };
+    w.savedReport->open = [&opened](const QString& path, std::function<void()>) { opened = path; };
     w.load(1, 2);
     QCOMPARE(messages.texts(), QStringList{});
-    QCOMPARE(w.cbFirst->currentText(), QStringLiteral("1"));
-    QCOMPARE(w.cbSecond->currentText(), QStringLiteral("2"));
+    // Each number with its period.
+    const auto period = [](const QDate& from, const QDate& to) {
+        return from.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("–") +
+               to.toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    QCOMPARE(w.cbFirst->currentText(), QStringLiteral("№ 1 за ") + period(g.fd1, g.fd2));
+    QCOMPARE(w.cbSecond->currentText(), QStringLiteral("№ 2 за ") + period(g.firstMonth, g.lastMonth));
     QVERIFY(w.shown.has_value());
     const CalcComparison& c = *w.shown;
 
@@ -1076,6 +1079,7 @@ void TestCheckCompare::compareWindow() {
 
     w.bnExport->click();
     QVERIFY(!opened.isEmpty());
+    QCOMPARE(w.savedReport->path(), opened);
     QCOMPARE(WorkbookReader(opened).sheet(0).text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
     QFile::remove(opened);
 
@@ -1125,10 +1129,11 @@ void TestCheckCompare::journalChoosesNumbers() {
                  {{"n", npp}, {"d", Jan}});
     Tfmrs1s journal;
     journal.loadData();
+    QVERIFY(journal.acCompare->isEnabled());
     journal.selectRow(2); // number 4: compared with the one before it
     QCOMPARE(journal.comparedNumbers(), std::make_pair(2, 4));
-    journal.selectRow(0); // the first: with itself
-    QCOMPARE(journal.comparedNumbers(), std::make_pair(1, 1));
+    journal.selectRow(0); // the first: with the one after it
+    QCOMPARE(journal.comparedNumbers(), std::make_pair(1, 2));
     // Two rows chosen: those two.
     auto* selection = journal.grid()->selectionModel();
     selection->select(journal.grid()->model()->index(2, 0),

@@ -14,7 +14,9 @@
 #include "windows/costs/Ezatrzs.h"
 #include "windows/costs/Uimpc.h"
 #include "windows/forms/DateField.h"
+#include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
+#include "windows/forms/NumberDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,11 +28,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 const QString Loaded = QStringLiteral("Данные загружены!");
@@ -159,7 +163,8 @@ private slots:
     void journalOpeningPeriod_data();
     void journalOpeningPeriod();
     void journalListsAllKindsInOrder();
-    void journalRereadsOnLeavingStartDate();
+    void journalRereadsWhenEitherDateChanges();
+    void journalTotalAndKinds();
     void journalChoiceResult();
     void journalEmptyList();
 
@@ -542,11 +547,11 @@ void TestCostWindows::journalListsAllKindsInOrder() {
     QStringList captions;
     for (int c = 1; c < m->columnCount(); ++c)
         captions << m->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(captions, (QStringList{"Услуга", "КОСГУ", "Статья", "ТМЦ", "Сумма", "Объем"}));
+    QCOMPARE(captions, (QStringList{"Услуга", "КОСГУ", "Статья", "ТМЦ", "Сумма", "Объем", "Источник"}));
     QVERIFY(w.grid()->isColumnHidden(0));
 }
 
-void TestCostWindows::journalRereadsOnLeavingStartDate() {
+void TestCostWindows::journalRereadsWhenEitherDateChanges() {
     SessionFixture session;
     addLine(QDate(2019, 3, 1), 1, 1, 211, 1, 0, 10.0);
     addLine(QDate(2019, 4, 1), 1, 1, 211, 1, 0, 20.0);
@@ -559,28 +564,68 @@ void TestCostWindows::journalRereadsOnLeavingStartDate() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    // A new end date alone, and leaving it, re-reads nothing.
+    // A new end date takes effect on leaving it.
     w.dt2->setFocus();
     w.dt2->setValue(QDate(2019, 6, 30));
+    QCOMPARE(w.rowCount(), 2);
     w.grid()->setFocus();
     QCOMPARE(w.rowCount(), 2);
-    // A new start date takes effect on leaving it, with the end date as it stands.
+    // A new start date likewise, with the end date as it stands.
     w.dt1->setFocus();
     w.dt1->setValue(QDate(2019, 4, 1));
     QCOMPARE(w.rowCount(), 2);
     w.grid()->setFocus();
     QCOMPARE(w.rowCount(), 3);
-    // Leaving the start date unchanged reads again, so a changed end date is taken then.
     w.dt2->setFocus();
     w.dt2->setValue(QDate(2019, 4, 30));
     w.dt1->setFocus();
-    QCOMPARE(w.rowCount(), 3);
-    w.grid()->setFocus();
     QCOMPARE(w.rowCount(), 1);
+    // Leaving a date unchanged reads nothing again.
+    w.dt2->setValue(QDate(2019, 5, 31));
+    w.dt2Exit();
+    QCOMPARE(w.rowCount(), 3);
+    QSignalSpy reads(w.grid()->model(), &QAbstractItemModel::modelReset);
+    w.dt1Exit();
+    w.dt2Exit();
+    QCOMPARE(reads.size(), 0);
     // A start date cleared by hand lists nothing.
     w.dt1->clearValue();
     w.dt1Exit();
     QCOMPARE(w.rowCount(), 0);
+}
+
+// Under the lines their total; each line says its source kind, and a line without a volume shows none.
+void TestCostWindows::journalTotalAndKinds() {
+    SessionFixture session;
+    addDictionaries();
+    addLine(QDate(2019, 4, 1), 1, 1, 211, 1, 0, 1234567.5);
+    addLine(QDate(2019, 4, 1), 2, 2, 211, 1, 0, 0.25);
+    addLine(QDate(2019, 4, 1), 3, 2, 340, 1, 1, 100.0);
+    runQuery(dm->conn(), QStringLiteral("update zatr1c set vol=12.5 where kodr=3"));
+    Tfmezatrzs w;
+    w.loadData();
+    QCOMPARE(w.rowCount(), 3);
+    QCOMPARE(w.footer->text(1), QStringLiteral("Итого"));
+    QCOMPARE(w.footer->text(5), QStringLiteral("1\u00A0234\u00A0667,75"));
+
+    QAbstractItemModel* m = w.grid()->model();
+    auto* volumeCells = qobject_cast<NumberDelegate*>(w.grid()->itemDelegateForColumn(6));
+    QVERIFY(volumeCells);
+    QStringList kinds, volumes;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        kinds << m->index(r, 7).data().toString();
+        volumes << volumeCells->displayText(m->index(r, 6).data(), QLocale());
+    }
+    QCOMPARE(QSet<QString>(kinds.begin(), kinds.end()), (QSet<QString>{"ПР", "ОБ", "НА"}));
+    QCOMPARE(volumes.count(QString()), 2);
+    QVERIFY(volumes.contains(QStringLiteral("12,50")));
+
+    // The total follows the period.
+    w.dt1->setValue(QDate(2019, 5, 1));
+    w.dt2->setValue(QDate(2019, 5, 31));
+    w.dt1Exit();
+    QCOMPARE(w.rowCount(), 0);
+    QCOMPARE(w.footer->text(5), QStringLiteral("0,00"));
 }
 
 void TestCostWindows::journalChoiceResult() {
@@ -596,15 +641,17 @@ void TestCostWindows::journalChoiceResult() {
         w.setListParams(&chosen);
         w.loadData();
         QVERIFY(w.action(CommonAction::Enter)->isEnabled());
-        QVERIFY(w.action(CommonAction::Edit)->isEnabled());
-        QVERIFY(w.action(CommonAction::Del)->isEnabled());
-        QVERIFY(w.action(CommonAction::Add)->isEnabled());
-        QVERIFY(!w.action(CommonAction::Print)->isEnabled());
-        // Add, Edit and Delete do nothing: no question, no window, the line stays.
+        // Add, Edit, Delete and Print would do nothing: they are not offered, and their keys do nothing.
+        QList<QAction*> offered = w.findChild<QToolBar*>()->actions();
+        offered.removeIf([](QAction* a) { return a->isSeparator(); });
+        QCOMPARE(offered, QList<QAction*>{w.action(CommonAction::Enter)});
+        for (CommonAction a : {CommonAction::Add, CommonAction::Edit, CommonAction::Del, CommonAction::Print})
+            QVERIFY(!w.action(a)->isEnabled());
         w.selectRow(1);
-        w.trigger(CommonAction::Add);
-        w.trigger(CommonAction::Edit);
-        w.trigger(CommonAction::Del);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (Qt::Key key : {Qt::Key_F7, Qt::Key_F4, Qt::Key_F8})
+            QTest::keyClick(&w, key);
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(count(QStringLiteral("select count(*) from zatr1c")), 2);
         QCOMPARE(w.result(), 0);

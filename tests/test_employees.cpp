@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -205,7 +206,10 @@ void TestEmployees::gridStartsEmpty() {
     QCOMPARE(w.shownOwner(), 0);
     QCOMPARE(w.employeeReads(), 0);
     QVERIFY(!w.action(CommonAction::Enter)->isEnabled());
-    QVERIFY(!w.action(CommonAction::Print)->isEnabled());
+    // The window only reads and chooses: Continue is its one button.
+    QList<QAction*> offered = w.findChild<QToolBar*>()->actions();
+    offered.removeIf([](QAction* a) { return a->isSeparator(); });
+    QCOMPARE(offered, QList<QAction*>{w.action(CommonAction::Enter)});
     QCOMPARE(visibleCaptions(w), (QStringList{"ТН", "Ф И О"}));
 }
 
@@ -236,8 +240,8 @@ void TestEmployees::selectingNodeListsItsEmployees() {
     QCOMPARE(w.treeModel()->key(w.tree()->currentIndex()), node);
     QCOMPARE(gridRows(w), rows);
     QCOMPARE(visibleCaptions(w), (QStringList{"ТН", "Ф И О"}));
-    QCOMPARE(w.action(CommonAction::Edit)->isEnabled(), !rows.isEmpty());
-    QCOMPARE(w.action(CommonAction::Del)->isEnabled(), !rows.isEmpty());
+    for (CommonAction a : {CommonAction::Add, CommonAction::Edit, CommonAction::Del})
+        QVERIFY(!w.action(a)->isEnabled()); // not offered
     // With a subdivision chosen Continue stays in use: on an empty list it says nothing is chosen.
     QVERIFY(w.action(CommonAction::Enter)->isEnabled());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Ucompar.h"
 #include "windows/core/KovApplication.h"
 #include "windows/forms/CommonActions.h"
+#include "windows/forms/DesktopOpen.h"
 #include "windows/forms/FileDialogs.h"
 #include "windows/forms/GeometryStore.h"
 #include "windows/forms/Icons.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
@@ -47,6 +49,10 @@ public:
 
 class EmptyList : public TfmAbstrSpr {
     Q_OBJECT
+public:
+    using TfmAbstr::setHandler;
+    using TfmAbstr::withdraw;
+
 protected:
     void fillParams(TListParams&) const override {}
 };
@@ -66,6 +72,10 @@ private slots:
     void keysWorkAnywhereInTheWindow_data();
     void keysWorkAnywhereInTheWindow();
     void listToolbarOrder();
+    void withdrawnActionsAreNotOffered_data();
+    void withdrawnActionsAreNotOffered();
+    void desktopOpenerFailureIsReported_data();
+    void desktopOpenerFailureIsReported();
     void geometryRestored();
     void maximizedReopensMaximized();
     void windowsKeepSeparateEntries();
@@ -226,7 +236,100 @@ void TestFramework::listToolbarOrder() {
     QStringList order;
     for (QAction* a : bar->actions())
         order << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
-    QCOMPARE(order, (QStringList{"acAdd", "acEdit", "acDel", "|", "acEnter", "|", "acPrint"}));
+    // No list prints: Print is not offered.
+    QCOMPARE(order, (QStringList{"acAdd", "acEdit", "acDel", "|", "acEnter"}));
+}
+
+void TestFramework::withdrawnActionsAreNotOffered_data() {
+    QTest::addColumn<QList<int>>("withdrawn");
+    QTest::addColumn<QStringList>("offered");
+    const auto row = [](const char* name, QList<CommonAction> actions, QStringList offered) {
+        QList<int> withdrawn;
+        for (CommonAction a : actions)
+            withdrawn << int(a);
+        QTest::newRow(name) << withdrawn << offered;
+    };
+    row("a whole group, the separator with it", {CommonAction::Add, CommonAction::Edit, CommonAction::Del},
+        {"acEnter"});
+    row("the last group", {CommonAction::Enter}, {"acAdd", "acEdit", "acDel"});
+    row("one of a group", {CommonAction::Edit}, {"acAdd", "acDel", "|", "acEnter"});
+    row("everything", {CommonAction::Add, CommonAction::Edit, CommonAction::Del, CommonAction::Enter}, {});
+}
+
+// A withdrawn action leaves the tool bar without leaving a separator alone, stays out of use whatever
+// handler it is given, and its key does nothing.
+void TestFramework::withdrawnActionsAreNotOffered() {
+    QFETCH(QList<int>, withdrawn);
+    QFETCH(QStringList, offered);
+    EmptyList w;
+    QList<CommonAction> actions;
+    for (int a : withdrawn)
+        actions << CommonAction(a);
+    w.withdraw(actions);
+    QStringList order;
+    for (QAction* a : w.findChild<QToolBar*>()->actions())
+        order << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    QCOMPARE(order, offered);
+
+    int triggered = 0;
+    for (CommonAction a : actions) {
+        w.setHandler(a, [&triggered] { ++triggered; });
+        QVERIFY(!w.action(a)->isEnabled());
+    }
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (CommonAction a : actions)
+        for (const QKeySequence& key : w.action(a)->shortcuts())
+            QTest::keySequence(&w, key);
+    QCOMPARE(triggered, 0);
+}
+
+// Opening a report: the desktop's opener gets the file, and its failure (no program for the file's type)
+// is reported; a program that starts is not.
+void TestFramework::desktopOpenerFailureIsReported_data() {
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("program started") << 0 << false;
+    QTest::newRow("no program for the type") << 3 << true;
+    QTest::newRow("program would not start") << 4 << true;
+}
+
+void TestFramework::desktopOpenerFailureIsReported() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QFETCH(int, exitCode);
+    QFETCH(bool, reported);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString called = bin.filePath(QStringLiteral("called"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    // The file it was given, written in one step.
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\nexit %2\n")
+                     .arg(called)
+                     .arg(exitCode)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+
+    const QString report = bin.filePath(QStringLiteral("Отчет 1.xlsx"));
+    int failures = 0;
+    openWithDesktop(report, [&failures] { ++failures; });
+    qputenv("PATH", path);
+    QTRY_VERIFY(QFile::exists(called));
+    QFile got(called);
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(got.readAll()), report);
+    if (reported) {
+        QTRY_COMPARE(failures, 1);
+    } else {
+        QTest::qWait(300); // the opener has ended by now; its status has come in
+        QCOMPARE(failures, 0);
+    }
+#else
+    QSKIP("the desktop's opener is watched on Linux only");
+#endif
 }
 
 void TestFramework::geometryRestored() {

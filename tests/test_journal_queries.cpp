@@ -1,6 +1,7 @@
 // The statements the journals list through, on a real database: the calculation journal with each
 // calculation's state, a calculation's hours by employee and its distributed costs (its own rows only,
-// in the order the window shows them, names joined), and the cost journal's lines of a period.
+// in the order the window shows them, names joined), the totals of each calculation, and the cost
+// journal's lines of a period with their source kinds.
 #include "support/CalcTables.h"
 #include "support/TestDatabase.h"
 
@@ -13,6 +14,7 @@
 #include "engine/costs/CostJournal.h"
 #include "engine/io/MessageSink.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <algorithm>
@@ -79,6 +81,8 @@ class TestJournalQueries : public QObject {
     Q_OBJECT
 private slots:
     void calculationJournalShowsState();
+    void journalTotalsAreTheResultTablesSums();
+    void journalNamesEachCalculationWithItsPeriod();
     void resultsOfOneCalculation();
     void costLinesOfAPeriod();
 };
@@ -104,6 +108,66 @@ void TestJournalQueries::calculationJournalShowsState() {
              {{"fd", Feb}});
     const QString changed = QStringLiteral("2 утвержден: ") + InputFingerprint::ChangedMark;
     QCOMPARE(journalStates(db), (QStringList{"1 черновик", changed}));
+}
+
+// The journal's hours and costs of each calculation are the sums of its result tables over the calculation
+// services: the loaded and the distributed hours, the direct costs and the shares of the common ones (not
+// the hours of no service, code 0, nor the undistributed rows, code 100).
+void TestJournalQueries::journalTotalsAreTheResultTablesSums() {
+    TestDatabase tdb;
+    const QSqlDatabase db = tdb.user();
+    fillInputs(db);
+    // A direct cost of service 1 in January, so both kinds of cost are in the sum.
+    CalcTables::expense(db, Jan, 1, 225, 3, 0, QVariant(), 250.25);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Jan, true}, sink);
+    runCalculation(db, {2, Jan, Feb, true}, sink);
+    runQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (3,:fd,:fd)"), {{"fd", Mar}});
+
+    const auto sumOf = [&](const QString& column, const QStringList& tables, int npp) {
+        double sum = 0;
+        for (const QString& table : tables)
+            sum += scalar(db,
+                          QStringLiteral("select sum(%1) from %2 where npp=:npp and usl between 1 and 99")
+                              .arg(column, table),
+                          {{"npp", npp}})
+                       .toDouble();
+        return sum;
+    };
+    QSqlQuery q = runQuery(db, CalcJournal::ListSql);
+    QMap<int, std::pair<QVariant, QVariant>> totals;
+    while (nextRow(q))
+        totals[q.value(QStringLiteral("NPP")).toInt()] = {q.value(QStringLiteral("HOURS")),
+                                                          q.value(QStringLiteral("SUMMA"))};
+    QCOMPARE(totals.keys(), (QList<int>{1, 2, 3}));
+    for (int npp : {1, 2}) {
+        const double hours =
+            sumOf(QStringLiteral("hours"), {QStringLiteral("rschu"), QStringLiteral("rskpur")}, npp);
+        const double costs =
+            sumOf(QStringLiteral("summa"), {QStringLiteral("rszatrz"), QStringLiteral("rszatrr")}, npp);
+        QCOMPARE(totals[npp].first.toDouble(), hours);
+        QCOMPARE(totals[npp].second.toDouble(), costs);
+    }
+    // A month's 100 loaded and 80 distributed hours; its 1500 of common costs, all distributed, and the
+    // direct 250.25 of January.
+    QCOMPARE(totals[1].first.toDouble(), 180.0);
+    QCOMPARE(totals[2].first.toDouble(), 360.0);
+    QCOMPARE(totals[1].second.toDouble(), 1750.25);
+    QCOMPARE(totals[2].second.toDouble(), 3250.25);
+    // A calculation without results shows no totals rather than zeros.
+    QVERIFY(totals[3].first.isNull());
+    QVERIFY(totals[3].second.isNull());
+}
+
+void TestJournalQueries::journalNamesEachCalculationWithItsPeriod() {
+    TestDatabase tdb;
+    const QSqlDatabase db = tdb.user();
+    runQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (3,'2026-12-01','2026-12-31')"));
+    runQuery(db, QStringLiteral("insert into rsjrn (npp,fd1,fd2) values (1,'2026-01-01','2026-02-01')"));
+    QStringList titles;
+    for (const CalcJournal::Entry& e : CalcJournal::entries(db))
+        titles << CalcJournal::title(e);
+    QCOMPARE(titles, (QStringList{"№ 1 за 01.01.2026–01.02.2026", "№ 3 за 01.12.2026–31.12.2026"}));
 }
 
 void TestJournalQueries::resultsOfOneCalculation() {
@@ -148,10 +212,11 @@ void TestJournalQueries::costLinesOfAPeriod() {
     runQuery(db, QStringLiteral("insert into sprst (kosg,kodst,nm1) values (211,1,'Оплата труда')"));
     runQuery(db, QStringLiteral("insert into sprtmc (ktmc,nm) values (5,'Бумага')"));
     expense(db, Jan, 1, 211, 1, 5, 3, 100);
-    expense(db, Feb, 1, 211, 1, 0, QVariant(), 200);
-    expense(db, Mar, 1, 225, 9, 0, QVariant(), 300); // an article not in the book: no name
+    expense(db, Feb, 1, 211, 1, 0, QVariant(), 200, 4, 2);
+    expense(db, Mar, 1, 225, 9, 0, 0, 300, 4, 3); // an article not in the book: no name
     QCOMPARE(CostJournal::latestMonth(db), Mar);
 
+    // Each line with its source kind; a volume of 0 is no volume, as one not stored.
     const auto lines = [&](const QDate& from, const QDate& to) {
         QSqlQuery q = runQuery(db, CostJournal::LinesSql, {{"fd", from}, {"fd2", to}});
         QStringList out;
@@ -159,14 +224,18 @@ void TestJournalQueries::costLinesOfAPeriod() {
             out << QStringList{q.value(QStringLiteral("NUSL")).toString(),
                                q.value(QStringLiteral("NST")).toString(),
                                q.value(QStringLiteral("NTMC")).toString(),
-                               q.value(QStringLiteral("SUMMA")).toString()}
+                               q.value(QStringLiteral("SUMMA")).toString(),
+                               q.value(QStringLiteral("VOL")).isNull()
+                                   ? QStringLiteral("-")
+                                   : q.value(QStringLiteral("VOL")).toString(),
+                               q.value(QStringLiteral("KIND")).toString()}
                        .join(QLatin1Char('|'));
         return out;
     };
     // Both ends of the period are in it.
     QCOMPARE(lines(Jan, Feb),
-             (QStringList{"Услуга 1|Оплата труда|Бумага|100", "Услуга 1|Оплата труда||200"}));
-    QCOMPARE(lines(Mar, QDate(2026, 3, 31)), QStringList{"Услуга 1|||300"});
+             (QStringList{"Услуга 1|Оплата труда|Бумага|100|3|ПР", "Услуга 1|Оплата труда||200|-|ОБ"}));
+    QCOMPARE(lines(Mar, QDate(2026, 3, 31)), QStringList{"Услуга 1|||300|-|НА"});
     QVERIFY(lines(QDate(2026, 4, 1), QDate(2026, 4, 30)).isEmpty());
 }
 

@@ -35,6 +35,7 @@ private slots:
     void itemsWithoutWindowsAreOutOfUse();
     void escapeDoesNotEndTheProgram();
     void statusBarAndAboutNameVersionAndDatabase();
+    void switchingUserTakesTheNewUsersSession();
     void skinChangesNowAndForLaterWindows();
 };
 
@@ -59,7 +60,8 @@ void TestMainWindow::menuOrderAndCaptions() {
     QCOMPARE(itemsOf(1), (QStringList{"Организации", "Сотрудники", "Услуги"}));
     QCOMPARE(itemsOf(2), (QStringList{"Первоначальный импорт данных по зарплате ",
                                       "Загрузка данных из зарплаты за месяц", "|", "Загрузка затрат"}));
-    QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление", "|", "О программе"}));
+    QCOMPARE(itemsOf(3), (QStringList{"Резервная копия", "Восстановление", "|", "Сменить пользователя", "|",
+                                      "О программе"}));
     QCOMPARE(itemsOf(4), (QStringList{"Управление доступом", "Настройки отчетности", "Группы затрат",
                                       "Закрытые месяцы", "Журнал изменений"}));
     QCOMPARE(itemsOf(5), (QStringList{"Руководство пользователя"}));
@@ -180,6 +182,50 @@ void TestMainWindow::statusBarAndAboutNameVersionAndDatabase() {
     QVERIFY(about[0].contains(QStringLiteral("Версия ") + ProgramVersion::text()));
     QVERIFY(about[0].contains(QStringLiteral("версия базы данных %1").arg(SchemaVersion::programVersion())));
     QVERIFY(about[0].endsWith(QStringLiteral("База данных: ") + database));
+}
+
+// "Сменить пользователя" signs another user in: the administrator's items, the status bar and the name
+// the connections log changes under are theirs; a cancelled sign-in changes nothing.
+void TestMainWindow::switchingUserTakesTheNewUsersSession() {
+    SessionFixture session;
+    c_p->UserName = QStringLiteral("ADMIN");
+    dm->identifySession();
+    TfmMain w;
+    const auto userLabel = [&w] {
+        for (const QLabel* label : w.statusBar()->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Пользователь")))
+                return label->text();
+        return QString();
+    };
+    const auto loggedAs = [](const QSqlDatabase& db) {
+        return scalar(db,
+                      QStringLiteral("select rdb$get_context('USER_SESSION','KOV_USER') from rdb$database"))
+            .toString();
+    };
+    QVERIFY(w.miAdmin->menuAction()->isEnabled());
+
+    int signIns = 0;
+    w.signIn = [&signIns] {
+        ++signIns;
+        return false; // the sign-in window cancelled
+    };
+    w.item(QStringLiteral("Сменить пользователя"))->trigger();
+    QCOMPARE(signIns, 1);
+    QCOMPARE(userLabel(), QStringLiteral("Пользователь: ADMIN"));
+    QVERIFY(w.miAdmin->menuAction()->isEnabled());
+
+    w.signIn = [] {
+        c_p->UserName = QStringLiteral("ECONOM");
+        c_p->UserStatus = 1;
+        return true;
+    };
+    w.item(QStringLiteral("Сменить пользователя"))->trigger();
+    QCOMPARE(userLabel(), QStringLiteral("Пользователь: ECONOM"));
+    QVERIFY(!w.miAdmin->menuAction()->isEnabled());
+    for (const char* caption : {"Резервная копия", "Восстановление"})
+        QVERIFY(!w.item(QString::fromUtf8(caption))->isEnabled());
+    QCOMPARE(loggedAs(dm->conn()), QStringLiteral("ECONOM"));
+    QCOMPARE(loggedAs(dm->connSYS()), QStringLiteral("ECONOM"));
 }
 
 void TestMainWindow::skinChangesNowAndForLaterWindows() {

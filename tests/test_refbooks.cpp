@@ -16,7 +16,6 @@
 
 namespace {
 const QString NothingSelected = QStringLiteral("Не выбрана ни одна запись!");
-const QString DeleteRecord = QStringLiteral("Удалить запись?");
 
 int count(const QString& table) {
     return scalar(dm->conn(), QStringLiteral("select count(*) from ") + table).toInt();
@@ -55,6 +54,7 @@ private slots:
     void organizationsAreSortedByCode();
     void emptyListDisablesRowActions();
     void enterFillsCallerAndEscLeavesItAlone();
+    void deleteAsksAndRemoves_data();
     void deleteAsksAndRemoves();
     void failedDeleteRollsBack();
     void addRefreshesOnlyWhenSaved();
@@ -426,25 +426,54 @@ void TestRefbooks::enterFillsCallerAndEscLeavesItAlone() {
     QCOMPARE(clicked.Text1, QStringLiteral("Орг"));
 }
 
+void TestRefbooks::deleteAsksAndRemoves_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("codeColumn");
+    QTest::addColumn<QString>("nameColumn");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("organizations") << "sprorg"
+                                   << "korg"
+                                   << "nm"
+                                   << "Удалить организацию 2 «Б»?";
+    QTest::newRow("services") << "spruslz"
+                              << "usl"
+                              << "nmkl"
+                              << "Удалить услугу 2 «Б»?";
+}
+
+// The question names the record it is about to delete.
 void TestRefbooks::deleteAsksAndRemoves() {
+    QFETCH(QString, table);
+    QFETCH(QString, codeColumn);
+    QFETCH(QString, nameColumn);
+    QFETCH(QString, question);
     SessionFixture session;
     ScriptedMessages messages;
-    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(1,'А')"));
-    runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(2,'Б')"));
-    TfmSpr01s w;
-    w.loadData();
-    w.selectRow(1);
+    for (const auto& [code, name] : {std::pair{1, "А"}, std::pair{2, "Б"}})
+        runQuery(
+            dm->conn(),
+            QStringLiteral("insert into %1 (%2,%3) values(:code,:name)").arg(table, codeColumn, nameColumn),
+            {{"code", code}, {"name", QString::fromUtf8(name)}});
+    std::unique_ptr<TfmAbstrSpr> w;
+    if (table == QLatin1String("sprorg"))
+        w = std::make_unique<TfmSpr01s>();
+    else
+        w = std::make_unique<TfmSpr03s>();
+    w->loadData();
+    for (int r = 0; r < w->rowCount(); ++r)
+        if (w->grid()->model()->index(r, 0).data(Qt::EditRole).toInt() == 2)
+            w->selectRow(r);
 
     messages.answers.enqueue(TMessages::Answer::No);
-    w.trigger(CommonAction::Del);
-    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{DeleteRecord});
-    QCOMPARE(count(QStringLiteral("sprorg")), 2);
+    w->trigger(CommonAction::Del);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNo), QStringList{question});
+    QCOMPARE(count(table), 2);
 
     messages.answers.enqueue(TMessages::Answer::Yes);
-    w.trigger(CommonAction::Del);
-    QCOMPARE(count(QStringLiteral("sprorg")), 1);
-    QCOMPARE(scalar(dm->conn(), QStringLiteral("select korg from sprorg")).toInt(), 1);
-    QCOMPARE(w.rowCount(), 1);
+    w->trigger(CommonAction::Del);
+    QCOMPARE(count(table), 1);
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select %1 from %2").arg(codeColumn, table)).toInt(), 1);
+    QCOMPARE(w->rowCount(), 1);
 }
 
 void TestRefbooks::failedDeleteRollsBack() {

@@ -31,11 +31,29 @@ int numberAfter(int npp) {
 
 namespace CalcJournal {
 
-const QString ListSql = QStringLiteral("select rs.npp,rs.fd1,rs.fd2, rs.summa,rs.hours, "
-                                       "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
-                                       "case when %1 then ': ' || '%2' else '' end as state, "
-                                       "rs.runusr, rs.runtm, rs.apusr, rs.aptm from rsjrn rs order by rs.npp")
-                            .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
+// The result tables are read by the calculation's key, so each row's sums cost a few index look-ups. Only
+// the rows of calculation services (1..99) count: code 0 holds hours of no service, 100 the hours and
+// common costs before their distribution.
+const QString ListSql =
+    QStringLiteral(
+        "select rs.npp,rs.fd1,rs.fd2, "
+        "(select sum(u.h) from (select hours as h from rschu where npp=rs.npp and usl between 1 and 99 "
+        "union all select hours from rskpur where npp=rs.npp and usl between 1 and 99) u) as hours, "
+        "(select sum(u.s) from (select summa as s from rszatrz where npp=rs.npp and usl between 1 and 99 "
+        "union all select summa from rszatrr where npp=rs.npp and usl between 1 and 99) u) as summa, "
+        "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
+        "case when %1 then ': ' || '%2' else '' end as state, "
+        "rs.runusr, rs.runtm, rs.apusr, rs.aptm, rs.sts from rsjrn rs order by rs.npp")
+        .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
+
+QString periodText(const QDate& fd1, const QDate& fd2) {
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    return QStringLiteral("%1–%2").arg(fd1.toString(format), fd2.toString(format));
+}
+
+QString title(const Entry& entry) {
+    return QStringLiteral("№ %1 за %2").arg(entry.npp).arg(periodText(entry.fd1, entry.fd2));
+}
 
 bool contains(const QSqlDatabase& db, int npp) {
     return scalar(db, QStringLiteral("select 1 from rsjrn where npp=:npp"), {{"npp", npp}}).isValid();
@@ -45,11 +63,11 @@ QDate periodEnd(const QSqlDatabase& db, int npp) {
     return scalar(db, QStringLiteral("select fd2 from rsjrn where npp=:npp"), {{"npp", npp}}).toDate();
 }
 
-QList<int> numbers(const QSqlDatabase& db) {
-    QSqlQuery q = runQuery(db, QStringLiteral("select npp from rsjrn order by npp"));
-    QList<int> found;
+QList<Entry> entries(const QSqlDatabase& db) {
+    QSqlQuery q = runQuery(db, QStringLiteral("select npp, fd1, fd2 from rsjrn order by npp"));
+    QList<Entry> found;
     while (nextRow(q))
-        found << q.value(0).toInt();
+        found.append({q.value(0).toInt(), q.value(1).toDate(), q.value(2).toDate()});
     return found;
 }
 

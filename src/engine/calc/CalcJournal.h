@@ -10,19 +10,34 @@
 // The journal of calculations (rsjrn) and the result rows kept under each number.
 namespace CalcJournal {
 
-// The journal as its window lists it, by number: NPP, FD1, FD2, SUMMA, HOURS, then STATE ("черновик" or
+// The journal as its window lists it, by number: NPP, FD1, FD2, HOURS, SUMMA, then STATE ("черновик" or
 // "утвержден", followed by InputFingerprint::ChangedMark when the inputs changed after the run), RUNUSR,
-// RUNTM (who ran it, when), APUSR, APTM (who approved it, when).
+// RUNTM (who ran it, when), APUSR, APTM (who approved it, when), STS (1: approved).
+// HOURS are all the hours the calculation put on its services: the hours loaded on them (rschu) and the
+// hours distributed to them (rskpur). SUMMA are its costs on the services: the direct costs (rszatrz) and
+// the shares of the common costs (rszatrr). Both are null for a calculation without results.
 extern const QString ListSql;
+
+// A calculation as the journal names it: its number and period.
+struct Entry {
+    int npp = 0;
+    QDate fd1;
+    QDate fd2;
+};
+
+// "01.12.2026–31.12.2026"; an end not stored stays empty.
+QString periodText(const QDate& fd1, const QDate& fd2);
+// "№ 3 за 01.12.2026–31.12.2026"
+QString title(const Entry& entry);
+
+// The calculations in the journal, by number.
+QList<Entry> entries(const QSqlDatabase& db);
 
 // Whether calculation `npp` is in the journal.
 bool contains(const QSqlDatabase& db, int npp);
 
 // The last day of calculation `npp`'s period as stored; invalid when there is no such calculation.
 QDate periodEnd(const QSqlDatabase& db, int npp);
-
-// The numbers in the journal, in ascending order.
-QList<int> numbers(const QSqlDatabase& db);
 
 // Why a new calculation is refused when the journal holds the largest number there is (2147483647).
 inline const QString NoNumberLeft = QStringLiteral(

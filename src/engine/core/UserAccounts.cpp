@@ -6,6 +6,17 @@
 namespace {
 constexpr qint32 AdminStatus = 0;
 
+QString notFound(const QString& usr) {
+    return QStringLiteral("Пользователь %1 не найден").arg(usr);
+}
+
+const QString SelfRemoval = QStringLiteral("Нельзя удалить самого себя");
+
+QString lastAdministratorRemoval(const QString& usr) {
+    return QStringLiteral("%1 — последний пользователь со статусом 0 (администратор); его удалить нельзя")
+        .arg(usr);
+}
+
 // The stored form of a name that is looked up: trimmed, upper case.
 QString normalized(const QString& name) {
     const QString upper = name.trimmed().toUpper();
@@ -35,7 +46,7 @@ qint32 lockedStatus(const QSqlDatabase& db, const QString& usr) {
     const QVariant status =
         scalar(db, QStringLiteral("select sts from sprrfp where usr=:usr"), {{"usr", usr}});
     if (!status.isValid())
-        throw KovError(QStringLiteral("Пользователь %1 не найден").arg(usr));
+        throw KovError(notFound(usr));
     runQuery(db, QStringLiteral("update sprrfp set sts=sts where usr=:usr"), {{"usr", usr}});
     return status.toInt();
 }
@@ -52,6 +63,7 @@ void keepAnAdministrator(const QSqlDatabase& db, const QString& usr, const QStri
 bool isSignedIn(const QString& usr, const QString& signedIn) {
     return !signedIn.isEmpty() && usr == signedIn.trimmed().toUpper();
 }
+
 } // namespace
 
 namespace UserAccounts {
@@ -69,7 +81,7 @@ void setPassword(const QSqlDatabase& db, const QString& name, const QString& pas
     QSqlQuery q = runQuery(db, QStringLiteral("update sprrfp set pass=:pass where usr=:usr"),
                            {{"pass", PasswordHash::hash(password)}, {"usr", usr}});
     if (q.numRowsAffected() != 1)
-        throw KovError(QStringLiteral("Пользователь %1 не найден").arg(usr));
+        throw KovError(notFound(usr));
     tx.commit();
 }
 
@@ -94,15 +106,28 @@ void setStatus(const QSqlDatabase& db, const QString& name, qint32 status, const
 void remove(const QSqlDatabase& db, const QString& name, const QString& signedIn) {
     const QString usr = normalized(name);
     if (isSignedIn(usr, signedIn))
-        throw KovError(QStringLiteral("Нельзя удалить самого себя"));
+        throw KovError(SelfRemoval);
     TransactionScope tx(db);
     if (lockedStatus(db, usr) == AdminStatus)
-        keepAnAdministrator(
-            db, usr,
-            QStringLiteral("%1 — последний пользователь со статусом 0 (администратор); его удалить нельзя")
-                .arg(usr));
+        keepAnAdministrator(db, usr, lastAdministratorRemoval(usr));
     runQuery(db, QStringLiteral("delete from sprrfp where usr=:usr"), {{"usr", usr}});
     tx.commit();
+}
+
+QString removalRefusal(const QSqlDatabase& db, const QString& name, const QString& signedIn) {
+    const QString usr = normalized(name);
+    if (isSignedIn(usr, signedIn))
+        return SelfRemoval;
+    const QVariant status =
+        scalar(db, QStringLiteral("select sts from sprrfp where usr=:usr"), {{"usr", usr}});
+    if (!status.isValid())
+        return notFound(usr);
+    if (status.toInt() == AdminStatus &&
+        !scalar(db, QStringLiteral("select first 1 1 from sprrfp where sts=:sts and usr<>:usr"),
+                {{"sts", AdminStatus}, {"usr", usr}})
+             .isValid())
+        return lastAdministratorRemoval(usr);
+    return {};
 }
 
 QVector<UserAccount> list(const QSqlDatabase& db) {

@@ -23,5 +23,8 @@ void add(const QSqlDatabase& db, const QString& name, qint32 status, const QStri
 void setPassword(const QSqlDatabase& db, const QString& name, const QString& password);
 void setStatus(const QSqlDatabase& db, const QString& name, qint32 status, const QString& signedIn = {});
 void remove(const QSqlDatabase& db, const QString& name, const QString& signedIn = {});
+// Why `remove` would refuse the user as the table stands now: the text it would throw, empty when the user
+// may be removed. Reads only; `remove` checks again under its locks.
+QString removalRefusal(const QSqlDatabase& db, const QString& name, const QString& signedIn = {});
 QVector<UserAccount> list(const QSqlDatabase& db);
 } // namespace UserAccounts

@@ -6,6 +6,7 @@
 #include "engine/core/Db.h"
 #include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostWorkbook.h"
+#include "engine/costs/SourceKinds.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/ImportLock.h"
 #include "engine/io/MessageSink.h"
@@ -356,13 +357,8 @@ CostFileName parseCostFileName(const QString& path) {
 
     CostFileName result;
     const QString prefix = name.left(2).toUpper();
-    if (prefix == QStringLiteral("ПР"))
-        result.kodr = 1;
-    else if (prefix == QStringLiteral("ОБ"))
-        result.kodr = 2;
-    else if (prefix == QStringLiteral("НА"))
-        result.kodr = 3;
-    else
+    result.kodr = SourceKinds::kindOf(prefix);
+    if (result.kodr == 0)
         throw KovError(WrongName);
 
     // Month and year are the seven characters before the extension: "03_2019" or "12.2018".

@@ -8,8 +8,9 @@
 namespace CostJournal {
 
 // The lines of the months from :fd to :fd2 (both dates included), all source kinds together, with the
-// names of their service, article and material: USL, NUSL, KOSG, NST, NTMC, SUMMA, VOL; by month, KOSGU
-// code, service.
+// names of their service, article and material: USL, NUSL, KOSG, NST, NTMC, SUMMA, VOL (null where the
+// line has no volume: none stored, or 0), KIND (the source kind as the workbook's name begins: "ПР", "ОБ"
+// or "НА"); by month, KOSGU code, service.
 extern const QString LinesSql;
 
 // The latest month loaded; an invalid date when nothing is loaded yet. Throws DbError.

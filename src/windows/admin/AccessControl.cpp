@@ -152,6 +152,17 @@ bool TfmAccess::changePassword(const QString& name, const QString& password, con
 }
 
 bool TfmAccess::deleteUser(const QString& name) {
+    // A deletion the rules refuse is refused before the question, not after a Yes.
+    try {
+        if (const QString refusal = UserAccounts::removalRefusal(Connections::connSYS(), name, signedIn());
+            !refusal.isEmpty()) {
+            Msg::error(refusal);
+            return false;
+        }
+    } catch (const KovError& e) {
+        Msg::error(e.text());
+        return false;
+    }
     if (!Msg::askYesNo(QStringLiteral("Удалить пользователя %1?").arg(name)))
         return false;
     try {

@@ -23,7 +23,8 @@ public:
     bool addUser(const QString& name, qint32 status, const QString& password, const QString& repeated);
     bool changeStatus(const QString& name, qint32 status);
     bool changePassword(const QString& name, const QString& password, const QString& repeated);
-    // Asks first; false also when the answer is No.
+    // Refuses what the rules forbid (the last user of status 0, oneself) at once, asks only then; false
+    // also when the answer is No.
     bool deleteUser(const QString& name);
 
     QStandardItemModel* model() const { return model_; }

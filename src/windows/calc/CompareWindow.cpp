@@ -7,11 +7,11 @@
 #include "engine/io/NumberText.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/SavedReportBar.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +19,6 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,9 +47,9 @@ CompareWindow::CompareWindow(QWidget* parent)
 
     auto* band = new QHBoxLayout;
     band->setContentsMargins(10, 6, 10, 6);
-    band->addWidget(new QLabel(QStringLiteral("Расчет №"), this));
+    band->addWidget(new QLabel(QStringLiteral("Расчет"), this));
     band->addWidget(cbFirst);
-    band->addWidget(new QLabel(QStringLiteral("с расчетом №"), this));
+    band->addWidget(new QLabel(QStringLiteral("с расчетом"), this));
     band->addWidget(cbSecond);
     band->addWidget(bnCompare);
     band->addStretch(1);
@@ -68,21 +67,23 @@ CompareWindow::CompareWindow(QWidget* parent)
     box->setContentsMargins(10, 0, 10, 10);
     box->addWidget(tabs, 1);
     layoutMain()->addLayout(box, 1);
+    savedReport = new SavedReportBar(this);
+    layoutMain()->addWidget(savedReport);
 
     for (QPushButton* b : {bnCompare, bnExport})
         b->setAutoDefault(false);
     connect(bnCompare, &QPushButton::clicked, this, &CompareWindow::compare);
     connect(bnExport, &QPushButton::clicked, this, &CompareWindow::exportWorkbook);
     setHandler(CommonAction::Cancel, [this] { reject(); });
-    openReport = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
 
 void CompareWindow::load(int a, int b) {
     cbFirst->clear();
     cbSecond->clear();
-    for (int npp : CalcJournal::numbers(Connections::conn())) {
-        cbFirst->addItem(QString::number(npp), npp);
-        cbSecond->addItem(QString::number(npp), npp);
+    // Each number with its period: numbers alone say nothing of which months were taken.
+    for (const CalcJournal::Entry& entry : CalcJournal::entries(Connections::conn())) {
+        cbFirst->addItem(CalcJournal::title(entry), entry.npp);
+        cbSecond->addItem(CalcJournal::title(entry), entry.npp);
     }
     cbFirst->setCurrentIndex(cbFirst->findData(a));
     cbSecond->setCurrentIndex(cbSecond->findData(b));
@@ -142,8 +143,7 @@ void CompareWindow::exportWorkbook() {
         Msg::error(QStringLiteral("Книга не записана:\n%1").arg(result.failure));
         return;
     }
-    if (!openReport(path))
-        Msg::information(QStringLiteral("Сравнение сохранено в файле\n%1").arg(path));
+    savedReport->deliver(path);
 }
 
 void ShowCompareWindow(int a, int b) {

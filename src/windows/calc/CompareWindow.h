@@ -12,6 +12,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
+class SavedReportBar;
 
 // Two calculations of the journal side by side: per calculation service the hours, percentage, direct,
 // common and total costs of both and their differences, as a table, as a chart of the totals and as a
@@ -40,8 +41,8 @@ public:
     ComparisonChart* chart;
     std::optional<CalcComparison> shown;
 
-    // Opens a written workbook in the desktop's spreadsheet application; false when nothing could.
-    std::function<bool(const QString& path)> openReport;
+    // Where the workbook was saved, with its folder a click away; it opens each workbook it is given.
+    SavedReportBar* savedReport;
 
 private:
     void fill(const CalcComparison& comparison);

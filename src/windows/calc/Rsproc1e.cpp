@@ -20,13 +20,13 @@
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/RefusedRowsSink.h"
+#include "windows/forms/SavedReportBar.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +36,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -139,6 +138,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     sb->addWidget(sbText);
     sb->addWidget(pb, 1);
     sb->setSizeGripEnabled(false);
+    savedReport = new SavedReportBar(this);
+    layoutMain()->addWidget(savedReport);
     layoutMain()->addWidget(sb);
 
     bindGrids();
@@ -177,7 +178,6 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
             journal_->reloadJournal(CalcNpp);
         reject();
     });
-    openReport = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
 
 void Tfmrs1e::bindGrids() {
@@ -304,8 +304,7 @@ void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
         Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(result.failure));
         return;
     }
-    if (!openReport(path))
-        Msg::information(QStringLiteral("Отчет сохранен в файле\n%1").arg(path));
+    savedReport->deliver(path);
     if (!result.completed)
         Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(result.failure));
 }

@@ -15,6 +15,7 @@ class QProgressBar;
 class SourcesWindow;
 class QPushButton;
 class QStatusBar;
+class SavedReportBar;
 struct ReportResult;
 class Tfmrs1s;
 
@@ -82,8 +83,8 @@ public:
     QProgressBar* pb;
     QLabel* lbNumber;
 
-    // Opens a written report in the desktop's spreadsheet application; false when nothing could.
-    std::function<bool(const QString& path)> openReport;
+    // Where the last report was saved, with its folder a click away; it opens each report it is given.
+    SavedReportBar* savedReport;
     // Open the volumes and the normative costs of a calculation (their windows; the tests listen).
     std::function<void(int npp)> openVolumes;
     std::function<void(int npp)> openNormative;

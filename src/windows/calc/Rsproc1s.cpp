@@ -9,6 +9,7 @@
 #include "engine/core/Ucompar.h"
 #include "windows/calc/CompareWindow.h"
 #include "windows/calc/Rsproc1e.h"
+#include "windows/forms/Icons.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/QueryGrid.h"
@@ -23,6 +24,11 @@
 #include <QToolBar>
 
 namespace {
+// The journal's columns (ListSql) that the window reads by position.
+constexpr int HoursColumn = 3;
+constexpr int SummaColumn = 4;
+constexpr int StsColumn = 10;
+
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
 const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы")};
@@ -46,36 +52,55 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     ListSetup setup;
     setup.mainSql = CalcJournal::ListSql;
     setup.keyField = QStringLiteral("NPP");
-    setup.captions = {QStringLiteral("номер"),     QStringLiteral("с"),
-                      QStringLiteral("по"),        QString(),
-                      QStringLiteral("Часы"),      QStringLiteral("Состояние"),
-                      QStringLiteral("Рассчитал"), QStringLiteral("Когда"),
-                      QStringLiteral("Утвердил"),  QStringLiteral("Утвержден")};
+    setup.captions = {QStringLiteral("Номер"),
+                      QStringLiteral("С"),
+                      QStringLiteral("По"),
+                      QStringLiteral("Часы"),
+                      QStringLiteral("Затраты, руб."),
+                      QStringLiteral("Состояние"),
+                      QStringLiteral("Рассчитал"),
+                      QStringLiteral("Когда"),
+                      QStringLiteral("Утвердил"),
+                      QStringLiteral("Утвержден")};
     setup.choosesRow = false;
-    // Deleting a calculation takes its result rows with it, in the same transaction.
+    // Deleting a calculation takes its result rows with it, in the same transaction. An approved one is
+    // refused before the question.
     setup.remove = [](int npp) { CalcJournal::remove(Connections::conn(), npp); };
+    setup.removalRefusal = [](int npp) {
+        const CalcApproval::State state = CalcApproval::of(Connections::conn(), npp);
+        return state.approved ? CalcApproval::refusal(npp, state) : QString();
+    };
+    setup.deleteQuestion = [this] {
+        return QStringLiteral("Удалить расчет %1?")
+            .arg(CalcJournal::title({currentNpp(), currentFd1(), currentFd2()}));
+    };
     setupList(setup);
-    grid()->setHiddenColumns({3});                                      // SUMMA is not shown
-    grid()->setRelativeWidths({50, 80, 80, 70, 260, 90, 120, 90, 120}); // the visible columns
+    grid()->setHiddenColumns({StsColumn});
+    grid()->setRelativeWidths({50, 80, 80, 80, 110, 230, 90, 120, 90, 120}); // the visible columns
     grid()->setItemDelegateForColumn(1, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(2, new JournalDateDelegate(this));
-    grid()->setItemDelegateForColumn(4, new NumberDelegate(2, this));
+    grid()->setItemDelegateForColumn(HoursColumn, new NumberDelegate(2, this));
+    grid()->setItemDelegateForColumn(SummaColumn, new NumberDelegate(2, this));
 
-    // "Создать расчет по нормативным затратам" stands before "Печать", out of use; "Печать" does nothing.
-    QAction* print = action(CommonAction::Print);
-    toolBar()->insertAction(print, action(CommonAction::CreateNorm));
-    toolBar()->insertSeparator(print);
-    setHandler(CommonAction::Print, [] {});
+    // The journal chooses nothing, and the normative costs are reached through "Нормативы": Continue and
+    // "Создать расчет по нормативным затратам" are not offered.
+    withdraw({CommonAction::Enter, CommonAction::CreateNorm});
 
     // Two calculations side by side: the two rows chosen (Ctrl+click), or the current one and the one
-    // before it, to be changed in the comparison window.
+    // before it (the first with the one after it), to be changed in the comparison window.
     grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QAction* compare = toolBar()->addAction(QStringLiteral("Сравнить"));
-    connect(compare, &QAction::triggered, this, [this] {
+    toolBar()->addSeparator();
+    acCompare = toolBar()->addAction(commonIcon(CommonIcon::Compare), QStringLiteral("Сравнить"));
+    acCompare->setObjectName(QStringLiteral("acCompare"));
+    acCompare->setToolTip(QStringLiteral("Сравнить два расчета: выбранные (Ctrl+щелчок) или текущий с "
+                                         "предыдущим (первый — со следующим)"));
+    connect(acCompare, &QAction::triggered, this, [this] {
         const std::pair<int, int> numbers = comparedNumbers();
         if (numbers.first > 0)
             ShowCompareWindow(numbers.first, numbers.second);
     });
+    connect(grid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateActionStates(); });
 
     // The volumes and the normative costs of the current calculation, under one button.
     toolBar()->addSeparator();
@@ -93,12 +118,16 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     acNormative = normMenu->addAction(QStringLiteral("Нормативные затраты"));
     connect(acVolumes, &QAction::triggered, this, forCurrent([](int npp) { ShowVolumeWindow(npp); }));
     connect(acNormative, &QAction::triggered, this, forCurrent(&ShowNormativeWindow));
-    auto* normButton = new QToolButton(this);
+    normButton = new QToolButton(this);
     normButton->setText(QStringLiteral("Нормативы"));
+    normButton->setIcon(commonIcon(CommonIcon::Normative));
+    normButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    normButton->setToolTip(QStringLiteral("Показатели объема и нормативные затраты текущего расчета"));
     normButton->setMenu(normMenu);
     normButton->setPopupMode(QToolButton::InstantPopup);
     toolBar()->addWidget(normButton);
     addApprovalActions();
+    updateActionStates();
 
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(qryRkp);
@@ -119,21 +148,19 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
 }
 
 void Tfmrs1s::addApprovalActions() {
-    // Approving and withdrawing are the administrator's; the other users see the state only.
-    const bool administrator = c_p && c_p->UserStatus == 0;
     toolBar()->addSeparator();
-    acApprove = toolBar()->addAction(QStringLiteral("Утвердить"));
+    acApprove = toolBar()->addAction(commonIcon(CommonIcon::Approve), QStringLiteral("Утвердить"));
     acApprove->setObjectName(QStringLiteral("acApprove"));
-    acApprove->setEnabled(administrator);
+    acApprove->setToolTip(QStringLiteral("Утвердить текущий расчет: его нельзя будет изменить или удалить"));
     connect(acApprove, &QAction::triggered, this, [this] {
         if (isEmpty())
             Msg::error(Texts::NothingSelected);
         else
             approveCurrent();
     });
-    acUnapprove = toolBar()->addAction(QStringLiteral("Снять утверждение"));
+    acUnapprove = toolBar()->addAction(commonIcon(CommonIcon::Withdraw), QStringLiteral("Снять утверждение"));
     acUnapprove->setObjectName(QStringLiteral("acUnapprove"));
-    acUnapprove->setEnabled(administrator);
+    acUnapprove->setToolTip(QStringLiteral("Снять утверждение текущего расчета, указав причину"));
     connect(acUnapprove, &QAction::triggered, this, [this] {
         if (isEmpty()) {
             Msg::error(Texts::NothingSelected);
@@ -144,6 +171,24 @@ void Tfmrs1s::addApprovalActions() {
         if (reason)
             withdrawCurrent(*reason);
     });
+}
+
+bool Tfmrs1s::currentApproved() const {
+    return currentValue(QStringLiteral("STS")).toInt() == 1;
+}
+
+void Tfmrs1s::updateActionStates() {
+    TfmAbstrSpr::updateActionStates();
+    // Called by the base while the journal's own buttons are still being made.
+    if (!acApprove)
+        return;
+    const bool any = !isEmpty();
+    acCompare->setEnabled(rowCount() >= 2);
+    normButton->setEnabled(any);
+    // Approving and withdrawing are the administrator's; the other users see the state only.
+    const bool administrator = c_p && c_p->UserStatus == 0;
+    acApprove->setEnabled(administrator && any && !currentApproved());
+    acUnapprove->setEnabled(administrator && any && currentApproved());
 }
 
 bool Tfmrs1s::approveCurrent() {
@@ -224,14 +269,19 @@ std::pair<int, int> Tfmrs1s::comparedNumbers() const {
         return {chosen[0], chosen[1]};
     if (isEmpty())
         return {0, 0};
+    // The one before the current; the first has none before it and goes with the one after it.
     const int current = currentNpp();
-    int before = current;
+    std::optional<int> before, after;
     for (int r = 0; r < rowCount(); ++r) {
         const int npp = grid()->model()->index(r, 0).data(Qt::EditRole).toInt();
-        if (npp < current && (before == current || npp > before))
+        if (npp < current && (!before || npp > *before))
             before = npp;
+        if (npp > current && (!after || npp < *after))
+            after = npp;
     }
-    return {before, current};
+    if (before)
+        return {*before, current};
+    return {current, after.value_or(current)};
 }
 
 // Add and Edit open the calculation window instead of an edit launcher.

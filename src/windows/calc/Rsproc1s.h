@@ -6,6 +6,7 @@
 #include <optional>
 
 class QSortFilterProxyModel;
+class QToolButton;
 
 // The journal of calculations. It also owns the three result queries of a calculation, which the
 // calculation window shows: hours by employee and service (qryRkp), hours and percentages by service
@@ -24,7 +25,7 @@ public:
     QDate currentFd1() const;
     QDate currentFd2() const;
     // The calculations "Сравнить" compares: the two rows chosen, else the one before the current and the
-    // current one; {0, 0} on an empty journal.
+    // current one (the first with the one after it); {0, 0} on an empty journal.
     std::pair<int, int> comparedNumbers() const;
 
     QSqlQueryModel* qryRkp;
@@ -37,7 +38,10 @@ public:
 
     // Opens the calculation window (mode 0: a new calculation, 1: the current one); replaceable in tests.
     std::function<void(int mode)> openCalculation;
+    // "Сравнить": in use from two calculations on.
+    QAction* acCompare = nullptr;
     // "Нормативы" on the tool bar: the volumes and the normative costs of the current calculation.
+    QToolButton* normButton = nullptr;
     QAction* acVolumes = nullptr;
     QAction* acNormative = nullptr;
 
@@ -54,6 +58,10 @@ public:
 
 protected:
     void addApprovalActions();
+    // Whether the current calculation is approved.
+    bool currentApproved() const;
+    // Compare, the norms, Approve and Withdraw follow the journal's rows and the current one's state.
+    void updateActionStates() override;
     void fillParams(TListParams&) const override {}
     void acAddExecute() override;
     void acEditExecute() override;

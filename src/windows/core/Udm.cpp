@@ -78,9 +78,7 @@ bool Tdm::DataModuleCreate() {
             return false;
         openConnection(config_, QLatin1String(ConnectionConfig::UserAccount),
                        QLatin1String(Connections::Work));
-        // Changes made through either connection are logged under the signed-in user and this computer.
-        for (const QSqlDatabase& db : {connSYS(), conn()})
-            ChangeLog::identify(db, c_p->UserName, c_p->IniSection);
+        identifySession();
         return true;
     } catch (const KovError& e) {
         Msg::error(e.text());
@@ -99,6 +97,12 @@ bool Tdm::upgradeAtSignIn(int version) {
                                       "резервная копия.")))
         return false;
     return RunUpgrade(config_);
+}
+
+void Tdm::identifySession() {
+    // Changes made through either connection are logged under the signed-in user and this computer.
+    for (const QSqlDatabase& db : {connSYS(), conn()})
+        ChangeLog::identify(db, c_p->UserName, c_p->IniSection);
 }
 
 Tdm::~Tdm() {

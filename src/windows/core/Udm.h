@@ -33,6 +33,9 @@ public:
     // end (a connection failed, shown to the user, or the login was cancelled).
     bool DataModuleCreate();
     void ApplySkin(const QString& name);
+    // Names the signed-in user and this workstation to both connections, for the change log and the
+    // journal's "Рассчитал": at start-up and after another user signs in.
+    void identifySession();
 
     QSqlDatabase connSYS() const;
     QSqlDatabase conn() const;

@@ -8,6 +8,7 @@
 #include "windows/calc/Rsproc1s.h"
 #include "windows/core/MainPicture.h"
 #include "windows/core/Udm.h"
+#include "windows/core/Uenter.h"
 #include "windows/costs/Ezatrzs.h"
 #include "windows/costs/Uimpc.h"
 #include "windows/entry/Ezpls.h"
@@ -43,8 +44,27 @@ TfmMain::TfmMain(QWidget* parent) : TfmAbstr(parent), menuBar_(new QMenuBar(this
     buildMenu();
     buildThemeChooser();
     buildStatusBar();
-    // Only users of status 0 administer; the menu stays visible but out of use for the others.
-    miAdmin->menuAction()->setEnabled(c_p && c_p->UserStatus == 0);
+    applyUser();
+    signIn = RunLogin;
+}
+
+void TfmMain::applyUser() {
+    // Only users of status 0 administer; their items stay visible but out of use for the others.
+    const bool administrator = c_p && c_p->UserStatus == 0;
+    miAdmin->menuAction()->setEnabled(administrator);
+    for (QAction* a : administratorItems_)
+        a->setEnabled(administrator);
+    const QString user = c_p ? c_p->UserName : QString();
+    userLabel_->setText(QStringLiteral("Пользователь: %1").arg(user));
+    userLabel_->setVisible(!user.isEmpty());
+}
+
+void TfmMain::switchUser() {
+    if (!signIn())
+        return;
+    if (dm)
+        dm->identifySession();
+    applyUser();
 }
 
 QAction* TfmMain::addItem(QMenu* menu, const QString& caption, void (TfmMain::*handler)()) {
@@ -85,13 +105,13 @@ void TfmMain::buildMenu() {
 
     // Backup and restore are the administrator's: out of use for everyone else.
     QMenu* service = menuBar_->addMenu(QStringLiteral("Сервис"));
-    const bool administrator = c_p && c_p->UserStatus == 0;
     connect(addItem(service, QStringLiteral("Резервная копия")), &QAction::triggered, this,
             [] { ShowBackup(); });
     connect(addItem(service, QStringLiteral("Восстановление")), &QAction::triggered, this,
             [] { ShowRestore(); });
-    for (QAction* a : service->actions())
-        a->setEnabled(administrator);
+    administratorItems_ = service->actions();
+    service->addSeparator();
+    addItem(service, QStringLiteral("Сменить пользователя"), &TfmMain::switchUser);
     service->addSeparator();
     connect(addItem(service, QStringLiteral("О программе")), &QAction::triggered, this,
             [] { Msg::information(aboutText()); });
@@ -195,8 +215,8 @@ void TfmMain::buildStatusBar() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
     statusBar_->setContentsMargins(4, 0, 8, 0);
-    if (c_p && !c_p->UserName.isEmpty())
-        statusBar_->addWidget(new QLabel(QStringLiteral("Пользователь: %1").arg(c_p->UserName), statusBar_));
+    userLabel_ = new QLabel(statusBar_);
+    statusBar_->addWidget(userLabel_);
     if (const QString database = databaseInUse(); !database.isEmpty())
         statusBar_->addWidget(new QLabel(QStringLiteral("База данных: %1").arg(database), statusBar_), 1);
     statusBar_->addPermanentWidget(

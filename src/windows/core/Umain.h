@@ -2,10 +2,13 @@
 
 #include "windows/forms/Uabstr.h"
 
+#include <functional>
+
 class QMenu;
 class QMenuBar;
 class QActionGroup;
 class QStatusBar;
+class QLabel;
 
 // The main window: the menu from which every other window opens, the Administrator menu (only for users
 // of status 0) and the skin chooser "Тема".
@@ -23,6 +26,13 @@ public:
     // "О программе": the version, the database's schema version and the database in use.
     static QString aboutText();
 
+    // "Сменить пользователя": the sign-in window again; when someone signs in, the session is theirs
+    // (their status, their name in the status bar and on what they change); a cancelled sign-in leaves it
+    // as it was.
+    void switchUser();
+    // The sign-in that switching runs; true when someone signed in. Replaceable in tests.
+    std::function<bool()> signIn;
+
 private slots:
     void dxBarButton6Click();  // organizations
     void dxBarButton28Click(); // employees
@@ -36,9 +46,13 @@ private:
     void buildMenu();
     void buildThemeChooser();
     void buildStatusBar();
+    // What depends on who is signed in: the administrator's items and the user in the status bar.
+    void applyUser();
 
     QMenuBar* menuBar_;
     QStatusBar* statusBar_ = nullptr;
+    QLabel* userLabel_ = nullptr;
+    QList<QAction*> administratorItems_;
 };
 
 extern TfmMain* fmMain;

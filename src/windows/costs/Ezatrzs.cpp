@@ -2,6 +2,7 @@
 
 #include "engine/costs/CostJournal.h"
 #include "windows/forms/DateField.h"
+#include "windows/forms/GridFooter.h"
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 
@@ -11,6 +12,7 @@
 
 namespace {
 const QDate FirstPeriodDay(2018, 1, 1);
+constexpr int NameColumn = 1;
 constexpr int SummaColumn = 5;
 constexpr int VolColumn = 6;
 
@@ -35,11 +37,11 @@ Tfmezatrzs::Tfmezatrzs(QWidget* parent)
                       QStringLiteral("Статья"),
                       QStringLiteral("ТМЦ"),
                       QStringLiteral("Сумма"),
-                      QStringLiteral("Объем")};
+                      QStringLiteral("Объем"),
+                      QStringLiteral("Источник")};
     setupList(setup);
-    // Delete does nothing either, but follows the list's rows like Edit and Continue.
-    setHandler(CommonAction::Del, [this] { acDelExecute(); });
-    setActionAvailable(CommonAction::Del, false);
+    // The journal only reads: adding, editing and deleting are not offered.
+    withdraw({CommonAction::Add, CommonAction::Edit, CommonAction::Del});
 
     dt1->setObjectName(QStringLiteral("dt1"));
     dt2->setObjectName(QStringLiteral("dt2"));
@@ -62,11 +64,16 @@ Tfmezatrzs::Tfmezatrzs(QWidget* parent)
     gr->setHiddenColumns({0});
     gr->setItemDelegateForColumn(SummaColumn, new NumberDelegate(2, this));
     gr->setItemDelegateForColumn(VolColumn, new NumberDelegate(2, this));
-    gr->setRelativeWidths({220, 60, 240, 220, 90, 70});
+    gr->setRelativeWidths({220, 60, 240, 220, 100, 70, 70});
+    footer = new GridFooter(gr, {SummaColumn}, 2, this);
+    footer->setLabel(NameColumn, QStringLiteral("Итого"));
     layoutMain()->addLayout(period);
     layoutMain()->addWidget(gr, 1);
+    layoutMain()->addWidget(footer);
 
+    // Leaving either date reads the list again when the period changed.
     connect(dt1, &DateField::exited, this, &Tfmezatrzs::dt1Exit);
+    connect(dt2, &DateField::exited, this, &Tfmezatrzs::dt2Exit);
 }
 
 void Tfmezatrzs::loadData() {
@@ -82,7 +89,20 @@ void Tfmezatrzs::loadData() {
 }
 
 void Tfmezatrzs::dt1Exit() {
-    reread();
+    rereadIfChanged();
+}
+
+void Tfmezatrzs::dt2Exit() {
+    rereadIfChanged();
+}
+
+void Tfmezatrzs::rereadIfChanged() {
+    if (period() != readPeriod_)
+        reread();
+}
+
+std::pair<QDate, QDate> Tfmezatrzs::period() const {
+    return {dt1->value(), dt2->value()};
 }
 
 void Tfmezatrzs::reread() {
@@ -91,6 +111,7 @@ void Tfmezatrzs::reread() {
     const bool complete = dt1->value().isValid() && dt2->value().isValid();
     setQueryParam(QStringLiteral("fd"), complete ? dt1->value() : QDate(9999, 12, 31));
     setQueryParam(QStringLiteral("fd2"), complete ? dt2->value() : QDate(1, 1, 1));
+    readPeriod_ = period();
     TfmAbstrSpr::loadData();
 }
 

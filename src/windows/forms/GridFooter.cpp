@@ -21,7 +21,7 @@ void GridFooter::refresh() {
     const int columns = model ? model->columnCount() : 0;
     for (int c = 0; c < columns; ++c) {
         if (!summed_.contains(c)) {
-            texts_ << QString();
+            texts_ << labels_.value(c);
             continue;
         }
         double sum = 0;
@@ -30,6 +30,11 @@ void GridFooter::refresh() {
         texts_ << NumberDelegate::format(sum, decimals_);
     }
     update();
+}
+
+void GridFooter::setLabel(int column, const QString& text) {
+    labels_.insert(column, text);
+    refresh();
 }
 
 QString GridFooter::text(int column) const {
@@ -55,6 +60,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
         if (texts_[c].isEmpty() || grid_->isColumnHidden(c))
             continue;
         const QRect cell(offset + header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
-        p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, texts_[c]);
+        const Qt::Alignment alignment = labels_.contains(c) ? Qt::AlignLeft : Qt::AlignRight;
+        p.drawText(cell.adjusted(4, 0, -4, 0), alignment | Qt::AlignVCenter, texts_[c]);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -12,7 +13,9 @@ class GridFooter : public QWidget {
     Q_OBJECT
 public:
     GridFooter(KovGrid* grid, QSet<int> summedColumns, int decimals, QWidget* parent = nullptr);
-    // The text under a column ("" for a column without a sum).
+    // A fixed text under a column without a sum ("Итого"), drawn from the column's left edge.
+    void setLabel(int column, const QString& text);
+    // The text under a column ("" for a column without a sum or label).
     QString text(int column) const;
 
 protected:
@@ -25,4 +28,5 @@ private:
     QSet<int> summed_;
     int decimals_;
     QStringList texts_;
+    QHash<int, QString> labels_;
 };

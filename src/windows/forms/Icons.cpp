@@ -100,6 +100,49 @@ void draw(QPainter& p, int index) {
             for (int c = 0; c < 3; ++c)
                 p.drawRect(QRectF(7.5 + c * 3.3, 11 + r * 3.3, 2.2, 2.2));
         break;
+    case CommonIcon::Compare: // two columns side by side
+        p.setPen(QPen(Blue.darker(130), 1.2));
+        p.setBrush(Blue);
+        p.drawRect(QRectF(4, 9, 6, 12));
+        p.setBrush(Green);
+        p.drawRect(QRectF(14, 4, 6, 17));
+        p.setPen(QPen(Grey, 1.5));
+        p.drawLine(2, 21, 22, 21);
+        break;
+    case CommonIcon::Normative: // a ruler
+        p.setPen(QPen(QColor(120, 80, 20), 1.2));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawRect(QRectF(2, 8, 20, 8));
+        p.setPen(QPen(QColor(120, 80, 20), 1.2));
+        for (int x = 5; x <= 19; x += 3)
+            p.drawLine(QPointF(x, 8), QPointF(x, x % 2 ? 12 : 11));
+        break;
+    case CommonIcon::Approve: // a seal with a tick
+        p.setPen(QPen(Green.darker(120), 1.5));
+        p.setBrush(QColor(220, 240, 225));
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setPen(QPen(Green, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({{7.5, 12.5}, {11, 16}, {17, 8.5}}));
+        break;
+    case CommonIcon::Withdraw: { // an arrow turning back
+        p.setPen(QPen(Red, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath arc;
+        arc.moveTo(7, 9);
+        arc.lineTo(14, 9);
+        arc.cubicTo(22, 9, 22, 20, 14, 20);
+        arc.lineTo(8, 20);
+        p.drawPath(arc);
+        p.drawPolyline(QPolygonF({{10, 5}, {6, 9}, {10, 13}}));
+        break;
+    }
+    case CommonIcon::Folder:
+        p.setPen(QPen(QColor(150, 110, 30), 1.2));
+        p.setBrush(QColor(235, 190, 80));
+        p.drawPolygon(QPolygonF({{2, 6}, {9, 6}, {11, 8}, {22, 8}, {22, 20}, {2, 20}}));
+        p.setBrush(QColor(250, 215, 120));
+        p.drawRect(QRectF(2, 10, 20, 10));
+        break;
     default:
         break;
     }

@@ -58,7 +58,7 @@ void TfmAbstr::setHandler(CommonAction which, std::function<void()> handler) {
     a->disconnect(this);
     connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     handled_.insert(which);
-    a->setEnabled(true);
+    a->setEnabled(!withdrawn_.contains(which));
 }
 
 void TfmAbstr::setUnsavedChanges(std::function<bool()> pending, std::function<bool()> save) {
@@ -95,7 +95,42 @@ void TfmAbstr::reject() {
 }
 
 void TfmAbstr::setActionAvailable(CommonAction which, bool available) {
-    action(which)->setEnabled(available && handled_.contains(which));
+    action(which)->setEnabled(available && handled_.contains(which) && !withdrawn_.contains(which));
+}
+
+namespace {
+// Drops separators that lead, trail or follow another separator.
+void tidySeparators(QToolBar* bar) {
+    QAction* pending = nullptr; // a separator kept only if an action follows it
+    bool anyBefore = false;
+    for (QAction* a : bar->actions()) {
+        if (!a->isSeparator()) {
+            anyBefore = true;
+            pending = nullptr;
+            continue;
+        }
+        if (!anyBefore || pending)
+            bar->removeAction(a);
+        else
+            pending = a;
+    }
+    if (pending)
+        bar->removeAction(pending);
+}
+} // namespace
+
+void TfmAbstr::withdraw(const QList<CommonAction>& which) {
+    const QList<QToolBar*> bars = findChildren<QToolBar*>();
+    for (CommonAction w : which) {
+        QAction* a = action(w);
+        withdrawn_.insert(w);
+        a->setEnabled(false);
+        removeAction(a);
+        for (QToolBar* bar : bars)
+            bar->removeAction(a);
+    }
+    for (QToolBar* bar : bars)
+        tidySeparators(bar);
 }
 
 void TfmAbstr::keyPressEvent(QKeyEvent* event) {

@@ -43,6 +43,9 @@ protected:
 
     // An action with a handler can still be out of use for a while (an empty list, say).
     void setActionAvailable(CommonAction which, bool available);
+    // Actions that do nothing in this window are not offered: they leave its tool bars (with the
+    // separators left without a group), their keys do nothing, and no handler brings them back.
+    void withdraw(const QList<CommonAction>& which);
 
     // An editable window: `pending` tells whether it holds changes not yet saved, `save` saves them (false
     // when the save was refused and the window stays open). Closing it then asks first.
@@ -62,6 +65,7 @@ private:
     QVBoxLayout* layoutMain_;
     QHash<CommonAction, QAction*> actions_;
     QSet<CommonAction> handled_;
+    QSet<CommonAction> withdrawn_;
     QString section_; // set when the window is first shown
     std::function<bool()> pending_;
     std::function<bool()> save_;

@@ -14,6 +14,8 @@ TfmAbstrSpr::TfmAbstrSpr(QWidget* parent)
                                              CommonAction::Enter, CommonAction::Print},
                                             {3, 4})),
       grid_(new KovGrid(this)), qryKpn_(new QSqlQueryModel(this)), view_(new QSortFilterProxyModel(this)) {
+    // No list prints (reports are built where their calculation is): Print is not offered.
+    withdraw({CommonAction::Print});
     layoutMain()->addWidget(grid_, 1);
 
     view_->setSourceModel(qryKpn_);
@@ -130,10 +132,17 @@ void TfmAbstrSpr::acDelExecute() {
         Msg::error(Texts::NothingSelected);
         return;
     }
-    if (!Msg::askYesNo(Texts::DeleteRecord))
-        return;
+    const int key = *currentKey();
     try {
-        setup_.remove(*currentKey());
+        if (setup_.removalRefusal) {
+            if (const QString refusal = setup_.removalRefusal(key); !refusal.isEmpty()) {
+                Msg::error(refusal);
+                return;
+            }
+        }
+        if (!Msg::askYesNo(setup_.deleteQuestion ? setup_.deleteQuestion() : Texts::DeleteRecord))
+            return;
+        setup_.remove(key);
     } catch (const KovError& e) {
         Msg::error(e.text());
         return;

@@ -14,7 +14,7 @@
 class QSortFilterProxyModel;
 class QToolBar;
 
-// The list window: a tool bar (Add, Edit, Delete | Continue | Print) over a read-only grid of the main
+// The list window: a tool bar (Add, Edit, Delete | Continue) over a read-only grid of the main
 // query `qryKpn`, with the conventions shared by the reference books: Edit, Delete and Continue are in
 // use only while the list has rows; Add and Edit open the record's edit window and re-read the list when
 // it was saved; Delete asks, then has the engine delete the current row; Continue
@@ -59,6 +59,10 @@ protected:
         bool choosesRow = true; // Continue hands the row to the caller; false: no Continue here
         // Deletes the record by key through the engine; throws KovError. Without it Delete does nothing.
         std::function<void(int key)> remove;
+        // Why the record may not be deleted (empty: it may), told instead of asking. Throws KovError.
+        std::function<QString(int key)> removalRefusal;
+        // The question before deleting the current row, naming it; "Удалить запись?" without it.
+        std::function<QString()> deleteQuestion;
     };
     // Derived windows call this once in their constructor.
     void setupList(const ListSetup& setup);
@@ -77,8 +81,11 @@ protected:
     virtual void acEnterExecute();
     virtual void acCancelExecute();
 
+    // Puts the actions in or out of use for the list as it is now (rows or none, the current row); a window
+    // with actions of its own extends it. Runs after each read and each move of the current row.
+    virtual void updateActionStates();
+
 private:
-    void updateActionStates();
     void gridDoubleClicked();
     // The key of the current row; none on an empty list.
     std::optional<int> currentKey() const;

@@ -5,6 +5,7 @@
 #include "engine/norm/NormativeForm.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/SavedReportBar.h"
 #include "windows/norm/VolumeWindow.h"
 #include "windows/service/Messages.h"
 
@@ -13,7 +14,6 @@
 #include <QBarSet>
 
 #include <QChartView>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,7 +24,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <array>
@@ -143,13 +142,14 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
     box->addWidget(tabs, 1);
     box->addWidget(summary);
     layoutMain()->addLayout(box, 1);
+    savedReport = new SavedReportBar(this);
+    layoutMain()->addWidget(savedReport);
 
     for (QPushButton* b : {bnVolumes, bnExport})
         b->setAutoDefault(false);
     connect(bnVolumes, &QPushButton::clicked, this, &NormativeWindow::editVolumes);
     connect(bnExport, &QPushButton::clicked, this, &NormativeWindow::exportForm);
     setHandler(CommonAction::Cancel, [this] { reject(); });
-    openReport = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     openVolumes = [](int number) { return ShowVolumeWindow(number); };
 }
 
@@ -332,8 +332,7 @@ void NormativeWindow::exportForm() {
     }
     if (!result.completed)
         Msg::error(result.failure);
-    if (!openReport(path))
-        Msg::information(QStringLiteral("Форма сохранена в файле\n%1").arg(path));
+    savedReport->deliver(path);
 }
 
 void ShowNormativeWindow(int npp) {

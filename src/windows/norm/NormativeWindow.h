@@ -12,6 +12,7 @@ class QTableView;
 class QChartView;
 class QLabel;
 class QPushButton;
+class SavedReportBar;
 class QStackedBarSeries;
 class QStandardItemModel;
 class QTabWidget;
@@ -45,8 +46,8 @@ public:
     QPushButton* bnExport;
     std::optional<NormativeResult> shown;
 
-    // Opens a written workbook in the desktop's spreadsheet application; false when nothing could.
-    std::function<bool(const QString& path)> openReport;
+    // Where the form was saved, with its folder a click away; it opens each form it is given.
+    SavedReportBar* savedReport;
     // Edits the volumes of the calculation; true when something was saved.
     std::function<bool(int npp)> openVolumes;
 

@@ -12,6 +12,11 @@ TfmSpr01s::TfmSpr01s(QWidget* parent) : TfmAbstrSpr(parent) {
     setup.mainSql = book.listSql();
     setup.keyField = book.codeField();
     setup.remove = [this, &book](int code) { book.remove(connection(), code); };
+    setup.deleteQuestion = [this] {
+        return QStringLiteral("Удалить организацию %1 «%2»?")
+            .arg(currentValue(QStringLiteral("KORG")).toInt())
+            .arg(currentValue(QStringLiteral("NM")).toString().trimmed());
+    };
     setup.sortColumn = 0; // the list is shown by code
     setup.captions = {QStringLiteral("Код"), QStringLiteral("Наименование")};
     setupList(setup);

@@ -33,9 +33,8 @@ TfmSpr02s::TfmSpr02s(QWidget* parent)
     captions[SnameColumn] = QStringLiteral("Ф И О");
     setup.captions = captions;
     setupList(setup);
-    // Add, Edit and Delete are handled here by doing nothing: they follow the list's rows like Continue.
-    setHandler(CommonAction::Del, [this] { acDelExecute(); });
-    setActionAvailable(CommonAction::Del, false);
+    // The list only reads and chooses: adding, editing and deleting are not offered.
+    withdraw({CommonAction::Add, CommonAction::Edit, CommonAction::Del});
 
     tv_->setObjectName(QStringLiteral("tv"));
     tv_->setModel(treeModel_);

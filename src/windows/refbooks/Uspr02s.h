@@ -40,9 +40,6 @@ public:
 
 protected:
     void fillParams(TListParams& params) const override;
-    void acAddExecute() override {}
-    void acEditExecute() override {}
-    void acDelExecute() override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

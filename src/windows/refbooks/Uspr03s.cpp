@@ -12,6 +12,11 @@ TfmSpr03s::TfmSpr03s(QWidget* parent) : TfmAbstrSpr(parent) {
     setup.mainSql = book.listSql();
     setup.keyField = book.codeField();
     setup.remove = [this, &book](int code) { book.remove(connection(), code); };
+    setup.deleteQuestion = [this] {
+        return QStringLiteral("Удалить услугу %1 «%2»?")
+            .arg(currentValue(QStringLiteral("USL")).toInt())
+            .arg(currentValue(QStringLiteral("NMKL")).toString().trimmed());
+    };
     setup.captions = {QStringLiteral("Номер"), QStringLiteral("Наименование"),
                       QStringLiteral("Код в классификаторе")};
     setupList(setup);
