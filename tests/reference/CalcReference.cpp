@@ -21,11 +21,10 @@ QSqlQuery open(const QSqlDatabase& db, const QString& sql, std::initializer_list
     return runQuery(db, sql, values);
 }
 
-// Hours left over, as a person writes them: 1 234,50.
+// Hours left over as the screen shows them: 1 234,50, the groups joined by a no-break space.
 QString remainderText(double value) {
     const double rounded = std::round(value * 100) / 100;
-    QString text = QLocale(QLocale::Russian, QLocale::Russia).toString(rounded == 0 ? 0.0 : rounded, 'f', 2);
-    return text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(rounded == 0 ? 0.0 : rounded, 'f', 2);
 }
 
 class Reference {
