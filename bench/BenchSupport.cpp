@@ -15,6 +15,11 @@ int runsOption(const QStringList& args, int byDefault) {
     return std::max(1, runs ? runs : byDefault);
 }
 
+int employeesOption(const QStringList& args, int byDefault) {
+    const int employees = option(args, QStringLiteral("--employees")).toInt();
+    return std::max(1, employees ? employees : byDefault);
+}
+
 ConnectionConfig databaseOption(const QStringList& args, const QString& folder, const QString& fileName) {
     ConnectionConfig config;
     const QString connection = option(args, QStringLiteral("--connection"));

@@ -15,6 +15,9 @@ QString option(const QStringList& args, const QString& name);
 // --runs N, at least 1; `byDefault` when absent or 0.
 int runsOption(const QStringList& args, int byDefault);
 
+// --employees N: the size of the institution a benchmark generates, at least 1; `byDefault` when absent.
+int employeesOption(const QStringList& args, int byDefault);
+
 // The connection of the database to create: --connection DIR (an FDConnectionDefs.ini with the accounts'
 // passwords, needed for a server) and --db DATABASE, by default the file `fileName` in `folder`.
 ConnectionConfig databaseOption(const QStringList& args, const QString& folder, const QString& fileName);
