@@ -1,6 +1,9 @@
 #include "BenchSupport.h"
 
+#include "engine/core/Db.h"
+
 #include <QDir>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -62,4 +65,22 @@ void Stopwatch::start() {
 void Figures::add(const Stopwatch& sw, int divisor) {
     ms.push_back(divisor > 0 ? sw.wallMs() / divisor : 0.0);
     cpu.push_back(divisor > 0 ? sw.processorMs() / divisor : 0.0);
+}
+
+QStringList deactivateTriggers(const QSqlDatabase& db, const QStringList& tables) {
+    QStringList names;
+    for (const QString& table : tables) {
+        QSqlQuery q = runQuery(db,
+                               QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where "
+                                              "rdb$relation_name = :t and coalesce(rdb$system_flag, 0) = 0 "
+                                              "order by rdb$trigger_name"),
+                               {{"t", table.toUpper()}});
+        while (nextRow(q))
+            names << q.value(0).toString();
+    }
+    // A trigger's name cannot be bound: these come from the database's own catalogue, quoted.
+    for (QString name : names)
+        runQuery(db, QStringLiteral("alter trigger \"%1\" inactive")
+                         .arg(name.replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    return names;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/ConnectionConfig.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <vector>
@@ -55,3 +56,8 @@ struct Figures {
     double cpuMedian() const { return ::median(cpu); }
     double max() const { return maxOf(ms); }
 };
+
+// Makes every trigger of the named tables inactive (ALTER TRIGGER … INACTIVE) through `db`, the owner's
+// connection to a benchmark's own database (DatabaseCreator::create's fill), so that a step can be timed
+// without them. Returns the triggers' names.
+QStringList deactivateTriggers(const QSqlDatabase& db, const QStringList& tables);

@@ -4,14 +4,19 @@
 //   inserting the rows the import writes (its lines and dictionary entries, taken from an import done
 //   beforehand) through the engine's insert path (BulkInsert);
 // - import: importCosts into empty dictionaries (every name new), then the same workbook again (every
-//   name found, the month's lines replaced).
+//   name found, the month's lines replaced);
+// - both again on a database whose cost lines' row triggers (the closed-month check) are inactive, to tell
+//   what they cost.
 //
-//   kov_cost_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--rows N] [--keep FILE]
+//   kov_cost_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--employees N] [--rows N]
+//                         [--keep FILE]
 //
 // DATABASE names where the databases go, each created anew with a suffix: a file path (embedded engine,
 // default: files in a temporary folder) or host:path / host/port:path (a Firebird server). DIR holds an
-// FDConnectionDefs.ini with the accounts' passwords, needed for a server. The workbook has N data rows
-// (default 50,000) drawn from a fixed set of keys, so more rows repeat more keys; --keep copies it to FILE.
+// FDConnectionDefs.ini with the accounts' passwords, needed for a server. The institution's size
+// (--employees, default 5,000) sets the workbook's data rows (ten an employee: 50,000) and the distinct
+// keys they are drawn from (12,000, with 5,000 materials); --rows sets another number of rows over the same
+// keys, so more rows repeat more keys. --keep copies the workbook to FILE.
 #include "BenchSupport.h"
 
 #include "engine/core/ConnectionConfig.h"
@@ -38,12 +43,26 @@
 #include <random>
 
 namespace {
+constexpr int DefaultEmployees = 5000;
 constexpr int Services = 300;
 constexpr int KosgCodes = 40;
 constexpr int Articles = 2000;
-constexpr int Materials = 5000;
 constexpr int Units = 12;
-constexpr int Keys = 12000; // distinct rows of the workbook, before the amounts
+
+// What grows with the institution: the workbook's rows, its distinct rows (before the amounts) and the
+// materials among them.
+struct Size {
+    int rows;
+    int keys;
+    int materials;
+};
+
+Size sizeOf(int employees) {
+    const auto scaled = [employees](int atDefault) {
+        return std::max(1, int(qint64(atDefault) * employees / DefaultEmployees));
+    };
+    return {scaled(50000), scaled(12000), scaled(5000)};
+}
 
 // One distinct row: what decides its line.
 struct KeyTemplate {
@@ -54,7 +73,7 @@ struct KeyTemplate {
 };
 
 // The workbook: headings in rows 1 to 5, `rows` data rows drawn from the templates, then a row with 0.
-void writeCostWorkbook(const QString& path, int rows) {
+void writeCostWorkbook(const QString& path, const Size& size) {
     std::mt19937 random(2024);
     auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
     static const int kosg[KosgCodes] = {211, 212, 213, 214, 221, 222, 223, 224, 225, 226, 227, 228, 229, 231,
@@ -63,12 +82,12 @@ void writeCostWorkbook(const QString& path, int rows) {
     static const char* units[Units] = {"шт",    "кг", "л",     "м",    "пачка", "упак",
                                        "рулон", "т",  "компл", "пара", "м2",    "м3"};
     std::vector<KeyTemplate> keys;
-    keys.reserve(Keys);
+    keys.reserve(size_t(size.keys));
     int materials = 0;
-    for (int k = 0; k < Keys; ++k) {
-        const bool material = k % 5 < 3; // 7,200 keys with materials: every material appears
+    for (int k = 0; k < size.keys; ++k) {
+        const bool material = k % 5 < 3; // three keys in five (7,200 of 12,000): every material appears
         keys.push_back({pick(20) == 0 ? -1 : pick(Services), pick(Articles), pick(10) < 8 ? 4 : 2 + pick(6),
-                        material ? materials++ % Materials : -1});
+                        material ? materials++ % size.materials : -1});
     }
 
     Workbook book;
@@ -78,8 +97,8 @@ void writeCostWorkbook(const QString& path, int rows) {
                               "Статья", "Сумма", "Количество", "Материал", "Код",   "Ед. изм."};
     for (int c = 2; c <= 12; ++c)
         sheet.setText(5, c, QString::fromUtf8(headings[c - 1]));
-    for (int r = 0; r < rows; ++r) {
-        const KeyTemplate& t = keys[pick(Keys)];
+    for (int r = 0; r < size.rows; ++r) {
+        const KeyTemplate& t = keys[size_t(pick(size.keys))];
         const int row = 6 + r;
         sheet.setNumber(row, 2, r + 1);
         sheet.setText(row, 3,
@@ -96,7 +115,7 @@ void writeCostWorkbook(const QString& path, int rows) {
             sheet.setText(row, 12, QString::fromUtf8(units[t.material % Units]));
         }
     }
-    sheet.setNumber(6 + rows, 2, 0);
+    sheet.setNumber(6 + size.rows, 2, 0);
     writeWorkbook(book, path);
 }
 
@@ -134,14 +153,9 @@ std::vector<Table> writtenRows(const QSqlDatabase& db) {
     return tables;
 }
 
-class ThrowingSink : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override { throw KovError(failure.text); }
-};
-
 // Reading the workbook and writing the rows an import writes, in one transaction.
 void floorRun(const QSqlDatabase& db, const QString& path, const std::vector<Table>& tables) {
-    ThrowingSink sink;
+    EndingSink sink;
     TransactionScope transaction(db);
     const WorkbookReader reader(path);
     double total = 0;
@@ -194,9 +208,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int runs = runsOption(args, 1);
-    const int rows = option(args, QStringLiteral("--rows")).isEmpty()
-                         ? 50000
-                         : option(args, QStringLiteral("--rows")).toInt();
+    const int employees = employeesOption(args, DefaultEmployees);
+    Size size = sizeOf(employees);
+    if (const int rows = option(args, QStringLiteral("--rows")).toInt(); rows > 0)
+        size.rows = rows;
 
     try {
         QTemporaryDir tmp;
@@ -204,10 +219,17 @@ int main(int argc, char** argv) {
         const QString base =
             config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database;
         int databases = 0;
-        auto newDatabase = [&](const char* what) {
+        enum class Triggers { Active, Inactive };
+        QStringList inactive;
+        auto newDatabase = [&](const char* what, Triggers triggers = Triggers::Active) {
             ConnectionConfig c = config;
             c.database = QStringLiteral("%1-%2-%3.fdb").arg(base, QLatin1String(what)).arg(++databases);
-            DatabaseCreator::create(c);
+            if (triggers == Triggers::Inactive)
+                DatabaseCreator::create(c, [&](const QSqlDatabase& owner) {
+                    inactive = deactivateTriggers(owner, {QStringLiteral("zatr1c")});
+                });
+            else
+                DatabaseCreator::create(c);
             return openConnection(c, QLatin1String(ConnectionConfig::UserAccount), QLatin1String(what));
         };
         std::printf("databases: %s-*.fdb\n", qPrintable(config.displayName().chopped(4)));
@@ -215,9 +237,11 @@ int main(int argc, char** argv) {
         const QString path = QDir(tmp.path()).filePath(QStringLiteral("ПР_03_2019.xlsx"));
         QElapsedTimer timer;
         timer.start();
-        writeCostWorkbook(path, rows);
-        std::printf("workbook: %d rows, %.1f MB, written in %.0f ms\n", rows,
-                    QFileInfo(path).size() / 1048576.0, double(timer.elapsed()));
+        writeCostWorkbook(path, size);
+        std::printf("workbook for %d employees: %d rows over %d keys (%d materials), %.1f MB, written in "
+                    "%.0f ms\n",
+                    employees, size.rows, size.keys, size.materials, QFileInfo(path).size() / 1048576.0,
+                    double(timer.elapsed()));
 
         if (const QString keep = option(args, QStringLiteral("--keep")); !keep.isEmpty()) {
             QFile::remove(keep);
@@ -226,9 +250,11 @@ int main(int argc, char** argv) {
         }
 
         std::vector<Table> written;
+        CostImportSummary expected;
         {
             QSqlDatabase db = newDatabase("scratch");
             const CostImportSummary s = importCosts(db, path);
+            expected = s;
             std::printf(
                 "import writes %d lines; new: %d services, %d KOSGU, %d articles, %d units, %d materials\n",
                 s.linesWritten, s.newServices, s.newKosg, s.newArticles, s.newUnits, s.newMaterials);
@@ -236,8 +262,14 @@ int main(int argc, char** argv) {
         }
 
         std::map<QString, std::vector<Measured>> results;
-        const QStringList order{"reading row by row", "reading the whole sheet", "floor", "import",
-                                "import again"};
+        const QStringList order{"reading row by row", "reading the whole sheet", "floor",
+                                "import",             "import again",            "import, no triggers",
+                                "again, no triggers"};
+        // The trigger-less import must do the same work.
+        auto sameWork = [&](const CostImportSummary& s) {
+            if (s.linesWritten != expected.linesWritten || s.rowsRead != expected.rowsRead)
+                throw KovError(QStringLiteral("the import without triggers wrote other rows"));
+        };
         for (int run = 0; run < runs; ++run) {
             // Reading alone: row by row as the import reads, and the whole sheet at once for comparison.
             results[order[0]].push_back(
@@ -248,6 +280,9 @@ int main(int argc, char** argv) {
             QSqlDatabase importDb = newDatabase("import");
             results[order[3]].push_back(measure([&] { importCosts(importDb, path); }));
             results[order[4]].push_back(measure([&] { importCosts(importDb, path); }));
+            QSqlDatabase bareDb = newDatabase("bare", Triggers::Inactive);
+            results[order[5]].push_back(measure([&] { sameWork(importCosts(bareDb, path)); }));
+            results[order[6]].push_back(measure([&] { sameWork(importCosts(bareDb, path)); }));
             std::printf("run %d:", run + 1);
             for (const QString& what : order)
                 std::printf(" %s %.0f ms;", qPrintable(what), results[what].back().ms);
@@ -261,18 +296,26 @@ int main(int argc, char** argv) {
         };
         const double floorMs = medianOf(order[2], &Measured::ms);
         const double floorCpu = medianOf(order[2], &Measured::cpu);
+        std::printf("triggers inactive in the no-trigger steps: %s\n",
+                    qPrintable(inactive.join(QStringLiteral(", "))));
         std::printf(
             "\nmedians of %d runs: wall time, processor time of this process, memory added at the peak\n",
             runs);
         for (const QString& what : order) {
-            std::printf("%-24s %7.0f ms %7.0f ms cpu %7.1f MB", qPrintable(what),
-                        medianOf(what, &Measured::ms), medianOf(what, &Measured::cpu),
+            const double ms = medianOf(what, &Measured::ms);
+            const double cpu = medianOf(what, &Measured::cpu);
+            std::printf("%-24s %7.0f ms %7.0f ms cpu %7.1f MB", qPrintable(what), ms, cpu,
                         medianOf(what, &Measured::mb));
-            if (what.startsWith(QLatin1String("import")))
-                std::printf("  (%.2f x the floor, cpu %.2f x)", medianOf(what, &Measured::ms) / floorMs,
-                            medianOf(what, &Measured::cpu) / floorCpu);
+            if (what.startsWith(QLatin1String("import")) && !what.endsWith(QLatin1String("triggers")))
+                std::printf("  (%.2f x the floor, cpu %.2f x)", ms / floorMs, cpu / floorCpu);
+            if (what.endsWith(QLatin1String("triggers"))) {
+                const QString with = order[what.startsWith(QLatin1String("import")) ? 3 : 4];
+                std::printf("  (%s / this %.2f, cpu %.2f)", qPrintable(with),
+                            medianOf(with, &Measured::ms) / ms, medianOf(with, &Measured::cpu) / cpu);
+            }
             std::printf("\n");
         }
+        std::printf("peak memory %ld KB\n", peakMemoryKb());
         return 0;
     } catch (const KovError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

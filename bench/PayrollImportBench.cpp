@@ -5,18 +5,21 @@
 // - its floor: in one transaction, reading every record of the tables the import reads from the base
 //   files, plus inserting the rows the import writes (taken from an import done beforehand) through the
 //   engine's insert path (BulkInsert), on a database in the same state;
-// - initial import of May and June into an empty database, and its floor likewise.
+// - initial import of May and June into an empty database, and its floor likewise;
+// - each import again with the row triggers of the tables it writes inactive (the closed-month checks and
+//   the change log's row entries), on a database of its own, to tell what they cost.
 //
-//   kov_payroll_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--keep FOLDER]
+//   kov_payroll_import_bench [--db DATABASE] [--connection DIR] [--runs N] [--employees N] [--keep FOLDER]
 //
 // DATABASE names where the databases go, each created anew with a suffix: a file path (embedded engine,
 // default: files in a temporary folder) or host:path / host/port:path (a Firebird server). DIR holds an
 // FDConnectionDefs.ini with the accounts' passwords, needed for a server. --keep copies the two base files
 // into FOLDER.
 //
-// The institution: 5,000 employees in 50 subdivisions (500 of them paid only from June), 3-8 accrual lines
-// a month each over 1-3 services, one hours record a month (and some of other kinds and of the second
-// table), the payroll's assignment records; 40 payroll services (12 of them below 12), 300 positions.
+// The institution: N employees (default 5,000) in one subdivision per hundred of them (a tenth of them
+// paid only from June), 3-8 accrual lines a month each over 1-3 services, one hours record a month (and
+// some of other kinds and of the second table), the payroll's assignment records; 40 payroll services (12
+// of them below 12), 300 positions.
 #include "BenchSupport.h"
 
 #include "engine/core/DatabaseCreator.h"
@@ -35,13 +38,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 
 namespace {
-constexpr int Subdivisions = 50;
-constexpr int Employees = 5000;
-constexpr int NewInJune = 500;
+constexpr int DefaultEmployees = 5000;
 constexpr int Positions = 300;
 constexpr int PayrollServices = 40;
 const QDate May(2019, 5, 1);
@@ -59,15 +61,33 @@ struct Bases {
     std::vector<ZplsfiRecord> zplsfi;
 };
 
-Bases generate() {
+// The size of the institution. Subdivisions are numbered from 1, employees from the next hundred (100 for
+// 5,000 employees); the payroll base numbers both in 16 bits.
+struct Shape {
+    int employees;
+    int subdivisions;
+    int newInJune;
+    int firstEmployee;
+};
+
+Shape shapeOf(int employees) {
+    const int subdivisions = std::max(1, employees / 100);
+    const Shape shape{employees, subdivisions, employees / 10, (subdivisions / 100 + 1) * 100};
+    if (shape.firstEmployee + employees - 1 > 0xFFFF)
+        throw KovError(QStringLiteral("at most %1 employees: the payroll base numbers them in 16 bits")
+                           .arg(0xFFFF - shape.firstEmployee + 1));
+    return shape;
+}
+
+Bases generate(const Shape& shape) {
     std::mt19937 random(2024);
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     Bases b;
-    for (int s = 0; s < Subdivisions; ++s)
+    for (int s = 0; s < shape.subdivisions; ++s)
         b.kdrkpn.push_back({quint16(1 + s), 0, 0, QStringLiteral("Отдел %1").arg(s + 1),
                             QStringLiteral("Отдел номер %1").arg(s + 1)});
-    for (int e = 0; e < Employees; ++e)
-        b.kdrkpn.push_back({quint16(100 + e), quint16(1 + e % Subdivisions), 1000 + e,
+    for (int e = 0; e < shape.employees; ++e)
+        b.kdrkpn.push_back({quint16(shape.firstEmployee + e), quint16(1 + e % shape.subdivisions), 1000 + e,
                             QStringLiteral("Сотрудник %1").arg(e),
                             QStringLiteral("Сотрудник номер %1").arg(e)});
     for (int c = 0; c < PayrollServices; ++c)
@@ -79,10 +99,10 @@ Bases generate() {
     for (const QDate& month : {May, June}) {
         const PackedDate fd = PackedDate::pack(month);
         const PackedDate fd1 = PackedDate::pack(month.addDays(month.daysInMonth() - 1));
-        for (int e = 0; e < Employees; ++e) {
-            if (month == May && e >= Employees - NewInJune)
+        for (int e = 0; e < shape.employees; ++e) {
+            if (month == May && e >= shape.employees - shape.newInJune)
                 continue;
-            const auto kp = quint16(100 + e);
+            const auto kp = quint16(shape.firstEmployee + e);
             // 1-3 services: 100 (no source), 101 (source 0 or a count of days) and the sources 1..11.
             std::vector<int> services;
             const int count = pick(1, 3);
@@ -128,11 +148,6 @@ PayrollSources writeBases(const Bases& b, const QString& folder) {
     PayrollBaseWriter::write({payrollTable(b.zpfin), payrollTable(b.zpkd)}, s.reference.path);
     return s;
 }
-
-class ThrowingSink : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override { throw KovError(failure.text); }
-};
 
 using T = BulkInsert::Type;
 struct Table {
@@ -240,7 +255,7 @@ double readAllRecords(PayrollBaseAdapter& adapter, const PayrollSources& s) {
 }
 
 void floorRun(const QSqlDatabase& db, const PayrollSources& s, const std::vector<Table>& tables) {
-    ThrowingSink sink;
+    EndingSink sink;
     TransactionScope transaction(db);
     PayrollFileAdapter adapter;
     if (readAllRecords(adapter, s) == 0)
@@ -256,33 +271,51 @@ void floorRun(const QSqlDatabase& db, const PayrollSources& s, const std::vector
 
 } // namespace
 
+// The tables whose row triggers the imports fire.
+const QStringList WrittenTables{"zpusl", "mtusl", "lsusl"};
+
+// Same rows written by both imports: the trigger-less import must do the same work.
+bool sameRows(const PayrollImportSummary& a, const PayrollImportSummary& b) {
+    return a.employeesAdded == b.employeesAdded && a.servicesLoaded == b.servicesLoaded &&
+           a.positionsAdded == b.positionsAdded && a.accrualLines == b.accrualLines &&
+           a.hoursRows == b.hoursRows && a.assignmentsAdded == b.assignmentsAdded &&
+           a.refusedRows == b.refusedRows;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int runs = runsOption(args, 3);
     try {
+        const Shape shape = shapeOf(employeesOption(args, DefaultEmployees));
         QTemporaryDir tmp;
         const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
         const QString base =
             config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database;
         int databases = 0;
-        auto newDatabase = [&](const char* what) {
+        enum class Triggers { Active, Inactive };
+        QStringList inactive;
+        auto newDatabase = [&](const char* what, Triggers triggers = Triggers::Active) {
             ConnectionConfig c = config;
             c.database = QStringLiteral("%1-%2-%3.fdb").arg(base, QLatin1String(what)).arg(++databases);
-            DatabaseCreator::create(c);
+            if (triggers == Triggers::Inactive)
+                DatabaseCreator::create(
+                    c, [&](const QSqlDatabase& owner) { inactive = deactivateTriggers(owner, WrittenTables); });
+            else
+                DatabaseCreator::create(c);
             return openConnection(c, QLatin1String(ConnectionConfig::UserAccount),
                                   QStringLiteral("%1%2").arg(QLatin1String(what)).arg(databases));
         };
         std::printf("databases: %s-*.fdb\n", qPrintable(config.displayName().chopped(4)));
 
         const Stopwatch generating;
-        const Bases b = generate();
+        const Bases b = generate(shape);
         const PayrollSources sources = writeBases(b, tmp.path());
         std::printf(
-            "bases: kdrkpn %zu, zpzp %zu, zpzpfi %zu, zpmt %zu, zpmtp %zu, zpls %zu, zplsfi %zu records; "
-            "written in %.0f ms\n",
-            b.kdrkpn.size(), b.zpzp.size(), b.zpzpfi.size(), b.zpmt.size(), b.zpmtp.size(), b.zpls.size(),
-            b.zplsfi.size(), generating.wallMs());
+            "%d employees in %d subdivisions (%d new in June); bases: kdrkpn %zu, zpzp %zu, zpzpfi %zu, "
+            "zpmt %zu, zpmtp %zu, zpls %zu, zplsfi %zu records; written in %.0f ms\n",
+            shape.employees, shape.subdivisions, shape.newInJune, b.kdrkpn.size(), b.zpzp.size(),
+            b.zpzpfi.size(), b.zpmt.size(), b.zpmtp.size(), b.zpls.size(), b.zplsfi.size(), generating.wallMs());
         if (const QString keep = option(args, QStringLiteral("--keep")); !keep.isEmpty()) {
             QDir().mkpath(keep);
             for (const QString& path : {sources.payroll.path, sources.reference.path}) {
@@ -292,34 +325,50 @@ int main(int argc, char** argv) {
             }
         }
 
-        ThrowingSink sink;
+        EndingSink sink;
         PayrollFileAdapter adapter;
         // A database holding May, as the monthly import finds it.
-        auto mayLoaded = [&](const char* what) {
-            QSqlDatabase db = newDatabase(what);
+        auto mayLoaded = [&](const char* what, Triggers triggers = Triggers::Active) {
+            QSqlDatabase db = newDatabase(what, triggers);
             importPayrollInitial(db, adapter, sources, May, May, sink);
             return db;
         };
         std::vector<Table> monthlyRows, initialRows;
+        PayrollImportSummary monthly, initial;
         {
             QSqlDatabase db = mayLoaded("scratch");
-            const PayrollImportSummary m = importPayrollMonth(db, adapter, sources, June, June, sink);
+            monthly = importPayrollMonth(db, adapter, sources, June, June, sink);
             std::printf("monthly import writes: %d accrual lines, %d hours rows, %d assignments\n",
-                        m.accrualLines, m.hoursRows, m.assignmentsAdded);
+                        monthly.accrualLines, monthly.hoursRows, monthly.assignmentsAdded);
             monthlyRows = writtenRows(db, false);
             QSqlDatabase fresh = newDatabase("scratch");
-            const PayrollImportSummary i = importPayrollInitial(fresh, adapter, sources, May, June, sink);
+            initial = importPayrollInitial(fresh, adapter, sources, May, June, sink);
             std::printf(
                 "initial import writes: %d employees, %d services, %d positions, %d accrual lines, %d hours "
                 "rows, %d assignments\n",
-                i.employeesAdded, i.servicesLoaded, i.positionsAdded, i.accrualLines, i.hoursRows,
-                i.assignmentsAdded);
+                initial.employeesAdded, initial.servicesLoaded, initial.positionsAdded, initial.accrualLines,
+                initial.hoursRows, initial.assignmentsAdded);
             initialRows = writtenRows(fresh, true);
         }
 
-        const QStringList order{"reading the bases",    "monthly floor", "monthly import",
-                                "monthly import again", "initial floor", "initial import"};
+        const QStringList order{"reading the bases",
+                                "monthly floor",
+                                "monthly import",
+                                "monthly import again",
+                                "monthly, no triggers",
+                                "initial floor",
+                                "initial import",
+                                "initial, no triggers"};
         std::map<QString, Figures> results;
+        // The import on a database whose tables' row triggers are inactive; it must write the same rows.
+        auto withoutTriggers = [&](QSqlDatabase db, const QString& what, const PayrollImportSummary& expected,
+                                   const std::function<PayrollImportSummary(QSqlDatabase)>& import) {
+            Stopwatch sw;
+            const PayrollImportSummary written = import(db);
+            results[what].add(sw);
+            if (!sameRows(written, expected))
+                throw KovError(QStringLiteral("%1 wrote other rows than the import").arg(what));
+        };
         for (int run = 0; run < runs; ++run) {
             {
                 Stopwatch sw;
@@ -342,30 +391,45 @@ int main(int argc, char** argv) {
                 importPayrollMonth(db, adapter, sources, June, June, sink);
                 results[order[3]].add(sw);
             }
+            withoutTriggers(mayLoaded("mbare", Triggers::Inactive), order[4], monthly, [&](QSqlDatabase db) {
+                return importPayrollMonth(db, adapter, sources, June, June, sink);
+            });
             {
                 QSqlDatabase db = newDatabase("ifloor");
                 Stopwatch sw;
                 floorRun(db, sources, initialRows);
-                results[order[4]].add(sw);
+                results[order[5]].add(sw);
             }
             {
                 QSqlDatabase db = newDatabase("initial");
                 Stopwatch sw;
                 importPayrollInitial(db, adapter, sources, May, June, sink);
-                results[order[5]].add(sw);
+                results[order[6]].add(sw);
             }
+            withoutTriggers(newDatabase("ibare", Triggers::Inactive), order[7], initial, [&](QSqlDatabase db) {
+                return importPayrollInitial(db, adapter, sources, May, June, sink);
+            });
             std::printf("run %d:", run + 1);
             for (const QString& what : order)
                 std::printf(" %s %.0f ms;", qPrintable(what), results[what].ms.back());
             std::printf("\n");
         }
+        std::printf("triggers inactive in the no-trigger steps: %s\n", qPrintable(inactive.join(QStringLiteral(", "))));
         std::printf("\nmedians of %d runs: wall time, processor time of this process\n", runs);
         for (const QString& what : order) {
-            std::printf("%-22s %7.0f ms %7.0f ms cpu", qPrintable(what), results[what].median(),
-                        results[what].cpuMedian());
-            const QString floor = what.startsWith(QLatin1String("monthly")) ? order[1] : order[4];
-            if (what.endsWith(QLatin1String("import")) || what.endsWith(QLatin1String("again")))
-                std::printf("  (%.2f x the floor)", results[what].median() / results[floor].median());
+            const Figures& f = results[what];
+            std::printf("%-22s %7.0f ms %7.0f ms cpu", qPrintable(what), f.median(), f.cpuMedian());
+            const bool isMonthly = what.startsWith(QLatin1String("monthly"));
+            if (what.contains(QLatin1String("import"))) {
+                const Figures& floor = results[isMonthly ? order[1] : order[5]];
+                std::printf("  (%.2f x the floor, cpu %.2f x)", f.median() / floor.median(),
+                            f.cpuMedian() / floor.cpuMedian());
+            }
+            if (what.endsWith(QLatin1String("triggers"))) {
+                const Figures& import = results[isMonthly ? order[2] : order[6]];
+                std::printf("  (import / this %.2f, cpu %.2f)", import.median() / f.median(),
+                            import.cpuMedian() / f.cpuMedian());
+            }
             std::printf("\n");
         }
         std::printf("peak memory %ld KB\n", peakMemoryKb());

@@ -167,6 +167,8 @@ private slots:
     void otherFailuresEndTheOperation_data();
     void otherFailuresEndTheOperation();
     void guardedStatementReportsWhere();
+    void endingSinkEndsTheOperation_data();
+    void endingSinkEndsTheOperation();
 
     void progressReportsEveryChange();
 
@@ -567,6 +569,36 @@ void TestToolkit::guardedStatementReportsWhere() {
     GuardedStatement count(db_, QStringLiteral("update t_counter set n = n + ? where id = 1"), sink);
     QVERIFY_THROWS_EXCEPTION(DbError, count.run({1}));
     QCOMPARE(sink.refused.size(), 1);
+}
+
+void TestToolkit::endingSinkEndsTheOperation_data() {
+    QTest::addColumn<int>("rowNumber");
+    QTest::addColumn<QString>("prefix"); // what comes before the database's text
+    QTest::newRow("text only") << int(EndingSink::TextOnly) << QString();
+    QTest::newRow("row number") << int(EndingSink::NameRow) << QStringLiteral("Строка 12: ");
+    QTest::newRow("row number and key") << int(EndingSink::NamePlace) << QStringLiteral("строка 12, id=3: ");
+}
+
+void TestToolkit::endingSinkEndsTheOperation() {
+    QFETCH(int, rowNumber);
+    QFETCH(QString, prefix);
+    EndingSink sink(static_cast<EndingSink::RowNumber>(rowNumber));
+    try {
+        TransactionScope tx(db_);
+        BulkInsert out(db_, QStringLiteral("t_bulk"), BulkColumns, sink);
+        for (int n = 1; n <= 5; ++n)
+            out.add(bulkRow(n, n == 3 ? Fault::Check : Fault::None), 9 + n, QStringLiteral("id=%1").arg(n));
+        out.finish();
+        tx.commit();
+        QFAIL("the refused row did not end the operation");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().startsWith(prefix) && e.text().contains(refusalText(Fault::Check)),
+                 qPrintable(e.text()));
+        QVERIFY2(!e.text().mid(prefix.size()).startsWith(QStringLiteral("строка"), Qt::CaseInsensitive),
+                 qPrintable(e.text()));
+    }
+    QCOMPARE(ids(other_, QStringLiteral("t_bulk")), QList<int>{});
+    QVERIFY(!driverTransactionOpen(db_));
 }
 
 void TestToolkit::progressReportsEveryChange() {

@@ -28,14 +28,6 @@ constexpr int ToTiny = 9;         // the service whose loaded hours are 0.1
 constexpr int CoreOnly = 10;      // a service no non-core employee works on
 constexpr int FirstPlain = 11;
 
-// Fails loudly: generated data must load completely.
-class StrictSink : public MessageSink {
-public:
-    void rowFailed(const RowFailure& failure) override {
-        throw KovError(QStringLiteral("generator: %1: %2").arg(failure.where(), failure.text));
-    }
-};
-
 class Generator {
 public:
     Generator(const QSqlDatabase& db, quint32 seed, const InstitutionShape& shape)
@@ -388,7 +380,8 @@ private:
     std::mt19937 rng_;
     InstitutionShape shape_;
     QDate first_;
-    StrictSink sink_;
+    // Fails loudly, naming the row: generated data must load completely.
+    EndingSink sink_{EndingSink::NamePlace};
 };
 } // namespace
 

@@ -64,11 +64,13 @@ private:
     int count_ = 0;
 };
 
-// For steps that are all or nothing: a refused row ends the operation (DbError with the database's text,
-// after "Строка N: " when the row's number is known and asked for), and its transaction rolls back.
+// For steps that are all or nothing: a refused row ends the operation (DbError with the database's text),
+// and its transaction rolls back. The text may be preceded by what is known of the row: its number
+// ("Строка N: ", NameRow) or its number and key as RowFailure::where() says them ("строка N, kp=3: ",
+// NamePlace, for data a program generated and must load whole).
 class EndingSink final : public MessageSink {
 public:
-    enum RowNumber { TextOnly, NameRow };
+    enum RowNumber { TextOnly, NameRow, NamePlace };
     explicit EndingSink(RowNumber rowNumber = TextOnly) : rowNumber_(rowNumber) {}
     void rowFailed(const RowFailure& failure) override;
 
