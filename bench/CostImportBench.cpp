@@ -1,8 +1,8 @@
 // Times the cost import of a large generated workbook against its floor, each on a new database:
 //
 // - floor: in one transaction, reading the workbook (the import's reading step, every row converted) and
-//   inserting the rows the import writes (its lines and dictionary entries, taken from an import done
-//   beforehand) through the engine's insert path (BulkInsert);
+//   inserting the rows the import writes (its lines, their source rows and the dictionary entries, taken
+//   from an import done beforehand) through the engine's insert path (BulkInsert);
 // - import: importCosts into empty dictionaries (every name new), then the same workbook again (every
 //   name found, the month's lines replaced);
 // - both again on a database whose cost lines' row triggers (the closed-month check) are inactive, to tell
@@ -22,6 +22,7 @@
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostImport.h"
 #include "engine/costs/CostWorkbook.h"
 #include "engine/io/BulkInsert.h"
@@ -122,27 +123,38 @@ void writeCostWorkbook(const QString& path, const Size& size) {
 struct Table {
     const char* name;
     std::vector<BulkInsert::Column> columns;
+    QString where; // the rows the import wrote, of those the table holds
     std::vector<QVariantList> rows;
 };
 
 using T = BulkInsert::Type;
 
-// What an import wrote: its lines and every dictionary entry (the dictionaries were empty).
+// What an import wrote: its lines, their source rows and every dictionary entry (the dictionaries were empty but for the
+// common costs' service, which every new database has).
 std::vector<Table> writtenRows(const QSqlDatabase& db) {
+    const QString all;
     std::vector<Table> tables{
-        {"spruslc", {{"kodusl", T::Integer}, {"nm1", T::Text}}, {}},
-        {"sprkosg", {{"kosg", T::Integer}}, {}},
-        {"sprst", {{"kodst", T::Integer}, {"kosg", T::Integer}, {"nm1", T::Text}}, {}},
-        {"spreiz", {{"keiz", T::Integer}, {"nm", T::Text}}, {}},
-        {"sprtmc", {{"ktmc", T::Integer}, {"kod1c", T::Text}, {"nm", T::Text}, {"keiz", T::Integer}}, {}},
-        {"zatr1c", costLineColumns(), {}},
+        {"spruslc",
+         {{"kodusl", T::Integer}, {"nm1", T::Text}},
+         QStringLiteral(" where kodusl<>%1").arg(CommonCostService::Code),
+         {}},
+        {"sprkosg", {{"kosg", T::Integer}}, all, {}},
+        {"sprst", {{"kodst", T::Integer}, {"kosg", T::Integer}, {"nm1", T::Text}}, all, {}},
+        {"spreiz", {{"keiz", T::Integer}, {"nm", T::Text}}, all, {}},
+        {"sprtmc",
+         {{"ktmc", T::Integer}, {"kod1c", T::Text}, {"nm", T::Text}, {"keiz", T::Integer}},
+         all,
+         {}},
+        {"zatr1c", costLineColumns(), all, {}},
+        {"zatsrc", costSourceColumns(), all, {}},
     };
     for (Table& t : tables) {
         QStringList names;
         for (const auto& c : t.columns)
             names << QLatin1String(c.name);
-        QSqlQuery q = runQuery(
-            db, QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), QLatin1String(t.name)));
+        // Table and column names are this program's constants.
+        QSqlQuery q = runQuery(db, QStringLiteral("select %1 from %2%3")
+                                       .arg(names.join(QLatin1Char(',')), QLatin1String(t.name), t.where));
         while (q.next()) {
             QVariantList row;
             for (int i = 0; i < names.size(); ++i)

@@ -25,6 +25,7 @@
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
 #include "engine/io/BulkInsert.h"
+#include "engine/io/Progress.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollFileAdapter.h"
 #include "engine/payroll/PayrollImport.h"
@@ -271,6 +272,29 @@ void floorRun(const QSqlDatabase& db, const PayrollSources& s, const std::vector
 
 } // namespace
 
+// The processor time of each step of an import, as its progress points split it: "1:40 2:310 ...", the
+// time spent before reaching each position.
+class StepTimes {
+public:
+    StepTimes()
+        : progress_([this](const Progress& p) {
+              if (p.position() == position_)
+                  return;
+              const double now = cpuMs();
+              steps_ << QStringLiteral("%1:%2").arg(p.position()).arg(now - last_, 0, 'f', 0);
+              last_ = now;
+              position_ = p.position();
+          }) {}
+    Progress* progress() { return &progress_; }
+    QString text() const { return steps_.join(QLatin1Char(' ')); }
+
+private:
+    Progress progress_;
+    QStringList steps_;
+    double last_ = cpuMs();
+    int position_ = 0;
+};
+
 // The tables whose row triggers the imports fire.
 const QStringList WrittenTables{"zpusl", "mtusl", "lsusl"};
 
@@ -384,9 +408,12 @@ int main(int argc, char** argv) {
             }
             {
                 QSqlDatabase db = mayLoaded("monthly");
+                StepTimes steps;
                 Stopwatch sw;
-                importPayrollMonth(db, adapter, sources, June, June, sink);
+                importPayrollMonth(db, adapter, sources, June, June, sink, steps.progress());
                 results[order[2]].add(sw);
+                std::printf("  monthly import, processor ms before each progress point: %s\n",
+                            qPrintable(steps.text()));
                 sw.start();
                 importPayrollMonth(db, adapter, sources, June, June, sink);
                 results[order[3]].add(sw);
@@ -402,9 +429,12 @@ int main(int argc, char** argv) {
             }
             {
                 QSqlDatabase db = newDatabase("initial");
+                StepTimes steps;
                 Stopwatch sw;
-                importPayrollInitial(db, adapter, sources, May, June, sink);
+                importPayrollInitial(db, adapter, sources, May, June, sink, steps.progress());
                 results[order[6]].add(sw);
+                std::printf("  initial import, processor ms before each progress point: %s\n",
+                            qPrintable(steps.text()));
             }
             withoutTriggers(newDatabase("ibare", Triggers::Inactive), order[7], initial, [&](QSqlDatabase db) {
                 return importPayrollInitial(db, adapter, sources, May, June, sink);
