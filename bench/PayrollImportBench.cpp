@@ -319,7 +319,13 @@ int main(int argc, char** argv) {
         int databases = 0;
         enum class Triggers { Active, Inactive };
         QStringList inactive;
+        QString previous;
         auto newDatabase = [&](const char* what, Triggers triggers = Triggers::Active) {
+            // One step's database at a time: an attachment left open keeps its page cache and its locks,
+            // and the steps after it would be timed with them.
+            if (!previous.isEmpty())
+                QSqlDatabase::database(previous, false).close();
+            previous = QStringLiteral("%1%2").arg(QLatin1String(what)).arg(databases + 1);
             ConnectionConfig c = config;
             c.database = QStringLiteral("%1-%2-%3.fdb").arg(base, QLatin1String(what)).arg(++databases);
             if (triggers == Triggers::Inactive)
@@ -327,8 +333,7 @@ int main(int argc, char** argv) {
                     c, [&](const QSqlDatabase& owner) { inactive = deactivateTriggers(owner, WrittenTables); });
             else
                 DatabaseCreator::create(c);
-            return openConnection(c, QLatin1String(ConnectionConfig::UserAccount),
-                                  QStringLiteral("%1%2").arg(QLatin1String(what)).arg(databases));
+            return openConnection(c, QLatin1String(ConnectionConfig::UserAccount), previous);
         };
         std::printf("databases: %s-*.fdb\n", qPrintable(config.displayName().chopped(4)));
 
