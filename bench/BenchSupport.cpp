@@ -1,11 +1,14 @@
 #include "BenchSupport.h"
 
+#include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <malloc.h>
 #include <sys/resource.h>
 
 QString option(const QStringList& args, const QString& name) {
@@ -62,11 +65,44 @@ void Stopwatch::start() {
     wall_.restart();
 }
 
+namespace {
+// A figure of the process's memory in /proc/self/status ("VmRSS:", "VmHWM:"), in MB.
+double statusMb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+} // namespace
+
+PeakMemory::PeakMemory() {
+    malloc_trim(0); // freed memory goes back to the system, so that a later peak is not hidden in it
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+    startMb_ = statusMb("VmRSS:");
+}
+
+double PeakMemory::addedMb() const {
+    return statusMb("VmHWM:") - startMb_;
+}
+
+void Figures::add(const Stopwatch& sw, const PeakMemory& memory) {
+    add(sw);
+    mb.push_back(memory.addedMb());
+}
+
 void Figures::add(const Stopwatch& sw, int divisor) {
     ms.push_back(divisor > 0 ? sw.wallMs() / divisor : 0.0);
     cpu.push_back(divisor > 0 ? sw.processorMs() / divisor : 0.0);
 }
 
+namespace {
+// Makes every trigger of the named tables inactive through `db`, the owner's connection; returns their
+// names.
 QStringList deactivateTriggers(const QSqlDatabase& db, const QStringList& tables) {
     QStringList names;
     for (const QString& table : tables) {
@@ -83,4 +119,30 @@ QStringList deactivateTriggers(const QSqlDatabase& db, const QStringList& tables
         runQuery(db, QStringLiteral("alter trigger \"%1\" inactive")
                          .arg(name.replace(QLatin1Char('"'), QStringLiteral("\"\""))));
     return names;
+}
+} // namespace
+
+StepDatabases::StepDatabases(const ConnectionConfig& config)
+    : config_(config),
+      base_(config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database) {}
+
+QSqlDatabase StepDatabases::create(const char* what, const QStringList& withoutTriggers) {
+    if (!open_.isEmpty())
+        QSqlDatabase::database(open_, false).close();
+    ConnectionConfig c = config_;
+    c.database = QStringLiteral("%1-%2-%3.fdb").arg(base_, QLatin1String(what)).arg(++count_);
+    inactive_.clear();
+    if (withoutTriggers.isEmpty())
+        DatabaseCreator::create(c);
+    else
+        DatabaseCreator::create(
+            c, [&](const QSqlDatabase& owner) { inactive_ = deactivateTriggers(owner, withoutTriggers); });
+    open_ = QStringLiteral("%1%2").arg(QLatin1String(what)).arg(count_);
+    return openConnection(c, QLatin1String(ConnectionConfig::UserAccount), open_);
+}
+
+QString StepDatabases::pattern() const {
+    ConnectionConfig c = config_;
+    c.database = base_ + QStringLiteral("-*.fdb");
+    return c.displayName();
 }

@@ -46,18 +46,59 @@ private:
     double cpu_ = 0;
 };
 
-// The wall and processor times of a step over the runs.
+// The memory a step adds at its peak (Linux). Made before the step, it gives freed memory back to the
+// system and resets the resident set's high-water mark: after the step, that mark over the resident set
+// at its start.
+class PeakMemory {
+public:
+    PeakMemory();
+    double addedMb() const;
+
+private:
+    double startMb_;
+};
+
+// The wall and processor times of a step over the runs, and the memory it added at its peak when measured.
 struct Figures {
     std::vector<double> ms;
     std::vector<double> cpu;
+    std::vector<double> mb;
     // The stopwatch's times, divided by `divisor` (a step repeated that many times; 0 records 0).
     void add(const Stopwatch& sw, int divisor = 1);
+    void add(const Stopwatch& sw, const PeakMemory& memory);
     double median() const { return ::median(ms); }
     double cpuMedian() const { return ::median(cpu); }
+    double mbMedian() const { return ::median(mb); }
     double max() const { return maxOf(ms); }
 };
 
-// Makes every trigger of the named tables inactive (ALTER TRIGGER … INACTIVE) through `db`, the owner's
-// connection to a benchmark's own database (DatabaseCreator::create's fill), so that a step can be timed
-// without them. Returns the triggers' names.
-QStringList deactivateTriggers(const QSqlDatabase& db, const QStringList& tables);
+// Runs `work` once, adding its times and the memory it added at its peak to `figures`.
+template <typename Work> void measure(Figures& figures, Work&& work) {
+    const PeakMemory memory;
+    const Stopwatch sw;
+    work();
+    figures.add(sw, memory);
+}
+
+// The databases of a benchmark that gives each step a new one: DATABASE-<what>-<n>.fdb, DATABASE being the
+// configured one (databaseOption) without ".fdb", each created anew and opened with the work account.
+// Opening one closes the one opened before: an attachment left open keeps its page cache and its locks,
+// and every later step would be timed with them.
+class StepDatabases {
+public:
+    explicit StepDatabases(const ConnectionConfig& config);
+    // A new database. The triggers of the tables `withoutTriggers` names are made inactive in it (ALTER
+    // TRIGGER ... INACTIVE, by its owner while it is created), so that a step can be timed without them.
+    QSqlDatabase create(const char* what, const QStringList& withoutTriggers = {});
+    // "DATABASE-*.fdb", as a benchmark says where its databases go.
+    QString pattern() const;
+    // The triggers the last create() made inactive.
+    const QStringList& inactiveTriggers() const { return inactive_; }
+
+private:
+    ConnectionConfig config_;
+    QString base_;
+    int count_ = 0;
+    QString open_; // the connection opened last
+    QStringList inactive_;
+};

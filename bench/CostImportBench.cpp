@@ -20,7 +20,6 @@
 #include "BenchSupport.h"
 
 #include "engine/core/ConnectionConfig.h"
-#include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
 #include "engine/costs/CommonCostService.h"
 #include "engine/costs/CostImport.h"
@@ -39,7 +38,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <malloc.h>
 #include <map>
 #include <random>
 
@@ -129,8 +127,8 @@ struct Table {
 
 using T = BulkInsert::Type;
 
-// What an import wrote: its lines, their source rows and every dictionary entry (the dictionaries were empty but for the
-// common costs' service, which every new database has).
+// What an import wrote: its lines, their source rows and every dictionary entry (the dictionaries were empty
+// but for the common costs' service, which every new database has).
 std::vector<Table> writtenRows(const QSqlDatabase& db) {
     const QString all;
     std::vector<Table> tables{
@@ -183,37 +181,6 @@ void floorRun(const QSqlDatabase& db, const QString& path, const std::vector<Tab
         throw KovError(QStringLiteral("no amounts read"));
 }
 
-// The process's resident memory now and at its peak since the last reset, in MB (Linux).
-double statusMb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-void resetPeak() {
-    malloc_trim(0); // freed memory goes back to the system, so that a later peak is not hidden in it
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-struct Measured {
-    double ms = 0;  // wall time
-    double cpu = 0; // processor time of this process
-    double mb = 0;  // memory added at the peak
-};
-
-template <typename Work> Measured measure(Work&& work) {
-    resetPeak();
-    const double base = statusMb("VmRSS:");
-    const Stopwatch sw;
-    work();
-    return {sw.wallMs(), sw.processorMs(), statusMb("VmHWM:") - base};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -228,23 +195,8 @@ int main(int argc, char** argv) {
     try {
         QTemporaryDir tmp;
         const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
-        const QString base =
-            config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database;
-        int databases = 0;
-        enum class Triggers { Active, Inactive };
-        QStringList inactive;
-        auto newDatabase = [&](const char* what, Triggers triggers = Triggers::Active) {
-            ConnectionConfig c = config;
-            c.database = QStringLiteral("%1-%2-%3.fdb").arg(base, QLatin1String(what)).arg(++databases);
-            if (triggers == Triggers::Inactive)
-                DatabaseCreator::create(c, [&](const QSqlDatabase& owner) {
-                    inactive = deactivateTriggers(owner, {QStringLiteral("zatr1c")});
-                });
-            else
-                DatabaseCreator::create(c);
-            return openConnection(c, QLatin1String(ConnectionConfig::UserAccount), QLatin1String(what));
-        };
-        std::printf("databases: %s-*.fdb\n", qPrintable(config.displayName().chopped(4)));
+        StepDatabases databases(config);
+        std::printf("databases: %s\n", qPrintable(databases.pattern()));
 
         const QString path = QDir(tmp.path()).filePath(QStringLiteral("ПР_03_2019.xlsx"));
         QElapsedTimer timer;
@@ -264,7 +216,7 @@ int main(int argc, char** argv) {
         std::vector<Table> written;
         CostImportSummary expected;
         {
-            QSqlDatabase db = newDatabase("scratch");
+            QSqlDatabase db = databases.create("scratch");
             const CostImportSummary s = importCosts(db, path);
             expected = s;
             std::printf(
@@ -273,10 +225,10 @@ int main(int argc, char** argv) {
             written = writtenRows(db);
         }
 
-        std::map<QString, std::vector<Measured>> results;
-        const QStringList order{"reading row by row", "reading the whole sheet", "floor",
-                                "import",             "import again",            "import, no triggers",
-                                "again, no triggers"};
+        std::map<QString, Figures> results;
+        const QStringList order{
+            "reading row by row",  "reading the whole sheet", "floor", "import", "import again",
+            "import, no triggers", "again, no triggers"};
         // The trigger-less import must do the same work.
         auto sameWork = [&](const CostImportSummary& s) {
             if (s.linesWritten != expected.linesWritten || s.rowsRead != expected.rowsRead)
@@ -284,46 +236,39 @@ int main(int argc, char** argv) {
         };
         for (int run = 0; run < runs; ++run) {
             // Reading alone: row by row as the import reads, and the whole sheet at once for comparison.
-            results[order[0]].push_back(
-                measure([&] { readCostRows(WorkbookReader(path), [](const CostRow&) {}); }));
-            results[order[1]].push_back(measure([&] { WorkbookReader(path).sheet(0); }));
-            QSqlDatabase floorDb = newDatabase("floor");
-            results[order[2]].push_back(measure([&] { floorRun(floorDb, path, written); }));
-            QSqlDatabase importDb = newDatabase("import");
-            results[order[3]].push_back(measure([&] { importCosts(importDb, path); }));
-            results[order[4]].push_back(measure([&] { importCosts(importDb, path); }));
-            QSqlDatabase bareDb = newDatabase("bare", Triggers::Inactive);
-            results[order[5]].push_back(measure([&] { sameWork(importCosts(bareDb, path)); }));
-            results[order[6]].push_back(measure([&] { sameWork(importCosts(bareDb, path)); }));
+            measure(results[order[0]], [&] { readCostRows(WorkbookReader(path), [](const CostRow&) {}); });
+            measure(results[order[1]], [&] { WorkbookReader(path).sheet(0); });
+            QSqlDatabase floorDb = databases.create("floor");
+            measure(results[order[2]], [&] { floorRun(floorDb, path, written); });
+            QSqlDatabase importDb = databases.create("import");
+            measure(results[order[3]], [&] { importCosts(importDb, path); });
+            measure(results[order[4]], [&] { importCosts(importDb, path); });
+            QSqlDatabase bareDb = databases.create("bare", {QStringLiteral("zatr1c")});
+            measure(results[order[5]], [&] { sameWork(importCosts(bareDb, path)); });
+            measure(results[order[6]], [&] { sameWork(importCosts(bareDb, path)); });
             std::printf("run %d:", run + 1);
             for (const QString& what : order)
-                std::printf(" %s %.0f ms;", qPrintable(what), results[what].back().ms);
+                std::printf(" %s %.0f ms;", qPrintable(what), results[what].ms.back());
             std::printf("\n");
         }
-        auto medianOf = [&](const QString& what, double Measured::*field) {
-            std::vector<double> v;
-            for (const Measured& m : results[what])
-                v.push_back(m.*field);
-            return median(v);
-        };
-        const double floorMs = medianOf(order[2], &Measured::ms);
-        const double floorCpu = medianOf(order[2], &Measured::cpu);
+        const double floorMs = results[order[2]].median();
+        const double floorCpu = results[order[2]].cpuMedian();
         std::printf("triggers inactive in the no-trigger steps: %s\n",
-                    qPrintable(inactive.join(QStringLiteral(", "))));
+                    qPrintable(databases.inactiveTriggers().join(QStringLiteral(", "))));
         std::printf(
             "\nmedians of %d runs: wall time, processor time of this process, memory added at the peak\n",
             runs);
         for (const QString& what : order) {
-            const double ms = medianOf(what, &Measured::ms);
-            const double cpu = medianOf(what, &Measured::cpu);
+            const double ms = results[what].median();
+            const double cpu = results[what].cpuMedian();
             std::printf("%-24s %7.0f ms %7.0f ms cpu %7.1f MB", qPrintable(what), ms, cpu,
-                        medianOf(what, &Measured::mb));
+                        results[what].mbMedian());
             if (what.startsWith(QLatin1String("import")) && !what.endsWith(QLatin1String("triggers")))
                 std::printf("  (%.2f x the floor, cpu %.2f x)", ms / floorMs, cpu / floorCpu);
             if (what.endsWith(QLatin1String("triggers"))) {
                 const QString with = order[what.startsWith(QLatin1String("import")) ? 3 : 4];
-                std::printf("  (%s / this %.2f, cpu %.2f)", qPrintable(with),
-                            medianOf(with, &Measured::ms) / ms, medianOf(with, &Measured::cpu) / cpu);
+                std::printf("  (%s / this %.2f, cpu %.2f)", qPrintable(with), results[with].median() / ms,
+                            results[with].cpuMedian() / cpu);
             }
             std::printf("\n");
         }

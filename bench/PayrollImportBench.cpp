@@ -22,7 +22,6 @@
 // of them below 12), 300 positions.
 #include "BenchSupport.h"
 
-#include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/Progress.h"
@@ -314,28 +313,8 @@ int main(int argc, char** argv) {
         const Shape shape = shapeOf(employeesOption(args, DefaultEmployees));
         QTemporaryDir tmp;
         const ConnectionConfig config = databaseOption(args, tmp.path(), QStringLiteral("bench.fdb"));
-        const QString base =
-            config.database.endsWith(QLatin1String(".fdb")) ? config.database.chopped(4) : config.database;
-        int databases = 0;
-        enum class Triggers { Active, Inactive };
-        QStringList inactive;
-        QString previous;
-        auto newDatabase = [&](const char* what, Triggers triggers = Triggers::Active) {
-            // One step's database at a time: an attachment left open keeps its page cache and its locks,
-            // and the steps after it would be timed with them.
-            if (!previous.isEmpty())
-                QSqlDatabase::database(previous, false).close();
-            previous = QStringLiteral("%1%2").arg(QLatin1String(what)).arg(databases + 1);
-            ConnectionConfig c = config;
-            c.database = QStringLiteral("%1-%2-%3.fdb").arg(base, QLatin1String(what)).arg(++databases);
-            if (triggers == Triggers::Inactive)
-                DatabaseCreator::create(
-                    c, [&](const QSqlDatabase& owner) { inactive = deactivateTriggers(owner, WrittenTables); });
-            else
-                DatabaseCreator::create(c);
-            return openConnection(c, QLatin1String(ConnectionConfig::UserAccount), previous);
-        };
-        std::printf("databases: %s-*.fdb\n", qPrintable(config.displayName().chopped(4)));
+        StepDatabases databases(config);
+        std::printf("databases: %s\n", qPrintable(databases.pattern()));
 
         const Stopwatch generating;
         const Bases b = generate(shape);
@@ -344,7 +323,8 @@ int main(int argc, char** argv) {
             "%d employees in %d subdivisions (%d new in June); bases: kdrkpn %zu, zpzp %zu, zpzpfi %zu, "
             "zpmt %zu, zpmtp %zu, zpls %zu, zplsfi %zu records; written in %.0f ms\n",
             shape.employees, shape.subdivisions, shape.newInJune, b.kdrkpn.size(), b.zpzp.size(),
-            b.zpzpfi.size(), b.zpmt.size(), b.zpmtp.size(), b.zpls.size(), b.zplsfi.size(), generating.wallMs());
+            b.zpzpfi.size(), b.zpmt.size(), b.zpmtp.size(), b.zpls.size(), b.zplsfi.size(),
+            generating.wallMs());
         if (const QString keep = option(args, QStringLiteral("--keep")); !keep.isEmpty()) {
             QDir().mkpath(keep);
             for (const QString& path : {sources.payroll.path, sources.reference.path}) {
@@ -357,8 +337,8 @@ int main(int argc, char** argv) {
         EndingSink sink;
         PayrollFileAdapter adapter;
         // A database holding May, as the monthly import finds it.
-        auto mayLoaded = [&](const char* what, Triggers triggers = Triggers::Active) {
-            QSqlDatabase db = newDatabase(what, triggers);
+        auto mayLoaded = [&](const char* what, const QStringList& withoutTriggers = {}) {
+            QSqlDatabase db = databases.create(what, withoutTriggers);
             importPayrollInitial(db, adapter, sources, May, May, sink);
             return db;
         };
@@ -370,7 +350,7 @@ int main(int argc, char** argv) {
             std::printf("monthly import writes: %d accrual lines, %d hours rows, %d assignments\n",
                         monthly.accrualLines, monthly.hoursRows, monthly.assignmentsAdded);
             monthlyRows = writtenRows(db, false);
-            QSqlDatabase fresh = newDatabase("scratch");
+            QSqlDatabase fresh = databases.create("scratch");
             initial = importPayrollInitial(fresh, adapter, sources, May, June, sink);
             std::printf(
                 "initial import writes: %d employees, %d services, %d positions, %d accrual lines, %d hours "
@@ -380,80 +360,72 @@ int main(int argc, char** argv) {
             initialRows = writtenRows(fresh, true);
         }
 
-        const QStringList order{"reading the bases",
-                                "monthly floor",
-                                "monthly import",
-                                "monthly import again",
-                                "monthly, no triggers",
-                                "initial floor",
-                                "initial import",
-                                "initial, no triggers"};
+        const QStringList order{"reading the bases",    "monthly floor",        "monthly import",
+                                "monthly import again", "monthly, no triggers", "initial floor",
+                                "initial import",       "initial, no triggers"};
         std::map<QString, Figures> results;
         // The import on a database whose tables' row triggers are inactive; it must write the same rows.
-        auto withoutTriggers = [&](QSqlDatabase db, const QString& what, const PayrollImportSummary& expected,
-                                   const std::function<PayrollImportSummary(QSqlDatabase)>& import) {
-            Stopwatch sw;
-            const PayrollImportSummary written = import(db);
-            results[what].add(sw);
+        auto timedWithoutTriggers = [&](QSqlDatabase db, const QString& what,
+                                        const PayrollImportSummary& expected,
+                                        const std::function<PayrollImportSummary(QSqlDatabase)>& import) {
+            PayrollImportSummary written;
+            measure(results[what], [&] { written = import(db); });
             if (!sameRows(written, expected))
                 throw KovError(QStringLiteral("%1 wrote other rows than the import").arg(what));
         };
         for (int run = 0; run < runs; ++run) {
-            {
-                Stopwatch sw;
+            measure(results[order[0]], [&] {
                 PayrollFileAdapter reader;
                 readAllRecords(reader, sources);
-                results[order[0]].add(sw);
-            }
+            });
             {
                 QSqlDatabase db = mayLoaded("mfloor");
-                Stopwatch sw;
-                floorRun(db, sources, monthlyRows);
-                results[order[1]].add(sw);
+                measure(results[order[1]], [&] { floorRun(db, sources, monthlyRows); });
             }
             {
                 QSqlDatabase db = mayLoaded("monthly");
                 StepTimes steps;
-                Stopwatch sw;
-                importPayrollMonth(db, adapter, sources, June, June, sink, steps.progress());
-                results[order[2]].add(sw);
+                measure(results[order[2]], [&] {
+                    importPayrollMonth(db, adapter, sources, June, June, sink, steps.progress());
+                });
                 std::printf("  monthly import, processor ms before each progress point: %s\n",
                             qPrintable(steps.text()));
-                sw.start();
-                importPayrollMonth(db, adapter, sources, June, June, sink);
-                results[order[3]].add(sw);
+                measure(results[order[3]],
+                        [&] { importPayrollMonth(db, adapter, sources, June, June, sink); });
             }
-            withoutTriggers(mayLoaded("mbare", Triggers::Inactive), order[4], monthly, [&](QSqlDatabase db) {
+            timedWithoutTriggers(mayLoaded("mbare", WrittenTables), order[4], monthly, [&](QSqlDatabase db) {
                 return importPayrollMonth(db, adapter, sources, June, June, sink);
             });
             {
-                QSqlDatabase db = newDatabase("ifloor");
-                Stopwatch sw;
-                floorRun(db, sources, initialRows);
-                results[order[5]].add(sw);
+                QSqlDatabase db = databases.create("ifloor");
+                measure(results[order[5]], [&] { floorRun(db, sources, initialRows); });
             }
             {
-                QSqlDatabase db = newDatabase("initial");
+                QSqlDatabase db = databases.create("initial");
                 StepTimes steps;
-                Stopwatch sw;
-                importPayrollInitial(db, adapter, sources, May, June, sink, steps.progress());
-                results[order[6]].add(sw);
+                measure(results[order[6]], [&] {
+                    importPayrollInitial(db, adapter, sources, May, June, sink, steps.progress());
+                });
                 std::printf("  initial import, processor ms before each progress point: %s\n",
                             qPrintable(steps.text()));
             }
-            withoutTriggers(newDatabase("ibare", Triggers::Inactive), order[7], initial, [&](QSqlDatabase db) {
-                return importPayrollInitial(db, adapter, sources, May, June, sink);
-            });
+            timedWithoutTriggers(
+                databases.create("ibare", WrittenTables), order[7], initial,
+                [&](QSqlDatabase db) { return importPayrollInitial(db, adapter, sources, May, June, sink); });
             std::printf("run %d:", run + 1);
             for (const QString& what : order)
                 std::printf(" %s %.0f ms;", qPrintable(what), results[what].ms.back());
             std::printf("\n");
         }
-        std::printf("triggers inactive in the no-trigger steps: %s\n", qPrintable(inactive.join(QStringLiteral(", "))));
-        std::printf("\nmedians of %d runs: wall time, processor time of this process\n", runs);
+        std::printf("triggers inactive in the no-trigger steps: %s\n",
+                    qPrintable(databases.inactiveTriggers().join(QStringLiteral(", "))));
+        std::printf(
+            "\nmedians of %d runs: wall time, processor time of this process, memory added at the peak\n",
+            runs);
         for (const QString& what : order) {
             const Figures& f = results[what];
-            std::printf("%-22s %7.0f ms %7.0f ms cpu", qPrintable(what), f.median(), f.cpuMedian());
+            std::printf("%-22s %7.0f ms %7.0f ms cpu %6.1f MB", qPrintable(what), f.median(), f.cpuMedian(),
+                        f.mbMedian());
             const bool isMonthly = what.startsWith(QLatin1String("monthly"));
             if (what.contains(QLatin1String("import"))) {
                 const Figures& floor = results[isMonthly ? order[1] : order[5]];
