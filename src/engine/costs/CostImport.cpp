@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 const QString CostSummarySql =
@@ -67,6 +68,10 @@ QVariant textValue(const QString& text) {
 struct LineKey {
     int usl, kosg, kvd, kodst, kodmat;
     bool operator==(const LineKey&) const = default;
+    // The order of the table's primary key (fd, kodr and then these), which the source rows' index shares.
+    bool operator<(const LineKey& k) const {
+        return std::tie(usl, kosg, kvd, kodst, kodmat) < std::tie(k.usl, k.kosg, k.kvd, k.kodst, k.kodmat);
+    }
 };
 size_t qHash(const LineKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.usl, k.kosg, k.kvd, k.kodst, k.kodmat);
@@ -106,7 +111,8 @@ public:
 
 private:
     void loadDictionaries();
-    void writeSources();
+    std::vector<const Line*> inKeyOrder() const;
+    void writeSources(const std::vector<const Line*>& lines);
     int service(const CostRow& row);
     int article(const CostRow& row);
     int unit(const CostRow& row);
@@ -286,10 +292,11 @@ void CostApplier::finish(const std::function<void(double)>& progress) {
     newUnits_.finish();
     newMaterials_.finish();
 
+    const std::vector<const Line*> ordered = inKeyOrder();
     BulkInsert lines(db_, QStringLiteral("zatr1c"), costLineColumns(), sink_);
-    const double total = double(std::max<size_t>(lines_.size(), 1));
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
+    const double total = double(std::max<size_t>(ordered.size(), 1));
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        const Line& l = *ordered[i];
         lines.add({file_.month, file_.kodr, l.key.usl, l.key.kosg, l.key.kvd, l.key.kodst, l.key.kodmat,
                    l.vol, l.summa},
                   l.rows.front().sheetRow);
@@ -303,16 +310,29 @@ void CostApplier::finish(const std::function<void(double)>& progress) {
             summary_.mergedRows += int(l.rows.size());
             ++summary_.mergedLines;
         }
-    writeSources();
+    writeSources(ordered);
+}
+
+// Lines are written in the order of their key, not as the sheet first names them: each insert then goes
+// into the index pages the one before it used (the primary key's, and the source rows' index on the same
+// columns), and so does the next import's delete of the month, so a large month does not outgrow the
+// database's page cache.
+std::vector<const Line*> CostApplier::inKeyOrder() const {
+    std::vector<const Line*> ordered;
+    ordered.reserve(lines_.size());
+    for (const Line& l : lines_)
+        ordered.push_back(&l);
+    std::sort(ordered.begin(), ordered.end(), [](const Line* a, const Line* b) { return a->key < b->key; });
+    return ordered;
 }
 
 // Every sheet row under the line it went into, after the lines (each row refers to its line).
-void CostApplier::writeSources() {
+void CostApplier::writeSources(const std::vector<const Line*>& lines) {
     BulkInsert sources(db_, QStringLiteral("zatsrc"), costSourceColumns(), sink_);
-    for (const Line& l : lines_)
-        for (const SourceRow& r : l.rows)
-            sources.add({file_.month, file_.kodr, l.key.usl, l.key.kosg, l.key.kvd, l.key.kodst, l.key.kodmat,
-                         source_.file, source_.sheet, r.sheetRow, r.summa, r.vol},
+    for (const Line* l : lines)
+        for (const SourceRow& r : l->rows)
+            sources.add({file_.month, file_.kodr, l->key.usl, l->key.kosg, l->key.kvd, l->key.kodst,
+                         l->key.kodmat, source_.file, source_.sheet, r.sheetRow, r.summa, r.vol},
                         r.sheetRow);
     sources.finish();
 }
