@@ -19,6 +19,7 @@
 // keys, so more rows repeat more keys. --keep copies the workbook to FILE.
 #include "BenchSupport.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/Db.h"
 #include "engine/costs/CommonCostService.h"
@@ -167,6 +168,8 @@ std::vector<Table> writtenRows(const QSqlDatabase& db) {
 void floorRun(const QSqlDatabase& db, const QString& path, const std::vector<Table>& tables) {
     EndingSink sink;
     TransactionScope transaction(db);
+    // As the import: its rows are logged as one entry, not one per row.
+    ChangeLog::markBulk(db);
     const WorkbookReader reader(path);
     double total = 0;
     readCostRows(reader, [&total](const CostRow& row) { total += row.summa; });

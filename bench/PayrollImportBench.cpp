@@ -22,17 +22,20 @@
 // of them below 12), 300 positions.
 #include "BenchSupport.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/Db.h"
 #include "engine/io/BulkInsert.h"
 #include "engine/io/Progress.h"
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollFileAdapter.h"
 #include "engine/payroll/PayrollImport.h"
+#include "engine/payroll/PayrollImportSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -157,20 +160,13 @@ struct Table {
     std::vector<QVariantList> rows;
 };
 
-// The rows an import wrote, read back from the database it wrote them into.
+// The rows an import wrote, read back from the database it wrote them into, in the columns the import
+// writes. Equal texts share one copy, as the import's own rows do.
 std::vector<Table> writtenRows(const QSqlDatabase& db, bool initial) {
     const QString all;
-    const QString month = QStringLiteral(" where fd=:fd");
     std::vector<Table> tables;
     if (initial) {
-        tables.push_back({"otzkpn",
-                          {{"kp", T::Integer},
-                           {"owner", T::Integer},
-                           {"tn", T::Integer},
-                           {"sname", T::Text},
-                           {"fname", T::Text}},
-                          all,
-                          {}});
+        tables.push_back({"otzkpn", PayrollColumns::otzkpn(), all, {}});
         tables.push_back({"sprusl",
                           {{"usl", T::Integer},
                            {"nm", T::Text},
@@ -180,23 +176,10 @@ std::vector<Table> writtenRows(const QSqlDatabase& db, bool initial) {
                            {"kodz", T::Integer}},
                           all,
                           {}});
-        tables.push_back({"sprkd", {{"kd", T::Integer}, {"nm", T::Text}}, all, {}});
+        tables.push_back({"sprkd", PayrollColumns::sprkd(), all, {}});
     }
-    const QString where = initial ? all : month;
-    tables.push_back({"zpusl",
-                      {{"kp", T::Integer},
-                       {"fd", T::Date},
-                       {"usl", T::Integer},
-                       {"kod", T::Integer},
-                       {"knu", T::Integer},
-                       {"np", T::Integer},
-                       {"sob", T::Integer},
-                       {"fd1", T::Date},
-                       {"kd", T::Integer},
-                       {"summa", T::Double},
-                       {"days", T::Integer}},
-                      where,
-                      {}});
+    const QString where = initial ? all : QStringLiteral(" where fd=:fd");
+    tables.push_back({"zpusl", PayrollColumns::zpuslDays(), where, {}});
     tables.push_back({"mtusl",
                       {{"kp", T::Integer},
                        {"fd", T::Date},
@@ -205,11 +188,8 @@ std::vector<Table> writtenRows(const QSqlDatabase& db, bool initial) {
                        {"hoursd", T::Double}},
                       where,
                       {}});
-    tables.push_back(
-        {"lsusl",
-         {{"kp", T::Integer}, {"fd", T::Date}, {"usl", T::Integer}, {"k", T::Integer}, {"kd", T::Integer}},
-         where,
-         {}});
+    tables.push_back({"lsusl", PayrollColumns::lsusl(), where, {}});
+    QSet<QString> texts;
     for (Table& t : tables) {
         QStringList names;
         for (const auto& c : t.columns)
@@ -223,8 +203,10 @@ std::vector<Table> writtenRows(const QSqlDatabase& db, bool initial) {
         execQuery(q);
         while (q.next()) {
             QVariantList row;
-            for (int i = 0; i < names.size(); ++i)
-                row << q.value(i);
+            for (int i = 0; i < names.size(); ++i) {
+                const QVariant v = q.value(i);
+                row << (v.typeId() == QMetaType::QString ? QVariant(*texts.insert(v.toString())) : v);
+            }
             t.rows.push_back(row);
         }
     }
@@ -257,6 +239,8 @@ double readAllRecords(PayrollBaseAdapter& adapter, const PayrollSources& s) {
 void floorRun(const QSqlDatabase& db, const PayrollSources& s, const std::vector<Table>& tables) {
     EndingSink sink;
     TransactionScope transaction(db);
+    // As the import: its rows are logged as one entry, not one per row.
+    ChangeLog::markBulk(db);
     PayrollFileAdapter adapter;
     if (readAllRecords(adapter, s) == 0)
         throw KovError(QStringLiteral("no records read"));
@@ -317,14 +301,18 @@ int main(int argc, char** argv) {
         std::printf("databases: %s\n", qPrintable(databases.pattern()));
 
         const Stopwatch generating;
-        const Bases b = generate(shape);
-        const PayrollSources sources = writeBases(b, tmp.path());
-        std::printf(
-            "%d employees in %d subdivisions (%d new in June); bases: kdrkpn %zu, zpzp %zu, zpzpfi %zu, "
-            "zpmt %zu, zpmtp %zu, zpls %zu, zplsfi %zu records; written in %.0f ms\n",
-            shape.employees, shape.subdivisions, shape.newInJune, b.kdrkpn.size(), b.zpzp.size(),
-            b.zpzpfi.size(), b.zpmt.size(), b.zpmtp.size(), b.zpls.size(), b.zplsfi.size(),
-            generating.wallMs());
+        const PayrollSources sources = [&] {
+            // The records are needed only to write the bases.
+            const Bases b = generate(shape);
+            const PayrollSources written = writeBases(b, tmp.path());
+            std::printf(
+                "%d employees in %d subdivisions (%d new in June); bases: kdrkpn %zu, zpzp %zu, zpzpfi "
+                "%zu, zpmt %zu, zpmtp %zu, zpls %zu, zplsfi %zu records; written in %.0f ms\n",
+                shape.employees, shape.subdivisions, shape.newInJune, b.kdrkpn.size(), b.zpzp.size(),
+                b.zpzpfi.size(), b.zpmt.size(), b.zpmtp.size(), b.zpls.size(), b.zplsfi.size(),
+                generating.wallMs());
+            return written;
+        }();
         if (const QString keep = option(args, QStringLiteral("--keep")); !keep.isEmpty()) {
             QDir().mkpath(keep);
             for (const QString& path : {sources.payroll.path, sources.reference.path}) {
@@ -342,24 +330,6 @@ int main(int argc, char** argv) {
             importPayrollInitial(db, adapter, sources, May, May, sink);
             return db;
         };
-        std::vector<Table> monthlyRows, initialRows;
-        PayrollImportSummary monthly, initial;
-        {
-            QSqlDatabase db = mayLoaded("scratch");
-            monthly = importPayrollMonth(db, adapter, sources, June, June, sink);
-            std::printf("monthly import writes: %d accrual lines, %d hours rows, %d assignments\n",
-                        monthly.accrualLines, monthly.hoursRows, monthly.assignmentsAdded);
-            monthlyRows = writtenRows(db, false);
-            QSqlDatabase fresh = databases.create("scratch");
-            initial = importPayrollInitial(fresh, adapter, sources, May, June, sink);
-            std::printf(
-                "initial import writes: %d employees, %d services, %d positions, %d accrual lines, %d hours "
-                "rows, %d assignments\n",
-                initial.employeesAdded, initial.servicesLoaded, initial.positionsAdded, initial.accrualLines,
-                initial.hoursRows, initial.assignmentsAdded);
-            initialRows = writtenRows(fresh, true);
-        }
-
         const QStringList order{"reading the bases",    "monthly floor",        "monthly import",
                                 "monthly import again", "monthly, no triggers", "initial floor",
                                 "initial import",       "initial, no triggers"};
@@ -373,49 +343,86 @@ int main(int argc, char** argv) {
             if (!sameRows(written, expected))
                 throw KovError(QStringLiteral("%1 wrote other rows than the import").arg(what));
         };
-        for (int run = 0; run < runs; ++run) {
+        auto printRun = [&](const char* what, int run, int first, int last) {
+            std::printf("%s run %d:", what, run + 1);
+            for (int i = first; i <= last; ++i)
+                std::printf(" %s %.0f ms;", qPrintable(order[i]), results[order[i]].ms.back());
+            std::printf("\n");
+        };
+        for (int run = 0; run < runs; ++run)
             measure(results[order[0]], [&] {
                 PayrollFileAdapter reader;
                 readAllRecords(reader, sources);
             });
+
+        // The monthly import's runs, then the initial import's: the rows of each floor are held only while
+        // its runs last.
+        {
+            PayrollImportSummary monthly;
+            std::vector<Table> monthlyRows;
             {
-                QSqlDatabase db = mayLoaded("mfloor");
-                measure(results[order[1]], [&] { floorRun(db, sources, monthlyRows); });
+                QSqlDatabase db = mayLoaded("scratch");
+                monthly = importPayrollMonth(db, adapter, sources, June, June, sink);
+                std::printf("monthly import writes: %d accrual lines, %d hours rows, %d assignments\n",
+                            monthly.accrualLines, monthly.hoursRows, monthly.assignmentsAdded);
+                monthlyRows = writtenRows(db, false);
             }
+            for (int run = 0; run < runs; ++run) {
+                {
+                    QSqlDatabase db = mayLoaded("mfloor");
+                    measure(results[order[1]], [&] { floorRun(db, sources, monthlyRows); });
+                }
+                {
+                    QSqlDatabase db = mayLoaded("monthly");
+                    StepTimes steps;
+                    measure(results[order[2]], [&] {
+                        importPayrollMonth(db, adapter, sources, June, June, sink, steps.progress());
+                    });
+                    std::printf("  monthly import, processor ms before each progress point: %s\n",
+                                qPrintable(steps.text()));
+                    measure(results[order[3]],
+                            [&] { importPayrollMonth(db, adapter, sources, June, June, sink); });
+                }
+                timedWithoutTriggers(mayLoaded("mbare", WrittenTables), order[4], monthly,
+                                     [&](QSqlDatabase db) {
+                                         return importPayrollMonth(db, adapter, sources, June, June, sink);
+                                     });
+                printRun("monthly", run, 1, 4);
+            }
+        }
+        {
+            PayrollImportSummary initial;
+            std::vector<Table> initialRows;
             {
-                QSqlDatabase db = mayLoaded("monthly");
-                StepTimes steps;
-                measure(results[order[2]], [&] {
-                    importPayrollMonth(db, adapter, sources, June, June, sink, steps.progress());
-                });
-                std::printf("  monthly import, processor ms before each progress point: %s\n",
-                            qPrintable(steps.text()));
-                measure(results[order[3]],
-                        [&] { importPayrollMonth(db, adapter, sources, June, June, sink); });
+                QSqlDatabase db = databases.create("scratch");
+                initial = importPayrollInitial(db, adapter, sources, May, June, sink);
+                std::printf(
+                    "initial import writes: %d employees, %d services, %d positions, %d accrual lines, "
+                    "%d hours rows, %d assignments\n",
+                    initial.employeesAdded, initial.servicesLoaded, initial.positionsAdded,
+                    initial.accrualLines, initial.hoursRows, initial.assignmentsAdded);
+                initialRows = writtenRows(db, true);
             }
-            timedWithoutTriggers(mayLoaded("mbare", WrittenTables), order[4], monthly, [&](QSqlDatabase db) {
-                return importPayrollMonth(db, adapter, sources, June, June, sink);
-            });
-            {
-                QSqlDatabase db = databases.create("ifloor");
-                measure(results[order[5]], [&] { floorRun(db, sources, initialRows); });
+            for (int run = 0; run < runs; ++run) {
+                {
+                    QSqlDatabase db = databases.create("ifloor");
+                    measure(results[order[5]], [&] { floorRun(db, sources, initialRows); });
+                }
+                {
+                    QSqlDatabase db = databases.create("initial");
+                    StepTimes steps;
+                    measure(results[order[6]], [&] {
+                        importPayrollInitial(db, adapter, sources, May, June, sink, steps.progress());
+                    });
+                    std::printf("  initial import, processor ms before each progress point: %s\n",
+                                qPrintable(steps.text()));
+                }
+                timedWithoutTriggers(databases.create("ibare", WrittenTables), order[7], initial,
+                                     [&](QSqlDatabase db) {
+                                         return importPayrollInitial(db, adapter, sources, May, June, sink);
+                                     });
+                printRun("initial", run, 5, 7);
             }
-            {
-                QSqlDatabase db = databases.create("initial");
-                StepTimes steps;
-                measure(results[order[6]], [&] {
-                    importPayrollInitial(db, adapter, sources, May, June, sink, steps.progress());
-                });
-                std::printf("  initial import, processor ms before each progress point: %s\n",
-                            qPrintable(steps.text()));
-            }
-            timedWithoutTriggers(
-                databases.create("ibare", WrittenTables), order[7], initial,
-                [&](QSqlDatabase db) { return importPayrollInitial(db, adapter, sources, May, June, sink); });
-            std::printf("run %d:", run + 1);
-            for (const QString& what : order)
-                std::printf(" %s %.0f ms;", qPrintable(what), results[what].ms.back());
-            std::printf("\n");
         }
         std::printf("triggers inactive in the no-trigger steps: %s\n",
                     qPrintable(databases.inactiveTriggers().join(QStringLiteral(", "))));
