@@ -238,9 +238,8 @@ int main(int argc, char** argv) {
                 throw KovError(QStringLiteral("the import without triggers wrote other rows"));
         };
         for (int run = 0; run < runs; ++run) {
-            // Reading alone: row by row as the import reads, and the whole sheet at once for comparison.
+            // Reading alone, row by row as the import reads.
             measure(results[order[0]], [&] { readCostRows(WorkbookReader(path), [](const CostRow&) {}); });
-            measure(results[order[1]], [&] { WorkbookReader(path).sheet(0); });
             QSqlDatabase floorDb = databases.create("floor");
             measure(results[order[2]], [&] { floorRun(floorDb, path, written); });
             QSqlDatabase importDb = databases.create("import");
@@ -251,9 +250,15 @@ int main(int argc, char** argv) {
             measure(results[order[6]], [&] { sameWork(importCosts(bareDb, path)); });
             std::printf("run %d:", run + 1);
             for (const QString& what : order)
-                std::printf(" %s %.0f ms;", qPrintable(what), results[what].ms.back());
+                if (!results[what].ms.empty())
+                    std::printf(" %s %.0f ms;", qPrintable(what), results[what].ms.back());
             std::printf("\n");
         }
+        // For comparison, the whole sheet read at once, after the runs: the many small blocks it leaves
+        // free would scatter the allocations of every later step over the heap and slow it down (the
+        // import by a third at 20,000 employees).
+        std::vector<Table>().swap(written); // the floor's rows, no longer needed
+        measure(results[order[1]], [&] { WorkbookReader(path).sheet(0); });
         const double floorMs = results[order[2]].median();
         const double floorCpu = results[order[2]].cpuMedian();
         std::printf("triggers inactive in the no-trigger steps: %s\n",
