@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 // The value after `name` on the command line, or empty.
@@ -69,6 +70,8 @@ struct Figures {
     double median() const { return ::median(ms); }
     double cpuMedian() const { return ::median(cpu); }
     double mbMedian() const { return ::median(mb); }
+    // The least processor time of the runs: the steadiest figure where other programs share the processor.
+    double cpuBest() const { return cpu.empty() ? 0 : *std::min_element(cpu.begin(), cpu.end()); }
     double max() const { return maxOf(ms); }
 };
 

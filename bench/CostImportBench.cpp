@@ -263,14 +263,14 @@ int main(int argc, char** argv) {
         const double floorCpu = results[order[2]].cpuMedian();
         std::printf("triggers inactive in the no-trigger steps: %s\n",
                     qPrintable(databases.inactiveTriggers().join(QStringLiteral(", "))));
-        std::printf(
-            "\nmedians of %d runs: wall time, processor time of this process, memory added at the peak\n",
-            runs);
+        std::printf("\nmedians of %d runs: wall time, processor time of this process (median, least), memory "
+                    "added at the peak\n",
+                    runs);
         for (const QString& what : order) {
             const double ms = results[what].median();
             const double cpu = results[what].cpuMedian();
-            std::printf("%-24s %7.0f ms %7.0f ms cpu %7.1f MB", qPrintable(what), ms, cpu,
-                        results[what].mbMedian());
+            std::printf("%-24s %7.0f ms %7.0f ms cpu (best %5.0f) %6.1f MB", qPrintable(what), ms, cpu,
+                        results[what].cpuBest(), results[what].mbMedian());
             if (what.startsWith(QLatin1String("import")) && !what.endsWith(QLatin1String("triggers")))
                 std::printf("  (%.2f x the floor, cpu %.2f x)", ms / floorMs, cpu / floorCpu);
             if (what.endsWith(QLatin1String("triggers"))) {

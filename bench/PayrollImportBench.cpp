@@ -426,13 +426,13 @@ int main(int argc, char** argv) {
         }
         std::printf("triggers inactive in the no-trigger steps: %s\n",
                     qPrintable(databases.inactiveTriggers().join(QStringLiteral(", "))));
-        std::printf(
-            "\nmedians of %d runs: wall time, processor time of this process, memory added at the peak\n",
-            runs);
+        std::printf("\nmedians of %d runs: wall time, processor time of this process (median, least), memory "
+                    "added at the peak\n",
+                    runs);
         for (const QString& what : order) {
             const Figures& f = results[what];
-            std::printf("%-22s %7.0f ms %7.0f ms cpu %6.1f MB", qPrintable(what), f.median(), f.cpuMedian(),
-                        f.mbMedian());
+            std::printf("%-22s %7.0f ms %7.0f ms cpu (best %5.0f) %6.1f MB", qPrintable(what), f.median(),
+                        f.cpuMedian(), f.cpuBest(), f.mbMedian());
             const bool isMonthly = what.startsWith(QLatin1String("monthly"));
             if (what.contains(QLatin1String("import"))) {
                 const Figures& floor = results[isMonthly ? order[1] : order[5]];
