@@ -191,6 +191,8 @@ void TestCalcWindows::emptyPeriodIsRefused() {
     Journal journal;
     Tfmrs1e calc;
     calc.initialize(0);
+    // The run writes the results: there is nothing to save, and Ctrl+S is not offered.
+    QVERIFY(!calc.action(CommonAction::Save)->isEnabled());
     calc.bnStartClick();
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
     QVERIFY(!messages.texts().contains(Done));

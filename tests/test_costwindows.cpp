@@ -636,6 +636,7 @@ void TestCostWindows::journalChoiceResult() {
     addLine(QDate(2019, 4, 1), 1, 2, 340, 1, 1, 50.0);
 
     TListParams chosen;
+    chosen.Picking = true;
     {
         Tfmezatrzs w;
         w.setListParams(&chosen);
@@ -668,6 +669,7 @@ void TestCostWindows::journalChoiceResult() {
 
     // Esc leaves the caller's record alone.
     TListParams untouched;
+    untouched.Picking = true;
     Tfmezatrzs w;
     w.setListParams(&untouched);
     w.loadData();
@@ -683,6 +685,7 @@ void TestCostWindows::journalEmptyList() {
     SessionFixture session;
     ScriptedMessages messages;
     TListParams chosen;
+    chosen.Picking = true;
     Tfmezatrzs w;
     w.setListParams(&chosen);
     w.loadData();

@@ -706,12 +706,15 @@ void TestEntry::cancelledPickerKeepsTheFilter() {
         }
         leaveMonth(filter->dt1, QStringLiteral("03.2019"));
         const int everyone = list->rowCount();
-        filter->picker = [](TListParams& p) {
+        bool picking = false; // the list is opened to pick a row: it offers Continue
+        filter->picker = [&picking](TListParams& p) {
+            picking = p.Picking;
             p.Key1 = 3;
             p.Key2 = 1;
             p.Text1 = QStringLiteral("Отдел Б");
         };
         filter->bkpn->click();
+        QVERIFY(picking);
         QCOMPARE(filter->subdivision(), 3);
         QCOMPARE(filter->lekpn->text(), QStringLiteral("Отдел Б"));
         const QStringList ofB = column(list, 0);

@@ -7,6 +7,7 @@
 #include "engine/norm/NormativeVolumes.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
+#include "windows/forms/KovGrid.h"
 #include "windows/norm/CostGroupWindow.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -64,12 +66,23 @@ void TestNormWindows::typedVolumesAreSavedOrRefused() {
     window.model->item(first, VolumeWindow::Planned)->setText(QStringLiteral("10"));
     window.model->item(first, VolumeWindow::Unit)->setText(QStringLiteral("концерт"));
     window.model->item(first, VolumeWindow::KSector)->setText(QStringLiteral("1,2"));
+    window.model->item(first, VolumeWindow::Fee)->setText(QStringLiteral("1234,5"));
     QVERIFY(window.save());
     std::vector<ServiceVolume> stored = NormativeVolumes::read(session.conn(), 1);
     QCOMPARE(stored.size(), size_t(1)); // the untouched service stores nothing
     QCOMPARE(stored[0].actual, std::optional(12.5));
     QCOMPARE(stored[0].kSector, 1.2);
     QCOMPARE(stored[0].kTerritory, 1.0);
+    QCOMPARE(stored[0].fee, 1234.5);
+    // The fee is money: grouped with kopecks as typed, and as read back.
+    const auto shownFee = [&window](int row) {
+        const QModelIndex cell = window.model->index(row, VolumeWindow::Fee);
+        return qobject_cast<QStyledItemDelegate*>(window.grid->itemDelegateForIndex(cell))
+            ->displayText(cell.data(), QLocale());
+    };
+    QCOMPARE(shownFee(first), QStringLiteral("1\u00A0234,50"));
+    window.load();
+    QCOMPARE(shownFee(rowOf(*window.model, QStringLiteral("1"))), QStringLiteral("1\u00A0234,50"));
 
     // Not a number, then a negative volume: refused with the reason, nothing changes.
     window.model->item(first, VolumeWindow::Actual)->setText(QStringLiteral("много"));

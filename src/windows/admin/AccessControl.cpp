@@ -37,7 +37,8 @@ TfmAccess::TfmAccess(QWidget* parent)
     model_->setHorizontalHeaderLabels(
         {QStringLiteral("Пользователь"), QStringLiteral("Статус"), QStringLiteral("Пароль")});
     grid_->setModel(model_);
-    grid_->setRelativeWidths({300, 100, 200});
+    // "0 — администратор" on one line.
+    grid_->setRelativeWidths({250, 170, 180});
     layoutMain()->addWidget(grid_, 1);
     connect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAccess::acStatusExecute);
     updateActions();

@@ -172,7 +172,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp, bnVolumes, bnNormative})
         b->setAutoDefault(false);
 
-    setHandler(CommonAction::Save, [] {}); // nothing to save: results are written by the run
+    // Nothing to save here: the run writes the results. Save is not offered.
+    withdraw({CommonAction::Save});
     setHandler(CommonAction::Cancel, [this] {
         if (journal_)
             journal_->reloadJournal(CalcNpp);

@@ -97,11 +97,9 @@ int KovApplication::run(StartupEnvironment environment, Tdm::LoginRunner login) 
     try {
         dm = new Tdm(std::move(environment), std::move(login));
         if (dm->DataModuleCreate() && shutdownStatus_ == 0) {
-            fmMain = new TfmMain;
-            fmMain->show();
+            TfmMain main;
+            main.show();
             exec();
-            delete fmMain;
-            fmMain = nullptr;
         }
     } catch (const std::exception& e) {
         if (shutdownStatus_ == 0)

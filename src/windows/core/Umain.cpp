@@ -34,8 +34,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TfmMain* fmMain = nullptr;
-
 TfmMain::TfmMain(QWidget* parent) : TfmAbstr(parent), menuBar_(new QMenuBar(this)) {
     setWindowTitle(QStringLiteral("KOV"));
     setDesignedSize(869, 658);

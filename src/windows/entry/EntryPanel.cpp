@@ -56,6 +56,7 @@ QDate EntryFilterBar::month() const {
 
 void EntryFilterBar::bkpnClick() {
     TListParams params;
+    params.Picking = true;
     picker(params);
     // Nothing chosen: the list keeps the filter it shows.
     if (params.Key1 == 0)

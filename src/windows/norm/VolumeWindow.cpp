@@ -4,6 +4,7 @@
 #include "windows/forms/FileDialogs.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/NumberDelegate.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     grid->setModel(model);
     grid->setEditableInPlace(true);
     grid->setRelativeWidths({50, 220, 140, 110, 70, 90, 90, 90, 60, 60});
+    // The fee is money: grouped, with kopecks, as in the other windows.
+    grid->setItemDelegateForColumn(Fee, new NumberDelegate(2, this));
     auto* box = new QVBoxLayout;
     box->setContentsMargins(10, 0, 10, 10);
     box->addWidget(grid, 1);
