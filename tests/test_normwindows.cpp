@@ -104,7 +104,10 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     v.usl = 1;
     v.actual = 3;
     v.planned = 4;
-    NormativeVolumes::write(session.conn(), 1, {v});
+    ServiceVolume feeOnly; // a fee, no volume: not in R
+    feeOnly.usl = 2;
+    feeOnly.fee = 1500;
+    NormativeVolumes::write(session.conn(), 1, {v, feeOnly});
     NormativeWindow window(1);
     window.openVolumes = [](int) { return false; };
     window.load();
@@ -117,6 +120,9 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     QCOMPARE(window.perUnit->item(0, 20)->background().style(), Qt::SolidPattern);
     QCOMPARE(window.perUnit->item(1, 2)->text(), QStringLiteral("объем не указан"));
     QCOMPARE(window.perUnit->item(1, 15)->text(), QString());
+    // The fee per unit is money, as the costs are.
+    QCOMPARE(window.perUnit->item(0, 22)->text(), QStringLiteral("0,00"));
+    QCOMPARE(window.perUnit->item(1, 22)->text(), QStringLiteral("1\u00A0500,00"));
     // Group costs with their total row.
     QCOMPARE(window.costs->rowCount(), 3);
     QCOMPARE(window.costs->item(2, 0)->text(), QStringLiteral("Итого"));

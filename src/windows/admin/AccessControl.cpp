@@ -20,8 +20,7 @@ enum Column { NameColumn, StatusColumn, PasswordColumn };
 TfmAccess::TfmAccess(QWidget* parent)
     : TfmAbstr(parent), model_(new QStandardItemModel(0, 3, this)), grid_(new KovGrid(this)),
       acStatus_(new QAction(commonIcon(1), QStringLiteral("Статус"), this)),
-      acPassword_(new QAction(QIcon::fromTheme(QStringLiteral("dialog-password"), commonIcon(1)),
-                              QStringLiteral("Пароль"), this)) {
+      acPassword_(new QAction(commonIcon(CommonIcon::Key), QStringLiteral("Пароль"), this)) {
     setWindowTitle(QStringLiteral("Управление доступом"));
     setDesignedSize(600, 400);
     QToolBar* bar = addToolBar({CommonAction::Add, CommonAction::Del});

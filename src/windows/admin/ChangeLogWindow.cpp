@@ -31,6 +31,9 @@ TfmChangeLog::TfmChangeLog(QWidget* parent)
 
     // The filter: period, user and kind, each caption above its field; "Показать" reads the log again.
     auto* filter = new QGridLayout;
+    filter->setContentsMargins(10, 6, 10, 6); // as the other windows' bands over a grid
+    filter->setHorizontalSpacing(12);
+    filter->setVerticalSpacing(2);
     const auto add = [&](int column, const QString& caption, QWidget* field) {
         filter->addWidget(new QLabel(caption, this), 0, column);
         filter->addWidget(field, 1, column);

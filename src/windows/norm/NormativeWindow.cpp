@@ -2,6 +2,7 @@
 
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
+#include "engine/io/NumberText.h"
 #include "engine/norm/NormativeForm.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
@@ -48,6 +49,13 @@ QStandardItem* text(const QString& value) {
 
 QStandardItem* money(Kopecks value) {
     auto* item = text(formatMoney(value));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// The fee per unit, money as the costs are.
+QStandardItem* fee(double value) {
+    auto* item = text(groupedNumber(value));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
@@ -209,7 +217,7 @@ void NormativeWindow::fill(const NormativeResult& r) {
         }
         row << deviation;
         const bool planned = s.hasVolume && s.volume.planned;
-        row << (planned ? money(s.normativeTimesPlanned) : text(QString())) << number(s.volume.fee)
+        row << (planned ? money(s.normativeTimesPlanned) : text(QString())) << fee(s.volume.fee)
             << (planned ? money(s.fees) : text(QString()));
         perUnit->appendRow(row);
     }

@@ -73,7 +73,7 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     band->setContentsMargins(10, 6, 10, 6);
     auto* note =
         new QLabel(QStringLiteral("Пустой фактический объем — «объем не указан»: нормативы на единицу "
-                                  "услуги не рассчитываются. Пустые Kотр и Kтер равны 1."),
+                                  "услуги не рассчитываются.\nПустые Kотр и Kтер равны 1."),
                    this);
     note->setWordWrap(true);
     band->addWidget(note, 1);
@@ -84,7 +84,8 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     model->setHorizontalHeaderLabels(Captions);
     grid->setModel(model);
     grid->setEditableInPlace(true);
-    grid->setRelativeWidths({50, 220, 140, 110, 70, 90, 90, 90, 60, 60});
+    // The headings stay on one line also in bold, as the current cell's column shows them.
+    grid->setRelativeWidths({50, 200, 130, 120, 70, 90, 90, 115, 60, 60});
     // The fee is money: grouped, with kopecks, as in the other windows.
     grid->setItemDelegateForColumn(Fee, new NumberDelegate(2, this));
     auto* box = new QVBoxLayout;
