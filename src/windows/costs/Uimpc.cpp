@@ -50,7 +50,7 @@ TfmImpdol1::TfmImpdol1(QWidget* parent)
       gr(new KovGrid(this)), tm(new QTimer(this)), pb(new QProgressBar(this)), sbText(new QLabel(this)),
       OpenDialog(chooseWorkbook), qrySum_(new QSqlQueryModel(this)) {
     setWindowTitle(QStringLiteral("Импорт затрат"));
-    setDesignedSize(760, 520);
+    setDesignedSize(860, 520);
 
     lep->setObjectName(QStringLiteral("lep"));
     bp->setObjectName(QStringLiteral("bp"));
@@ -93,7 +93,7 @@ TfmImpdol1::TfmImpdol1(QWidget* parent)
     layoutMain()->addLayout(gridBox, 1);
     gr->setModel(qrySum_);
     gr->setItemDelegateForColumn(SumColumn, new NumberDelegate(2, this));
-    gr->setRelativeWidths({70, 220, 60, 300, 100});
+    gr->setRelativeWidths({70, 230, 55, 320, 100}); // services and articles on one line where they can
 
     auto* sb = new QStatusBar(this);
     sbText->setMinimumWidth(300);
