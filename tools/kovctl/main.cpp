@@ -225,7 +225,7 @@ int endedBySignal(int signal) {
     for (const QString& name : QSqlDatabase::connectionNames())
         closeConnection(name);
     err(QStringLiteral("Прервано сигналом %1: незаписанные изменения отменены")
-            .arg(QStringLiteral("SIG") + QString::fromLocal8Bit(sigabbrev_np(signal))));
+            .arg(QStringLiteral("SIG") + QString::fromLocal8Bit(signalAbbreviation(signal))));
     return shutdownExitStatus(signal);
 }
 } // namespace
