@@ -181,7 +181,7 @@ int run(const QStringList& args) {
         ctx.config.database = QDir(ctx.newSetupFolder).filePath(QStringLiteral("kov-demo.fdb"));
     } else if (needsDb && (haveFiles || !namesItsDatabase)) {
         checkDefinitionFiles(haveFiles ? folder : places.program);
-        ctx.config = ConnectionConfig::load(places.requireConnectionFolder());
+        ctx.config = ConnectionConfig::load(places);
     }
     if (!dbOverride.isEmpty())
         ctx.config.overrideDatabase(dbOverride);

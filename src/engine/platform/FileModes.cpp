@@ -7,11 +7,6 @@
 
 namespace FileModes {
 
-bool readableByOthers(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
-}
-
 namespace {
 PathKind kindOf(const struct stat& st) {
     if (S_ISREG(st.st_mode))

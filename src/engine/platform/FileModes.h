@@ -5,9 +5,6 @@
 // File permissions and kinds the way POSIX keeps them; the one place that reads mode bits.
 namespace FileModes {
 
-// Whether the file can be read by accounts other than its owner (group or others).
-bool readableByOthers(const QString& path);
-
 enum class PathKind { Nothing, RegularFile, Folder, SymbolicLink, Other };
 // What is at `path`, following a symbolic link (a dangling link is Nothing).
 PathKind kindAt(const QString& path);
