@@ -212,7 +212,7 @@ void TestKovctl::helpIsPrinted_data() {
                                                   "YYYY-MM-DD --to YYYY-MM-DD";
     QTest::newRow("report") << QStringList{"report", "costs", "--help"}
                             << "usage: kovctl [--db DATABASE] report costs|hours --npp N [--period-end "
-                               "YYYY-MM-DD] [--sources] --out FILE.xlsx";
+                               "YYYY-MM-DD] [--sources] --out FILE.xlsx|FILE.pdf";
     QTest::newRow("user") << QStringList{"user", "--help"}
                           << "usage: kovctl [--db DATABASE] user add NAME --status N";
     QTest::newRow("user passwd") << QStringList{"user", "passwd", "--help"}
