@@ -449,14 +449,14 @@ void TestPayrollBase::roundTrip() {
         break;
     }
     // Written at an odd offset into a record of 0xEE bytes: the bytes around it stay as they were.
-    const FieldSpec spec{"f", 3, encoding, width};
+    const FieldLayout field{"f", 3, encoding, width};
     QByteArray record(3 + width + 2, char(0xEE));
-    RecordEncoder(record).setField(spec, in);
+    RecordEncoder(record).setField(field, in);
     QCOMPARE(record.first(3), QByteArray(3, char(0xEE)));
     QCOMPARE(record.last(2), QByteArray(2, char(0xEE)));
-    QVERIFY(RecordDecoder(record).field(spec) == in);
+    QVERIFY(RecordDecoder(record).field(field) == in);
     if (encoding == E::DateBE || encoding == E::DateLE)
-        QCOMPARE(std::get<PackedDate>(RecordDecoder(record).field(spec)).toDate(), value.toDate());
+        QCOMPARE(std::get<PackedDate>(RecordDecoder(record).field(field)).toDate(), value.toDate());
 }
 
 void TestPayrollBase::textsThatCannotBeStored_data() {

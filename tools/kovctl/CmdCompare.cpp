@@ -18,7 +18,7 @@ QString figures(const ServiceFigures& f) {
 } // namespace
 
 int cmdCompare(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("compare"), QStringLiteral("A B [--out FILE.xlsx]"),
+    CommandLine cl(QStringLiteral("compare"), QStringLiteral("A B [--out FILE.xlsx|FILE.pdf]"),
                    QStringLiteral("Compares calculations A and B per calculation service: hours, percentage, "
                                   "direct, common and total costs of both and their differences (B - A)."));
     cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"),

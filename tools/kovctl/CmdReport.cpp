@@ -14,8 +14,9 @@
 int cmdReport(const KovctlContext& ctx) {
     CommandLine cl(
         QStringLiteral("report"),
-        QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx"),
-        QStringLiteral("Writes the costs or the hours report of calculation N to a workbook."));
+        QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx|FILE.pdf"),
+        QStringLiteral("Writes the costs or the hours report of calculation N to a workbook, or as printed "
+                       "pages when FILE ends in .pdf."));
     cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number"));
     cl.addOption(QStringLiteral("period-end"), QStringLiteral("YYYY-MM-DD"),
                  QStringLiteral("hours report: the period's end (the calculation's own by default)"));

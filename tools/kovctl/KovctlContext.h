@@ -159,11 +159,3 @@ private:
 // Sends Qt's and its drivers' own log messages nowhere, so that what kovctl prints is its own lines
 // alone; a critical or fatal one is kept, on one line.
 void installQuietMessageHandler();
-
-int cmdInitDb(const KovctlContext& ctx);
-int cmdUser(const KovctlContext& ctx);
-int cmdCalc(const KovctlContext& ctx);
-int cmdReport(const KovctlContext& ctx);
-int cmdUpgradeDb(const KovctlContext& ctx);
-int cmdBackup(const KovctlContext& ctx);
-int cmdRestore(const KovctlContext& ctx);

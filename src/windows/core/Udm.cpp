@@ -56,7 +56,7 @@ bool Tdm::DataModuleCreate() {
         QStringList warnings;
         ConnectionConfig::setWarningReporter([&warnings](const QString& text) { warnings << text; });
         try {
-            config_ = ConnectionConfig::load(places.requireConnectionFolder());
+            config_ = ConnectionConfig::load(places);
         } catch (...) {
             ConnectionConfig::setWarningReporter({});
             throw;
