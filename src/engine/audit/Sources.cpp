@@ -257,6 +257,11 @@ std::vector<CostSources> ofAllCosts(const QSqlDatabase& db, int npp) {
     return result;
 }
 
+qint64 HoursSources::accrualsKopecks() const {
+    return std::accumulate(accruals.begin(), accruals.end(), qint64(0),
+                           [](qint64 sum, const AccrualRow& a) { return sum + a.kopecks; });
+}
+
 HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
     TransactionScope tx(db);
     const Period period = periodOf(db, npp);
@@ -282,6 +287,13 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
         const int usl = q.value(1).toInt();
         result.rows.push_back({month, usl, q.value(2).toDouble(), originOf(log, kp, month, usl)});
     }
+    QSqlQuery a = runQuery(db,
+                           QStringLiteral("select fd, usl, kod, summa, srcf, srcr from zpusl where kp=:kp and "
+                                          "fd>=:fd1 and fd<=:fd2 order by fd, usl, kod, srcf, srcr"),
+                           {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
+    while (nextRow(a))
+        result.accruals.push_back({a.value(0).toDate(), a.value(1).toInt(), a.value(2).toInt(),
+                                   kopecksOf(a.value(3).toDouble()), a.value(4).toString(), a.value(5).toInt()});
     tx.commit();
     return result;
 }

@@ -52,10 +52,16 @@ const QString EmployeeHoursSql = QStringLiteral("select n.npp,z.sname,n.usl,n.ho
                                                 "join spruslz r on r.usl=n.usl left join otzkpn z "
                                                 "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
 
-const QString DistributedCostsSql =
-    QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol,n.kosg,n.kodst,n.kodmat from rszatrr n "
-                   "left join spruslz r on "
-                   "r.usl=n.usl left join "
-                   "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
+namespace {
+QString costsSql(const char* table, const char* order) {
+    return QStringLiteral("select n.npp,n.kosg,z.nm1,n.usl,n.summa,nullif(n.vol,0) as vol,n.kosg,n.kodst,"
+                          "n.kodmat from %1 n left join sprst z on z.kosg=n.kosg and z.kodst=n.kodst "
+                          "where n.npp=:npp order by %2")
+        .arg(QLatin1String(table), QLatin1String(order));
+}
+} // namespace
+
+const QString DistributedCostsSql = costsSql("rszatrr", "n.kosg,z.nm1,n.kodst,n.kodmat,n.usl");
+const QString DirectCostsSql = costsSql("rszatrz", "n.usl,n.kosg,z.nm1,n.kodst,n.kodmat");
 
 } // namespace ResultTables
