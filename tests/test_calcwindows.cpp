@@ -1,5 +1,6 @@
 // The journal of calculations and the calculation window: numbers of new calculations, the period
-// fields, a run that fills the grids, deleting with the results, and the two report buttons.
+// fields, a run that fills the grids (the direct and the distributed costs), deleting with the results,
+// the two report buttons, and the drill-down from a figure to its sources.
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
@@ -799,6 +800,16 @@ void TestCalcWindows::enterAndMenuOpenSources() {
             QTest::keyClick(c.grid, Qt::Key_Return);
             QCOMPARE(presented.times, 1);
             QVERIFY2(presented.title.startsWith(c.titleStart), qPrintable(presented.title));
+            // An employee's hours come with his accruals of the period; a cost amount without them.
+            QCOMPARE(presented.accrualsShown, c.grid == calc.grid1);
+            if (c.grid == calc.grid1) {
+                const int kp = c.grid->model()->index(last, 4).data(Qt::EditRole).toInt();
+                QCOMPARE(presented.accrualRows,
+                         count(QStringLiteral("select count(*) from zpusl where kp=%1 and fd between "
+                                              "'2026-09-01' and '2026-11-01'")
+                                   .arg(kp)));
+                QVERIFY(presented.accrualRows > 0);
+            }
             const QString byEnter = presented.title;
             QTest::keyClick(c.grid, Qt::Key_Enter, Qt::KeypadModifier);
             QCOMPARE(presented.times, 2);
