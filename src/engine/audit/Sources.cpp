@@ -278,9 +278,11 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
                        l.value(3).toString(), l.value(4).toString(), l.value(5).toString()});
     // Oldest first: the later of two entries of a row is what stands.
     std::sort(log.begin(), log.end(), [](const LogEntry& a, const LogEntry& b) { return a.id < b.id; });
+    // "fd+0": the months are read through the employee's key. Offered the index over every employee's
+    // months as well, the database would read most of it for a year's period (tens of ms, not one).
     QSqlQuery q = runQuery(db,
-                           QStringLiteral("select fd, usl, hoursd from mtusl where kp=:kp and fd>=:fd1 and "
-                                          "fd<=:fd2 order by fd, usl"),
+                           QStringLiteral("select fd, usl, hoursd from mtusl where kp=:kp and fd+0>=:fd1 and "
+                                          "fd+0<=:fd2 order by fd, usl"),
                            {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
     while (nextRow(q)) {
         const QDate month = q.value(0).toDate();
@@ -289,7 +291,7 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
     }
     QSqlQuery a = runQuery(db,
                            QStringLiteral("select fd, usl, kod, summa, srcf, srcr from zpusl where kp=:kp and "
-                                          "fd>=:fd1 and fd<=:fd2 order by fd, usl, kod, srcf, srcr"),
+                                          "fd+0>=:fd1 and fd+0<=:fd2 order by fd, usl, kod, srcf, srcr"),
                            {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
     while (nextRow(a))
         result.accruals.push_back({a.value(0).toDate(), a.value(1).toInt(), a.value(2).toInt(),
