@@ -69,8 +69,8 @@ qint64 recordAccruals(const QSqlDatabase& db) {
     while (q.next())
         for (int kod = 1; kod <= PerMonth; ++kod) {
             ++written;
-            out.add({q.value(0), q.value(1), 100, kod, 0, 0, 0, q.value(1), 0, double(1000 + written % 5000) / 3,
-                     QStringLiteral("pbase01.bas:zpzp"), int(written)});
+            out.add({q.value(0), q.value(1), 100, kod, 0, 0, 0, q.value(1), 0,
+                     double(1000 + written % 5000) / 3, QStringLiteral("pbase01.bas:zpzp"), int(written)});
         }
     out.finish();
     tx.commit();

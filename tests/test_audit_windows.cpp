@@ -16,9 +16,9 @@
 #include "engine/core/Db.h"
 #include "engine/entry/WorkedHours.h"
 #include "engine/io/MessageSink.h"
+#include "engine/norm/NormativeVolumes.h"
 #include "windows/admin/ChangeLogWindow.h"
 #include "windows/admin/ClosedMonthsWindow.h"
-#include "engine/norm/NormativeVolumes.h"
 #include "windows/calc/JournalStateDelegate.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
@@ -208,7 +208,8 @@ void TestAuditWindows::journalWarnsOfAnApprovedCalculationsChangedInputs() {
     QVERIFY(!hint.icon.isNull());
     QCOMPARE(hint.palette.color(QPalette::Text), plain.palette.color(QPalette::Text));
     QVERIFY(!hint.font.bold());
-    QVERIFY(JournalStateDelegate::toolTipOf(JournalStateDelegate::Mark::Hint).contains(QStringLiteral("Пересчитайте")));
+    QVERIFY(JournalStateDelegate::toolTipOf(JournalStateDelegate::Mark::Hint)
+                .contains(QStringLiteral("Пересчитайте")));
 
     messages.answers.enqueue(TMessages::Answer::No); // the months stay open
     journal.window.acApprove->trigger();

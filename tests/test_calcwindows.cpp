@@ -842,11 +842,13 @@ void TestCalcWindows::directCostsAddUpThroughTheWindow() {
         QCOMPARE(calc.costTabs->tabText(2), QStringLiteral("Диаграмма"));
         calc.costTabs->setCurrentIndex(1);
         const QAbstractItemModel* model = calc.gridDirect->model();
-        QCOMPARE(model->rowCount(), count(QStringLiteral("select count(*) from rszatrz where npp=%1").arg(calc.CalcNpp)));
+        QCOMPARE(model->rowCount(),
+                 count(QStringLiteral("select count(*) from rszatrz where npp=%1").arg(calc.CalcNpp)));
         QVERIFY(model->rowCount() > 0);
         qint64 total = 0;
         for (int r = 0; r < model->rowCount(); ++r) {
-            const qint64 amount = qint64(std::llround(model->index(r, 4).data(Qt::EditRole).toDouble() * 100));
+            const qint64 amount =
+                qint64(std::llround(model->index(r, 4).data(Qt::EditRole).toDouble() * 100));
             const int usl = model->index(r, 3).data(Qt::EditRole).toInt();
             QVERIFY(usl > 0 && usl < 100);
             total += amount;
@@ -857,12 +859,14 @@ void TestCalcWindows::directCostsAddUpThroughTheWindow() {
                      qPrintable(presented.title));
             QVERIFY(!presented.kopecks.empty());
             QCOMPARE(std::accumulate(presented.kopecks.begin(), presented.kopecks.end(), qint64(0)), amount);
-            QVERIFY2(presented.note.endsWith(QStringLiteral("равна сумме расчета.")), qPrintable(presented.note));
+            QVERIFY2(presented.note.endsWith(QStringLiteral("равна сумме расчета.")),
+                     qPrintable(presented.note));
         }
         // The tab's footer totals what the journal counts as the direct costs.
         QCOMPARE(shownKopecks(calc.footerDirect->text(4)),
                  qint64(std::llround(
-                     scalar(dm->conn(), QStringLiteral("select sum(summa) from rszatrz where npp=%1").arg(calc.CalcNpp))
+                     scalar(dm->conn(),
+                            QStringLiteral("select sum(summa) from rszatrz where npp=%1").arg(calc.CalcNpp))
                          .toDouble() *
                      100)));
         QCOMPARE(shownKopecks(calc.footerDirect->text(4)), total);

@@ -244,7 +244,8 @@ void TestSchemaVersion::upgradeIsLogged_data() {
     QTest::newRow("kovctl upgrade-db")
         << true << QString() << QString()
         << QStringLiteral("%1|%2 (kovctl)")
-               .arg(systemUser.isEmpty() ? QStringLiteral("kovctl") : systemUser, QSysInfo::machineHostName());
+               .arg(systemUser.isEmpty() ? QStringLiteral("kovctl") : systemUser,
+                    QSysInfo::machineHostName());
 }
 
 void TestSchemaVersion::upgradeIsLogged() {

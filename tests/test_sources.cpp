@@ -446,12 +446,14 @@ void TestSources::accrualsTellTheirPayrollRecord() {
         scalar(db, QStringLiteral("select first 1 kp from zpusl where fd = :fd order by kp"), {{"fd", from}})
             .toInt();
     // One accrual the import did not write.
-    runQuery(db, QStringLiteral("insert into zpusl (kp, fd, usl, kod, summa) values (:kp, :fd, 100, 7, 12.34)"),
+    runQuery(db,
+             QStringLiteral("insert into zpusl (kp, fd, usl, kod, summa) values (:kp, :fd, 100, 7, 12.34)"),
              {{"kp", kp}, {"fd", to}});
 
     const Sources::HoursSources s = Sources::ofHours(db, 1, kp);
     QCOMPARE(int(s.accruals.size()),
-             scalar(db, QStringLiteral("select count(*) from zpusl where kp = :kp and fd between :fd1 and :fd2"),
+             scalar(db,
+                    QStringLiteral("select count(*) from zpusl where kp = :kp and fd between :fd1 and :fd2"),
                     {{"kp", kp}, {"fd1", from}, {"fd2", to}})
                  .toInt());
     int fromCode = 0, fromSource = 0, notRecorded = 0;
@@ -488,8 +490,9 @@ void TestSources::accrualsTellTheirPayrollRecord() {
     QVERIFY(fromCode > 0 && fromSource > 0);
     QCOMPARE(notRecorded, 1);
     QCOMPARE(s.accrualsKopecks(),
-             Sources::kopecksOf(scalar(db, QStringLiteral("select sum(summa) from zpusl where kp = :kp and fd "
-                                                          "between :fd1 and :fd2"),
+             Sources::kopecksOf(scalar(db,
+                                       QStringLiteral("select sum(summa) from zpusl where kp = :kp and fd "
+                                                      "between :fd1 and :fd2"),
                                        {{"kp", kp}, {"fd1", from}, {"fd2", to}})
                                     .toDouble()));
 }

@@ -289,13 +289,15 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
         const int usl = q.value(1).toInt();
         result.rows.push_back({month, usl, q.value(2).toDouble(), originOf(log, kp, month, usl)});
     }
-    QSqlQuery a = runQuery(db,
-                           QStringLiteral("select fd, usl, kod, summa, srcf, srcr from zpusl where kp=:kp and "
-                                          "fd+0>=:fd1 and fd+0<=:fd2 order by fd, usl, kod, srcf, srcr"),
-                           {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
+    QSqlQuery a =
+        runQuery(db,
+                 QStringLiteral("select fd, usl, kod, summa, srcf, srcr from zpusl where kp=:kp and "
+                                "fd+0>=:fd1 and fd+0<=:fd2 order by fd, usl, kod, srcf, srcr"),
+                 {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
     while (nextRow(a))
         result.accruals.push_back({a.value(0).toDate(), a.value(1).toInt(), a.value(2).toInt(),
-                                   kopecksOf(a.value(3).toDouble()), a.value(4).toString(), a.value(5).toInt()});
+                                   kopecksOf(a.value(3).toDouble()), a.value(4).toString(),
+                                   a.value(5).toInt()});
     tx.commit();
     return result;
 }

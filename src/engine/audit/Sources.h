@@ -79,11 +79,11 @@ struct HoursRow {
 // One accrual of an employee over a calculation's period, and the payroll record it was read from.
 struct AccrualRow {
     QDate month;
-    int usl = 0;         // the payroll service (100: not assigned to one, 101: without a source code)
-    int kod = 0;         // the kind of payment
-    qint64 kopecks = 0;  // its amount
-    QString file;        // the payroll base file and its table ("pbase01.bas:zpzp"); empty: not recorded
-    int record = 0;      // the record's number in that table, from 1
+    int usl = 0;        // the payroll service (100: not assigned to one, 101: without a source code)
+    int kod = 0;        // the kind of payment
+    qint64 kopecks = 0; // its amount
+    QString file;       // the payroll base file and its table ("pbase01.bas:zpzp"); empty: not recorded
+    int record = 0;     // the record's number in that table, from 1
 
     bool recorded() const { return !file.isEmpty(); }
 };

@@ -54,8 +54,11 @@ const QString EmployeeHoursSql = QStringLiteral("select n.npp,z.sname,n.usl,n.ho
 
 namespace {
 QString costsSql(const char* table, const char* order) {
-    return QStringLiteral("select n.npp,n.kosg,z.nm1,n.usl,n.summa,nullif(n.vol,0) as vol,n.kosg,n.kodst,"
-                          "n.kodmat from %1 n left join sprst z on z.kosg=n.kosg and z.kodst=n.kodst "
+    // A line of a material names it after the article: the lines of one article differ by it.
+    return QStringLiteral("select n.npp,n.kosg,z.nm1 || coalesce(' — ' || tmc.nm, '') as nm1,n.usl,n.summa,"
+                          "nullif(n.vol,0) as vol,n.kosg,n.kodst,n.kodmat from %1 n "
+                          "left join sprst z on z.kosg=n.kosg and z.kodst=n.kodst "
+                          "left join sprtmc tmc on tmc.ktmc=n.kodmat and n.kodmat<>0 "
                           "where n.npp=:npp order by %2")
         .arg(QLatin1String(table), QLatin1String(order));
 }

@@ -72,8 +72,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
       cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
       grid2(new KovGrid(this)), grid3(new KovGrid(this)), gridDirect(new KovGrid(this)),
-      sb(new QStatusBar(this)), sbText(new QLabel(this)),
-      pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+      sb(new QStatusBar(this)), sbText(new QLabel(this)), pb(new QProgressBar(this)),
+      lbNumber(new QLabel(this)) {
     journal_ = journal;
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
@@ -125,11 +125,12 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     // The common lines with each service's share of them, the lines of one service each, and the chart.
     costTabs = new QTabWidget;
     footerDirect = new GridFooter(gridDirect, {4}, 2, this);
-    footerDirect->setLabel(1, QStringLiteral("Итого прямых затрат"));
+    footerDirect->setLabel(2, QStringLiteral("Итого прямых затрат"));
     costTabs->addTab(titled(QString(), grid3, nullptr), QStringLiteral("Распределенные затраты"));
     costTabs->addTab(titled(QString(), gridDirect, footerDirect), QStringLiteral("Прямые затраты"));
     costTabs->addTab(charts, QStringLiteral("Диаграмма"));
-    costTabs->setTabToolTip(0, QStringLiteral("Общие затраты (услуга 100) и доля каждой услуги в них по часам"));
+    costTabs->setTabToolTip(0,
+                            QStringLiteral("Общие затраты (услуга 100) и доля каждой услуги в них по часам"));
     costTabs->setTabToolTip(1, QStringLiteral("Затраты, отнесенные прямо на услугу"));
     main->addWidget(costTabs);
     main->setStretchFactor(0, 3);
@@ -163,8 +164,10 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
     presentSources = [](SourcesWindow& window) { window.exec(); };
     hoursDrillDown = new SourcesDrillDown(grid1, [this](int row) { showHoursSources(row); });
-    distributedDrillDown = new SourcesDrillDown(grid3, [this](int row) { showCostSources(Sources::CostKind::Distributed, row); });
-    directDrillDown = new SourcesDrillDown(gridDirect, [this](int row) { showCostSources(Sources::CostKind::Direct, row); });
+    distributedDrillDown = new SourcesDrillDown(
+        grid3, [this](int row) { showCostSources(Sources::CostKind::Distributed, row); });
+    directDrillDown = new SourcesDrillDown(
+        gridDirect, [this](int row) { showCostSources(Sources::CostKind::Direct, row); });
     bnStart->setToolTip(
         QStringLiteral("Распределить часы сотрудников и затраты периода по услугам и записать "
                        "результаты расчета"));
@@ -202,7 +205,7 @@ void Tfmrs1e::bindGrids() {
         grid->setHiddenColumns({0, 6, 7, 8});
         grid->setItemDelegateForColumn(4, new NumberDelegate(2, this));
         grid->setItemDelegateForColumn(5, new NumberDelegate(2, this));
-        grid->setRelativeWidths({81, 142, 112, 253, 253});
+        grid->setRelativeWidths({60, 330, 60, 150, 110}); // the article (and material) needs the room
     }
 }
 
@@ -372,7 +375,8 @@ void Tfmrs1e::showCostSources(Sources::CostKind kind, int row) {
     if (!model || row < 0 || row >= model->rowCount())
         return;
     const auto value = [&](int column) { return model->index(row, column).data(Qt::EditRole); };
-    const Sources::CostRowKey key{kind, value(3).toInt(), value(6).toInt(), value(7).toInt(), value(8).toInt()};
+    const Sources::CostRowKey key{kind, value(3).toInt(), value(6).toInt(), value(7).toInt(),
+                                  value(8).toInt()};
     SourcesWindow window(this);
     try {
         window.showCost(Sources::ofCost(Connections::conn(), CalcNpp, key), value(2).toString());

@@ -38,11 +38,11 @@ const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("И
                               QStringLiteral("Часы (расчет)"), QStringLiteral("Часы (загружено)"),
                               QStringLiteral("Процент")};
 const QStringList CostCaptions{QString(),
-                             QStringLiteral("КОСГУ"),
-                             QStringLiteral("Статья"),
-                             QStringLiteral("Услуга"),
-                             QStringLiteral("Сумма"),
-                             QStringLiteral("Объем")};
+                               QStringLiteral("КОСГУ"),
+                               QStringLiteral("Статья"),
+                               QStringLiteral("Услуга"),
+                               QStringLiteral("Сумма"),
+                               QStringLiteral("Объем")};
 } // namespace
 
 Tfmrs1s::Tfmrs1s(QWidget* parent)

@@ -66,8 +66,9 @@ SourcesWindow::SourcesWindow(QWidget* parent)
     auto* accrualLayout = new QVBoxLayout(accrualBlock);
     accrualLayout->setContentsMargins(0, 6, 0, 0);
     QLabel* accrualTitle = boldLabel(accrualBlock);
-    accrualTitle->setText(QStringLiteral("Начисления зарплаты за период и записи базы зарплаты, из которых они "
-                                         "загружены"));
+    accrualTitle->setText(
+        QStringLiteral("Начисления зарплаты за период и записи базы зарплаты, из которых они "
+                       "загружены"));
     accrualLayout->addWidget(accrualTitle);
     accrualGrid->setModel(accrualModel);
     accrualLayout->addWidget(accrualGrid, 1);
@@ -100,8 +101,9 @@ void SourcesWindow::showCost(const Sources::CostSources& sources, const QString&
                                       QStringLiteral("Строка"), QStringLiteral("Сумма строки"),
                                       share ? QStringLiteral("Доля услуги") : QStringLiteral("В сумме")});
     for (const Sources::CostSourceLine& line : sources.lines)
-        model->appendRow({item(monthText(line.month)), item(line.recorded() ? line.file : Sources::NotRecorded),
-                          item(line.sheet), item(line.recorded() ? QString::number(line.row) : QString(), true),
+        model->appendRow({item(monthText(line.month)),
+                          item(line.recorded() ? line.file : Sources::NotRecorded), item(line.sheet),
+                          item(line.recorded() ? QString::number(line.row) : QString(), true),
                           item(money(line.rowKopecks), true), item(money(line.kopecks), true)});
     grid->setRelativeWidths({60, 220, 90, 60, 100, 100});
     if (sources.lines.empty())
@@ -140,11 +142,10 @@ void SourcesWindow::showHours(const Sources::HoursSources& sources) {
                                  item(a.recorded() ? a.file : Sources::NotRecorded),
                                  item(a.recorded() ? QString::number(a.record) : QString(), true)});
     accrualGrid->setRelativeWidths({60, 60, 70, 100, 220, 60});
-    lbAccrualNote->setText(sources.accruals.empty()
-                               ? QStringLiteral("Начислений за период нет.")
-                               : QStringLiteral("Начислений: %1, сумма %2")
-                                     .arg(sources.accruals.size())
-                                     .arg(money(sources.accrualsKopecks())));
+    lbAccrualNote->setText(sources.accruals.empty() ? QStringLiteral("Начислений за период нет.")
+                                                    : QStringLiteral("Начислений: %1, сумма %2")
+                                                          .arg(sources.accruals.size())
+                                                          .arg(money(sources.accrualsKopecks())));
     accrualBlock->show();
     resize(width(), std::max(height(), 560));
 }
