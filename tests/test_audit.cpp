@@ -206,6 +206,17 @@ void TestAudit::kovctlApprovesAndRefuses() {
                          QStringLiteral("2026-01-01")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(ApprovedRefusal), qPrintable(r.err));
+    // A volume of the approved calculation: refused with the engine's words (status 1: failed, nothing
+    // changed), and nothing is written.
+    const QString refusal = CalcApproval::refusal(1, CalcApproval::of(tdb.user(QStringLiteral("state")), 1));
+    QVERIFY(refusal.startsWith(QStringLiteral("Расчет № 1 утвержден ")));
+    r = runKovctl(path, {QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("--npp"),
+                         QStringLiteral("1"), QStringLiteral("--service"), QStringLiteral("1"),
+                         QStringLiteral("--actual"), QStringLiteral("120")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.trimmed(), refusal);
+    QCOMPARE(r.out, QStringList{});
+    QVERIFY(NormativeVolumes::read(tdb.user(QStringLiteral("volumes")), 1).empty());
     r = runKovctl(path, {QStringLiteral("unapprove"), QStringLiteral("1")});
     QCOMPARE(r.exitCode, 2);
     r = runKovctl(path, {QStringLiteral("unapprove"), QStringLiteral("1"), QStringLiteral("--reason"),

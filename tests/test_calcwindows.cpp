@@ -1,5 +1,6 @@
 // The journal of calculations and the calculation window: numbers of new calculations, the period
-// fields, a run that fills the grids, deleting with the results, and the two report buttons.
+// fields, a run that fills the grids (the direct and the distributed costs), deleting with the results,
+// the two report buttons, and the drill-down from a figure to its sources.
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
@@ -9,6 +10,7 @@
 #include "engine/io/WorkbookReader.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/calc/SourcesDrillDown.h"
 #include "windows/calc/SourcesWindow.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
@@ -16,6 +18,7 @@
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/SavedReportBar.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -24,11 +27,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <cmath>
+#include <numeric>
 
 namespace {
 const QString Done = QStringLiteral("Формирование данных завершено!");
@@ -75,6 +82,46 @@ struct Journal {
     Tfmrs1s window;
     QList<int> numbers;
 };
+
+// Kopecks of an amount as a window shows it ("1 234,56", grouped with no-break spaces).
+qint64 shownKopecks(QString text) {
+    text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? qint64(std::llround(value * 100)) : -1;
+}
+
+// What a drill-down presented: the title, and the kopecks of each row's column `column`.
+struct Presented {
+    int times = 0;
+    QString title;
+    QString note;
+    std::vector<qint64> kopecks;
+    int accrualRows = 0;
+    bool accrualsShown = false;
+};
+
+void listen(Tfmrs1e& calc, Presented& presented, int column) {
+    calc.presentSources = [&presented, column](SourcesWindow& window) {
+        ++presented.times;
+        presented.title = window.lbTitle->text();
+        presented.note = window.lbNote->text();
+        presented.kopecks.clear();
+        for (int r = 0; r < window.model->rowCount(); ++r)
+            presented.kopecks.push_back(shownKopecks(window.model->item(r, column)->text()));
+        presented.accrualRows = window.accrualModel->rowCount();
+        presented.accrualsShown = !window.accrualBlock->isHidden();
+    };
+}
+
+// Runs calculation 2 over the demo's September–November in the window, shown.
+void runDemoCalculation(Tfmrs1e& calc) {
+    calc.edDt1->setValue(QDate(2026, 9, 1));
+    calc.edDt2->setValue(QDate(2026, 11, 1));
+    calc.bnStartClick();
+    calc.resize(1100, 700);
+    calc.show();
+}
 } // namespace
 
 class TestCalcWindows : public QObject {
@@ -104,6 +151,9 @@ private slots:
     void reportShownWhereNothingOpensIt_data();
     void reportShownWhereNothingOpensIt();
     void doubleClickListsSources();
+    void enterAndMenuOpenSources();
+    void directCostsAddUpThroughTheWindow();
+    void volumeBlankWithoutQuantity();
 
 private:
     QTemporaryDir cache_; // the user's cache folder, where the window's reports go
@@ -715,6 +765,153 @@ void TestCalcWindows::doubleClickListsSources() {
     QCOMPARE(WorkbookReader(opened[0]).sheetNames(),
              (QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}));
     QFile::remove(opened[0]);
+}
+
+// Enter on the focused grid and the context menu's "Источники…" open what a double click opens, on the
+// hours grid and on both cost grids; without a current row nothing opens.
+void TestCalcWindows::enterAndMenuOpenSources() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Presented presented;
+    Journal journal([&](Tfmrs1e& calc) {
+        listen(calc, presented, 1);
+        runDemoCalculation(calc);
+        QVERIFY(QTest::qWaitForWindowExposed(&calc));
+        struct Case {
+            KovGrid* grid;
+            SourcesDrillDown* drillDown;
+            QString titleStart;
+        };
+        const Case cases[] = {{calc.grid1, calc.hoursDrillDown, QStringLiteral("Часы: ")},
+                              {calc.grid3, calc.distributedDrillDown, QStringLiteral("КОСГУ ")},
+                              {calc.gridDirect, calc.directDrillDown, QStringLiteral("КОСГУ ")}};
+        for (const Case& c : cases) {
+            QVERIFY(c.grid->model()->rowCount() > 1);
+            QVERIFY(c.drillDown->action()->text().startsWith(QStringLiteral("Источники…")));
+            QCOMPARE(c.grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+            QVERIFY(c.grid->actions().contains(c.drillDown->action()));
+            c.grid->setCurrentIndex(QModelIndex());
+            presented.times = 0;
+            QTest::keyClick(c.grid, Qt::Key_Return);
+            c.drillDown->action()->trigger();
+            QCOMPARE(presented.times, 0);
+
+            const int last = c.grid->model()->rowCount() - 1;
+            c.grid->setCurrentIndex(c.grid->model()->index(last, 1));
+            QTest::keyClick(c.grid, Qt::Key_Return);
+            QCOMPARE(presented.times, 1);
+            QVERIFY2(presented.title.startsWith(c.titleStart), qPrintable(presented.title));
+            // An employee's hours come with his accruals of the period; a cost amount without them.
+            QCOMPARE(presented.accrualsShown, c.grid == calc.grid1);
+            if (c.grid == calc.grid1) {
+                const int kp = c.grid->model()->index(last, 4).data(Qt::EditRole).toInt();
+                QCOMPARE(presented.accrualRows,
+                         count(QStringLiteral("select count(*) from zpusl where kp=%1 and fd between "
+                                              "'2026-09-01' and '2026-11-01'")
+                                   .arg(kp)));
+                QVERIFY(presented.accrualRows > 0);
+            }
+            const QString byEnter = presented.title;
+            QTest::keyClick(c.grid, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(presented.times, 2);
+            c.drillDown->action()->trigger();
+            QCOMPARE(presented.times, 3);
+            QCOMPARE(presented.title, byEnter);
+            // Another row, another figure.
+            c.grid->setCurrentIndex(c.grid->model()->index(0, 1));
+            QTest::keyClick(c.grid, Qt::Key_Return);
+            QCOMPARE(presented.times, 4);
+        }
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+}
+
+// Each direct cost row of the window, opened from its own tab, lists lines that add up to its amount, and
+// says it is a direct cost of its service.
+void TestCalcWindows::directCostsAddUpThroughTheWindow() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Presented presented;
+    Journal journal([&](Tfmrs1e& calc) {
+        listen(calc, presented, 5);
+        runDemoCalculation(calc);
+        QCOMPARE(calc.costTabs->count(), 3);
+        QCOMPARE(calc.costTabs->tabText(0), QStringLiteral("Распределенные затраты"));
+        QCOMPARE(calc.costTabs->tabText(1), QStringLiteral("Прямые затраты"));
+        QCOMPARE(calc.costTabs->tabText(2), QStringLiteral("Диаграмма"));
+        calc.costTabs->setCurrentIndex(1);
+        const QAbstractItemModel* model = calc.gridDirect->model();
+        QCOMPARE(model->rowCount(),
+                 count(QStringLiteral("select count(*) from rszatrz where npp=%1").arg(calc.CalcNpp)));
+        QVERIFY(model->rowCount() > 0);
+        qint64 total = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const qint64 amount =
+                qint64(std::llround(model->index(r, 4).data(Qt::EditRole).toDouble() * 100));
+            const int usl = model->index(r, 3).data(Qt::EditRole).toInt();
+            QVERIFY(usl > 0 && usl < 100);
+            total += amount;
+            calc.gridDirect->setCurrentIndex(model->index(r, 1));
+            QTest::keyClick(calc.gridDirect, Qt::Key_Return);
+            QCOMPARE(presented.times, r + 1);
+            QVERIFY2(presented.title.contains(QStringLiteral(", услуга %1 — прямые затраты: ").arg(usl)),
+                     qPrintable(presented.title));
+            QVERIFY(!presented.kopecks.empty());
+            QCOMPARE(std::accumulate(presented.kopecks.begin(), presented.kopecks.end(), qint64(0)), amount);
+            QVERIFY2(presented.note.endsWith(QStringLiteral("равна сумме расчета.")),
+                     qPrintable(presented.note));
+        }
+        // The tab's footer totals what the journal counts as the direct costs.
+        QCOMPARE(shownKopecks(calc.footerDirect->text(4)),
+                 qint64(std::llround(
+                     scalar(dm->conn(),
+                            QStringLiteral("select sum(summa) from rszatrz where npp=%1").arg(calc.CalcNpp))
+                         .toDouble() *
+                     100)));
+        QCOMPARE(shownKopecks(calc.footerDirect->text(4)), total);
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+}
+
+// "Объем" stays blank on a line without a quantity, in both cost grids, as in the cost journal.
+void TestCalcWindows::volumeBlankWithoutQuantity() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    int blank = 0;
+    int withVolume = 0;
+    Journal journal([&](Tfmrs1e& calc) {
+        runDemoCalculation(calc);
+        QCOMPARE(calc.CalcNpp, 1);
+        for (KovGrid* grid : {calc.grid3, calc.gridDirect}) {
+            const QAbstractItemModel* model = grid->model();
+            QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Объем"));
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(5));
+            QVERIFY(delegate);
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QVariant volume = model->index(r, 5).data(Qt::EditRole);
+                const QString shown = delegate->displayText(volume, QLocale(QLocale::Russian));
+                if (volume.isNull()) {
+                    QCOMPARE(shown, QString());
+                    ++blank;
+                } else {
+                    QVERIFY(volume.toDouble() != 0);
+                    QCOMPARE(shown, NumberDelegate::format(volume, 2));
+                    ++withVolume;
+                }
+            }
+        }
+    });
+    journal.window.trigger(CommonAction::Add);
+    QVERIFY(blank > 0);
+    QCOMPARE(blank + withVolume, count(QStringLiteral("select count(*) from rszatrz where npp=1")) +
+                                     count(QStringLiteral("select count(*) from rszatrr where npp=1")));
+    QCOMPARE(blank, count(QStringLiteral("select count(*) from rszatrz where npp=1 and vol=0")) +
+                        count(QStringLiteral("select count(*) from rszatrr where npp=1 and vol=0")));
 }
 
 QTEST_MAIN(TestCalcWindows)

@@ -68,9 +68,13 @@ QString KovctlContext::userName() {
     return name.isEmpty() ? QStringLiteral("kovctl") : name;
 }
 
+QString KovctlContext::workstation() {
+    return QSysInfo::machineHostName() + QStringLiteral(" (kovctl)");
+}
+
 QSqlDatabase KovctlContext::identified(QSqlDatabase db) {
-    // The change log names the system's user and this machine, marked as kovctl's.
-    ChangeLog::identify(db, userName(), QSysInfo::machineHostName() + QStringLiteral(" (kovctl)"));
+    // The change log names the system's user and this machine.
+    ChangeLog::identify(db, userName(), workstation());
     return db;
 }
 

@@ -47,6 +47,8 @@ struct KovctlContext {
     QSqlDatabase openAdmin() const;
     // Who runs kovctl, as the change log and the approvals name them: the system's user name.
     static QString userName();
+    // The machine kovctl runs on, marked as kovctl's, as the change log names it.
+    static QString workstation();
     // Refuses (KovError) an embedded database whose path is a folder, before the engine says something
     // less plain about it.
     void checkDatabaseNotFolder() const;

@@ -12,6 +12,7 @@
 #include "windows/calc/CalcCharts.h"
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/calc/SourcesDrillDown.h"
 #include "windows/calc/SourcesWindow.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
@@ -70,8 +71,9 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnVolumes(new QPushButton(QStringLiteral("Показатели объема"), this)),
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
       cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
-      grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)), sbText(new QLabel(this)),
-      pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+      grid2(new KovGrid(this)), grid3(new KovGrid(this)), gridDirect(new KovGrid(this)),
+      sb(new QStatusBar(this)), sbText(new QLabel(this)), pb(new QProgressBar(this)),
+      lbNumber(new QLabel(this)) {
     journal_ = journal;
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
@@ -120,10 +122,17 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     auto* main = new QSplitter(Qt::Vertical);
     main->addWidget(upperBox);
     charts = new CalcChartPane(this);
-    auto* lower = new QTabWidget;
-    lower->addTab(titled(QString(), grid3, nullptr), QStringLiteral("Затраты"));
-    lower->addTab(charts, QStringLiteral("Диаграмма"));
-    main->addWidget(lower);
+    // The common lines with each service's share of them, the lines of one service each, and the chart.
+    costTabs = new QTabWidget;
+    footerDirect = new GridFooter(gridDirect, {4}, 2, this);
+    footerDirect->setLabel(2, QStringLiteral("Итого прямых затрат"));
+    costTabs->addTab(titled(QString(), grid3, nullptr), QStringLiteral("Распределенные затраты"));
+    costTabs->addTab(titled(QString(), gridDirect, footerDirect), QStringLiteral("Прямые затраты"));
+    costTabs->addTab(charts, QStringLiteral("Диаграмма"));
+    costTabs->setTabToolTip(0,
+                            QStringLiteral("Общие затраты (услуга 100) и доля каждой услуги в них по часам"));
+    costTabs->setTabToolTip(1, QStringLiteral("Затраты, отнесенные прямо на услугу"));
+    main->addWidget(costTabs);
     main->setStretchFactor(0, 3);
     main->setStretchFactor(1, 2);
     auto* mainBox = new QVBoxLayout;
@@ -154,15 +163,11 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     openVolumes = [](int npp) { ShowVolumeWindow(npp); };
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
     presentSources = [](SourcesWindow& window) { window.exec(); };
-    // The press of a double click makes its row the current one; a click beside the rows opens nothing.
-    connect(grid3, &KovGrid::doubleClickedAnywhere, this, [this] {
-        if (grid3->currentIndex().isValid())
-            showCostSources(grid3->currentIndex().row());
-    });
-    connect(grid1, &KovGrid::doubleClickedAnywhere, this, [this] {
-        if (grid1->currentIndex().isValid())
-            showHoursSources(grid1->currentIndex().row());
-    });
+    hoursDrillDown = new SourcesDrillDown(grid1, [this](int row) { showHoursSources(row); });
+    distributedDrillDown = new SourcesDrillDown(
+        grid3, [this](int row) { showCostSources(Sources::CostKind::Distributed, row); });
+    directDrillDown = new SourcesDrillDown(
+        gridDirect, [this](int row) { showCostSources(Sources::CostKind::Direct, row); });
     bnStart->setToolTip(
         QStringLiteral("Распределить часы сотрудников и затраты периода по услугам и записать "
                        "результаты расчета"));
@@ -194,11 +199,15 @@ void Tfmrs1e::bindGrids() {
         grid2->setItemDelegateForColumn(c, new NumberDelegate(2, this));
     grid2->setRelativeWidths({20, 119, 76, 75, 76});
 
-    grid3->setModel(journal_->dsNz);
-    grid3->setHiddenColumns({0, 6, 7, 8});
-    grid3->setItemDelegateForColumn(4, new NumberDelegate(2, this));
-    grid3->setItemDelegateForColumn(5, new NumberDelegate(2, this));
-    grid3->setRelativeWidths({81, 142, 112, 253, 253});
+    const std::pair<KovGrid*, QAbstractItemModel*> costGrids[] = {{grid3, journal_->dsNz},
+                                                                  {gridDirect, journal_->dsPz}};
+    for (const auto& [grid, model] : costGrids) {
+        grid->setModel(model);
+        grid->setHiddenColumns({0, 6, 7, 8});
+        grid->setItemDelegateForColumn(4, new NumberDelegate(2, this));
+        grid->setItemDelegateForColumn(5, new NumberDelegate(2, this));
+        grid->setRelativeWidths({60, 330, 60, 150, 110}); // the article (and material) needs the room
+    }
 }
 
 void Tfmrs1e::showNumber() {
@@ -360,14 +369,15 @@ void Tfmrs1e::bpClick() {
     deliverReport(result, path);
 }
 
-void Tfmrs1e::showCostSources(int row) {
-    // Columns of the grid's query: NPP, KOSG, NM1, USL, SUMMA, VOL, then the row's key KOSG, KODST, KODMAT.
-    const QAbstractItemModel* model = grid3->model();
+void Tfmrs1e::showCostSources(Sources::CostKind kind, int row) {
+    // Columns of both grids' queries: NPP, KOSG, NM1, USL, SUMMA, VOL, then the row's key KOSG, KODST,
+    // KODMAT.
+    const QAbstractItemModel* model = (kind == Sources::CostKind::Direct ? gridDirect : grid3)->model();
     if (!model || row < 0 || row >= model->rowCount())
         return;
     const auto value = [&](int column) { return model->index(row, column).data(Qt::EditRole); };
-    const Sources::CostRowKey key{Sources::CostKind::Distributed, value(3).toInt(), value(6).toInt(),
-                                  value(7).toInt(), value(8).toInt()};
+    const Sources::CostRowKey key{kind, value(3).toInt(), value(6).toInt(), value(7).toInt(),
+                                  value(8).toInt()};
     SourcesWindow window(this);
     try {
         window.showCost(Sources::ofCost(Connections::conn(), CalcNpp, key), value(2).toString());

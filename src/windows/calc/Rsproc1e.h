@@ -12,9 +12,14 @@ class Progress;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
+class SourcesDrillDown;
+namespace Sources {
+enum class CostKind;
+}
 class SourcesWindow;
 class QPushButton;
 class QStatusBar;
+class QTabWidget;
 class SavedReportBar;
 struct ReportResult;
 class Tfmrs1s;
@@ -75,9 +80,12 @@ public:
     KovGrid* grid1;           // hours by employee and service
     KovGrid* grid2;           // hours and percentages by service
     KovGrid* grid3;           // distributed costs
-    CalcChartPane* charts;    // costs and hours shares per service, in a tab beside grid3
+    KovGrid* gridDirect;      // direct costs, in a tab beside grid3
+    CalcChartPane* charts;    // costs and hours shares per service, in a tab beside the costs
+    QTabWidget* costTabs;     // the two cost grids and the chart
     ServiceHoursFooter* footer1;
     GridFooter* footer2;
+    GridFooter* footerDirect; // the direct costs' total
     QStatusBar* sb;
     QLabel* sbText;
     QProgressBar* pb;
@@ -88,11 +96,17 @@ public:
     // Open the volumes and the normative costs of a calculation (their windows; the tests listen).
     std::function<void(int npp)> openVolumes;
     std::function<void(int npp)> openNormative;
-    // Shows the list of sources a double click filled (modal; the tests look at it instead).
+    // Shows the list of sources a drill-down filled (modal; the tests look at it instead).
     std::function<void(SourcesWindow& window)> presentSources;
+    // How the hours grid (grid1) and the two cost grids open a row's sources: double click, Enter or the
+    // context menu's "Источники…".
+    SourcesDrillDown* hoursDrillDown;
+    SourcesDrillDown* distributedDrillDown;
+    SourcesDrillDown* directDrillDown;
 
-    // The sources of the cost grid's row, the origin of the hours of the employee of the hours grid's row.
-    void showCostSources(int row);
+    // The sources of a row of the distributed (grid3) or direct (gridDirect) costs; the origin of the hours
+    // of the employee of the hours grid's row.
+    void showCostSources(Sources::CostKind kind, int row);
     void showHoursSources(int row);
 
     void bnStartClick();

@@ -96,7 +96,8 @@ bool Tdm::upgradeAtSignIn(int version) {
                        QStringLiteral("\n\nОбновить базу данных сейчас? Перед обновлением будет сделана ее "
                                       "резервная копия.")))
         return false;
-    return RunUpgrade(config_);
+    // The upgrade is logged as the signed-in user's, from this computer, as his other changes are.
+    return RunUpgrade(config_, {c_p->UserName, c_p->IniSection});
 }
 
 void Tdm::identifySession() {

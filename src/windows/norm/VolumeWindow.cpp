@@ -1,5 +1,6 @@
 #include "windows/norm/VolumeWindow.h"
 
+#include "engine/audit/CalcApproval.h"
 #include "engine/core/Connections.h"
 #include "windows/forms/FileDialogs.h"
 #include "windows/forms/KovGrid.h"
@@ -64,7 +65,8 @@ std::optional<double> typedNumber(const QStandardItemModel& model, int row, int 
 VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     : TfmAbstr(parent), model(new QStandardItemModel(this)), grid(new KovGrid(this)),
       bnCopy(new QPushButton(QStringLiteral("Скопировать из предыдущего расчета"), this)),
-      bnImport(new QPushButton(QStringLiteral("Загрузить из книги..."), this)), npp_(npp) {
+      bnImport(new QPushButton(QStringLiteral("Загрузить из книги..."), this)), lbApproved(new QLabel(this)),
+      npp_(npp) {
     setWindowTitle(QStringLiteral("Показатели объема — расчет № %1").arg(npp));
     setDesignedSize(1150, 560);
     addToolBar({CommonAction::Save, CommonAction::Cancel});
@@ -80,6 +82,14 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     band->addWidget(bnCopy);
     band->addWidget(bnImport);
     layoutMain()->addLayout(band);
+    lbApproved->setWordWrap(true);
+    lbApproved->setObjectName(QStringLiteral("lbApproved"));
+    lbApproved->setContentsMargins(10, 4, 10, 6);
+    QFont bold = lbApproved->font();
+    bold.setBold(true);
+    lbApproved->setFont(bold);
+    lbApproved->hide();
+    layoutMain()->addWidget(lbApproved);
 
     model->setHorizontalHeaderLabels(Captions);
     grid->setModel(model);
@@ -119,8 +129,23 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
 }
 
 void VolumeWindow::load() {
+    showApproval();
     fill(NormativeVolumes::lines(Connections::conn(), npp_));
     modified_ = false;
+}
+
+void VolumeWindow::showApproval() {
+    const CalcApproval::State state = CalcApproval::of(Connections::conn(), npp_);
+    editable_ = !state.approved;
+    lbApproved->setText(state.approved ? CalcApproval::refusal(npp_, state) : QString());
+    lbApproved->setVisible(state.approved);
+    grid->setEditableInPlace(editable_);
+    setActionAvailable(CommonAction::Save, editable_);
+    for (QPushButton* b : {bnCopy, bnImport})
+        b->setEnabled(editable_);
+    setWindowTitle(QStringLiteral("Показатели объема — расчет № %1%2")
+                       .arg(npp_)
+                       .arg(state.approved ? QStringLiteral(" (утвержден, только просмотр)") : QString()));
 }
 
 void VolumeWindow::fill(const std::vector<NormativeVolumes::VolumeLine>& lines) {
