@@ -514,8 +514,7 @@ void TestNormative::formHasTotalsEqualToTheGroupsAndTheApprovalBlock() {
     settings.save(db);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("form.xlsx"));
-    const ReportResult written = writeNormativeForm(db, 1, path);
-    QVERIFY2(written.completed, qPrintable(written.failure));
+    writeNormativeForm(db, 1, path);
 
     const WorkbookReader reader(path);
     QCOMPARE(reader.sheetNames(),

@@ -203,6 +203,6 @@ void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book, Q
     WorkbookFit::fitRow(sheet, HeaderRow); // the merged block titles above have their blocks' width
 }
 
-ReportResult writeComparisonWorkbook(const CalcComparison& comparison, const QString& path) {
-    return writeReportFile(path, [&](Workbook& book) { buildComparisonWorkbook(comparison, book); });
+void writeComparisonWorkbook(const CalcComparison& comparison, const QString& path) {
+    writeReportFile(path, [&](Workbook& book) { buildComparisonWorkbook(comparison, book); });
 }

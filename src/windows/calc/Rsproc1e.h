@@ -16,7 +16,7 @@ class SourcesWindow;
 class QPushButton;
 class QStatusBar;
 class SavedReportBar;
-struct ReportResult;
+class ReportPrintButton;
 class Tfmrs1s;
 
 // The footer of "Распределение по услугам": the hours the non-core staff had to distribute (their rows of
@@ -69,6 +69,8 @@ public:
     QPushButton* bnCheck;     // what the run would leave out
     QPushButton* bp;          // hours report
     QPushButton* bnStart2;    // cost report
+    ReportPrintButton* bnPrintHours; // the hours report's printed pages: preview and PDF
+    ReportPrintButton* bnPrintCosts; // the cost report's (with the sheet "Источники" when it is asked for)
     QPushButton* bnVolumes;   // "Показатели объема" of the calculation
     QPushButton* bnNormative; // "Нормативные затраты" of the calculation
     QCheckBox* cbSources;     // the cost report with its sheet "Источники"
@@ -109,9 +111,10 @@ protected:
 private:
     void bindGrids();
     void showNumber();
-    void deliverReport(const ReportResult& result, const QString& path);
-    // Runs a report's build with the progress in the status bar, the window repainting meanwhile.
-    ReportResult buildReport(const std::function<ReportResult(Progress&)>& build);
+    // Writes a report to a new file of the report folder named after `baseName` with the progress in the
+    // status bar, the window repainting meanwhile, then shows where it is (a part of a failed report too)
+    // and tells a failure.
+    void writeReport(const QString& baseName, const std::function<void(const QString& path, Progress&)>& write);
     // The period's dates, refused with a message when one is typed but is no date; warned about when one
     // is not the first of a month. False when the run must not start.
     bool checkPeriod();

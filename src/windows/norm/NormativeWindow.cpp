@@ -5,6 +5,7 @@
 #include "engine/norm/NormativeForm.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/norm/VolumeWindow.h"
 #include "windows/service/Messages.h"
@@ -106,7 +107,8 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
       costs(new QStandardItemModel(this)), perUnitGrid(new QTableView(this)), costGrid(new QTableView(this)),
       chartView(new QChartView(this)), chartSeries(new QStackedBarSeries), formulas(new QTextBrowser(this)),
       summary(new QLabel(this)), bnVolumes(new QPushButton(QStringLiteral("Показатели объема..."), this)),
-      bnExport(new QPushButton(QStringLiteral("Выгрузить форму"), this)), npp_(npp) {
+      bnExport(new QPushButton(QStringLiteral("Выгрузить форму"), this)),
+      bnPrint(new ReportPrintButton(QStringLiteral("Форма нормативных затрат"), this)), npp_(npp) {
     setWindowTitle(QStringLiteral("Нормативные затраты — расчет № %1").arg(npp));
     setDesignedSize(1250, 680);
 
@@ -115,6 +117,7 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
     band->addStretch(1);
     band->addWidget(bnVolumes);
     band->addWidget(bnExport);
+    band->addWidget(bnPrint);
     layoutMain()->addLayout(band);
 
     for (QTableView* grid : {perUnitGrid, costGrid}) {
@@ -149,6 +152,9 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
         b->setAutoDefault(false);
     connect(bnVolumes, &QPushButton::clicked, this, &NormativeWindow::editVolumes);
     connect(bnExport, &QPushButton::clicked, this, &NormativeWindow::exportForm);
+    bnPrint->documentName = [this] { return QStringLiteral("Нормативные затраты %1").arg(npp_); };
+    bnPrint->build = [this](Workbook& book) { buildNormativeForm(Connections::conn(), npp_, book); };
+    bnPrint->savedReport = savedReport;
     setHandler(CommonAction::Cancel, [this] { reject(); });
     openVolumes = [](int number) { return ShowVolumeWindow(number); };
 }
@@ -322,16 +328,26 @@ void NormativeWindow::editVolumes() {
 }
 
 void NormativeWindow::exportForm() {
-    const QString path = newReportFilePath(QStringLiteral("Нормативные затраты %1").arg(npp_));
+    QString path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = writeNormativeForm(Connections::conn(), npp_, path, FileAccess::OwnerOnly);
-    QApplication::restoreOverrideCursor();
-    if (!result.fileWritten) {
-        Msg::error(QStringLiteral("Форма не записана:\n%1").arg(result.failure));
+    try {
+        path = newReportFilePath(QStringLiteral("Нормативные затраты %1").arg(npp_));
+        writeNormativeForm(Connections::conn(), npp_, path, FileAccess::OwnerOnly);
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        if (!e.partWritten()) {
+            Msg::error(QStringLiteral("Форма не записана:\n%1").arg(e.text()));
+            return;
+        }
+        Msg::error(e.text());
+        savedReport->deliver(path);
+        return;
+    } catch (const KovError& e) {
+        QApplication::restoreOverrideCursor();
+        Msg::error(QStringLiteral("Форма не записана:\n%1").arg(e.text()));
         return;
     }
-    if (!result.completed)
-        Msg::error(result.failure);
+    QApplication::restoreOverrideCursor();
     savedReport->deliver(path);
 }
 
