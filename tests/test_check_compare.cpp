@@ -12,6 +12,8 @@
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/PreRunCheck.h"
 #include "engine/core/Db.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
 #include "engine/core/Ucompar.h"
 #include "engine/io/NumberText.h"
 #include "engine/io/WorkbookModel.h"
@@ -808,12 +810,12 @@ void TestCheckCompare::comparisonWorkbook() {
 
     // It prints as the other reports do: landscape, one page across, with header and footer.
     const ProbedPage page = WorkbookProbe(path).page(0);
-    const auto day = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
-    QCOMPARE(page.header,
-             QStringLiteral("&LМБУК «Клуб» && К°&RСравнение расчетов № 1 (%1 – %2) и № 2 (%3 – %4)")
-                 .arg(day(g.fd1), day(g.fd2), day(g.firstMonth), day(g.lastMonth)));
-    QVERIFY2(page.footer.startsWith(QStringLiteral("&LСформировано ")), qPrintable(page.footer));
-    QVERIFY(page.footer.endsWith(QStringLiteral("&RСтраница &P из &N")));
+    QCOMPARE(page.header, QStringLiteral("&LМБУК «Клуб» && К°&RСравнение расчетов № 1 и № 2"));
+    const QString footer = QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N")
+                               .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                    ProgramVersion::text())
+                               .arg(SchemaVersion::programVersion());
+    QCOMPARE(page.footer, footer);
     QVERIFY(page.landscape);
     QVERIFY(page.fitToPage);
     QCOMPARE(page.fitToWidth, 1);
@@ -823,6 +825,10 @@ void TestCheckCompare::comparisonWorkbook() {
     const WorkbookReader reader(path);
     const SheetValues sheet = reader.sheet(QStringLiteral("Сравнение"));
     QCOMPARE(sheet.text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
+    // The periods are on the sheet, the header naming the numbers alone.
+    const auto day = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    QCOMPARE(sheet.text(2, 1), QStringLiteral("Первый: расчет № 1 с %1 по %2; второй: расчет № 2 с %3 по %4")
+                                   .arg(day(g.fd1), day(g.fd2), day(g.firstMonth), day(g.lastMonth)));
     QCOMPARE(sheet.text(4, 3), QStringLiteral("Расчет № 1"));
     QCOMPARE(sheet.text(4, 8), QStringLiteral("Расчет № 2"));
     QCOMPARE(sheet.text(4, 13), QStringLiteral("Разница (№ 2 − № 1)"));

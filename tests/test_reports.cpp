@@ -16,6 +16,8 @@
 #include "engine/calc/HoursReport.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Db.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
 
 #include "engine/calc/ReportData.h"
 #include "engine/io/Progress.h"
@@ -1008,10 +1010,13 @@ void TestReports::everySheetPrintsWithItsPage() {
         const ProbedPage page = probe.page(s);
         QCOMPARE(page.header,
                  QStringLiteral("&LМБУК «Дом культуры» && филиал&RРасчет № 1 за 01.01.2019 – 01.03.2019"));
-        const QString footer = QStringLiteral("&LСформировано %1&RСтраница &P из &N");
-        QVERIFY2(page.footer == footer.arg(before.toString(QStringLiteral("dd.MM.yyyy"))) ||
-                     page.footer == footer.arg(after.toString(QStringLiteral("dd.MM.yyyy"))),
-                 qPrintable(page.footer));
+        // The program's and the database's versions in the middle: what made the figures.
+        const QString footer = QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N");
+        const auto builtOn = [&](QDate day) {
+            return footer.arg(day.toString(QStringLiteral("dd.MM.yyyy")), ProgramVersion::text())
+                .arg(SchemaVersion::programVersion());
+        };
+        QVERIFY2(page.footer == builtOn(before) || page.footer == builtOn(after), qPrintable(page.footer));
         QVERIFY(page.landscape);
         QVERIFY(page.fitToPage);
         QCOMPARE(page.fitToWidth, 1);
