@@ -127,7 +127,7 @@ SetText setText(const QString& text, double size, bool bold, bool wrap, double w
         if (widest > room && wrap)
             lines = layOut(text, font.font(size * font.scale * shrink, bold), wrap, true, room, device, widest);
     }
-    return SetText{lines, size * font.scale * shrink, size * shrink};
+    return SetText{lines, size * font.scale * shrink, size * shrink, widest / devicePerPoint(device)};
 }
 
 void drawSetText(QPainter& p, const QRectF& rect, const SetText& text, bool bold, Qt::Alignment align,

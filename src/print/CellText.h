@@ -33,6 +33,7 @@ struct SetText {
     QStringList lines;
     double size = 0;       // points, after PrintFont::scale and any shrinking
     double layoutSize = 0; // the size in the layout's terms (11 for the default font): sets the line height
+    double width = 0;      // points the widest line takes
 
     // The height the lines take, in points: a row of one line at the default size is 15 points, each
     // further line adds 14.4, as in the layout (WorkbookFit).

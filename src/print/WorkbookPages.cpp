@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -61,7 +62,7 @@ struct SheetGeometry {
     std::vector<double> left;   // x of each column's left edge, [columns + 1] entries (1-based)
     std::vector<double> height; // height of each row (1-based)
     std::map<std::pair<int, int>, CellRange> mergeAt; // a merge by its first cell
-    std::map<std::pair<int, int>, bool> covered;      // cells inside a merge, but its first
+    std::map<std::pair<int, int>, CellRange> covered; // cells inside a merge, but its first: their merge
     int repeatedFirst = 0; // the heading rows printed again at the top of every later page (0: none)
     int repeatedLast = 0;
     double scale = 1;
@@ -105,7 +106,7 @@ SheetGeometry measure(const WorkbookSheet& sheet, const PrintFont& font, QPaintD
         for (int r = m.firstRow; r <= m.lastRow; ++r)
             for (int c = m.firstColumn; c <= m.lastColumn; ++c)
                 if (r != m.firstRow || c != m.firstColumn)
-                    g.covered[{r, c}] = true;
+                    g.covered[{r, c}] = m;
     }
     g.left.assign(size_t(g.columns) + 2, 0);
     for (int c = 1; c <= g.columns; ++c) {
@@ -316,13 +317,24 @@ private:
             break;
         }
         QRectF clip = rect;
-        // Text that does not wrap runs on over the empty cells to its right, as on screen.
-        if (!cell->style.wrap && !number && merge == g_.mergeAt.end() && (align & Qt::AlignLeft))
-            for (int next = c + 1; next <= g_.columns && isEmpty(r, next); ++next)
-                clip.setRight(g_.left[size_t(next) + 1]);
-        const QRectF inner = clip.adjusted(CellPadding, 0.5, -CellPadding, -1);
+        // Text that does not wrap runs on over the empty cells to its right, as on screen, and the lines
+        // between them it crosses are not drawn over it.
+        const bool runsOn = !cell->style.wrap && !number && merge == g_.mergeAt.end() && (align & Qt::AlignLeft);
+        int lastRunOn = c;
+        if (runsOn)
+            while (lastRunOn < g_.columns && isEmpty(r, lastRunOn + 1))
+                ++lastRunOn;
+        clip.setRight(std::max(clip.right(), g_.left[size_t(lastRunOn) + 1]));
         const SetText set = setText(text, fontSize(cell->style), cell->style.bold, cell->style.wrap,
-                                    inner.width(), font_, device_);
+                                    clip.width() - 2 * CellPadding, font_, device_);
+        if (runsOn) {
+            const double needed = rect.left() + set.width + 2 * CellPadding;
+            int last = c;
+            while (last < lastRunOn && g_.left[size_t(last) + 1] < needed)
+                hiddenRight_.insert({r, last++});
+            clip.setRight(std::max(rect.right(), g_.left[size_t(last) + 1]));
+        }
+        const QRectF inner = clip.adjusted(CellPadding, 0.5, -CellPadding, -1);
         p_.save();
         p_.setClipRect(clip);
         p_.setPen(Qt::black);
@@ -334,11 +346,25 @@ private:
         const WorkbookCell* cell = cellAt(*g_.sheet, r, c);
         if (!cell || cell->style.sides == 0)
             return;
-        const unsigned sides = cell->style.sides;
+        unsigned sides = cell->style.sides;
+        // A merge is one cell: only its outline is drawn.
+        const auto covered = g_.covered.find({r, c});
+        const auto first = g_.mergeAt.find({r, c});
+        if (covered != g_.covered.end() || first != g_.mergeAt.end()) {
+            const CellRange& m = covered != g_.covered.end() ? covered->second : first->second;
+            if (c > m.firstColumn)
+                sides &= ~unsigned(SideLeft);
+            if (c < m.lastColumn)
+                sides &= ~unsigned(SideRight);
+            if (r > m.firstRow)
+                sides &= ~unsigned(SideTop);
+            if (r < m.lastRow)
+                sides &= ~unsigned(SideBottom);
+        }
         const QRectF rect = cellRect(r, c);
-        if (sides & SideLeft)
+        if ((sides & SideLeft) && !hiddenRight_.count({r, c - 1}))
             p_.drawLine(rect.topLeft(), rect.bottomLeft());
-        if (sides & SideRight)
+        if ((sides & SideRight) && !hiddenRight_.count({r, c}))
             p_.drawLine(rect.topRight(), rect.bottomRight());
         if (sides & SideTop)
             p_.drawLine(rect.topLeft(), rect.topRight());
@@ -352,6 +378,7 @@ private:
     QPaintDevice& device_;
     std::vector<std::pair<int, int>> blocks_; // the row ranges printed, top down
     std::map<int, double> top_;               // each printed row's top
+    std::set<std::pair<int, int>> hiddenRight_; // cells whose right line a text runs over
 };
 } // namespace
 
