@@ -5,6 +5,7 @@
 #include "support/CalcTables.h"
 #include "support/InstitutionGenerator.h"
 #include "support/KovctlProcess.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
@@ -23,6 +24,7 @@
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/forms/Skins.h"
 
@@ -1089,6 +1091,17 @@ void TestCheckCompare::compareWindow() {
     QCOMPARE(WorkbookReader(opened).sheet(0).text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
     QFile::remove(opened);
 
+    // Its printed page (one: the services fit), previewed and saved as PDF.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("compare.pdf"));
+    const PrintedPages printed = printThrough(*w.bnPrint, pdf);
+    QCOMPARE(printed.request.suggestedName, QStringLiteral("Сравнение расчетов 1 и 2.pdf"));
+    QCOMPARE(printed.previewPages, 1);
+    QCOMPARE(printed.pdfPages, 1);
+    QCOMPARE(opened, pdf);
+    QVERIFY2(printed.pdfText.contains(QStringLiteral("Разница (№ 2 − № 1)")), qPrintable(printed.pdfText));
+    QVERIFY(printed.pdfText.contains(groupedNumberPlain(c.totalB().total() - c.totalA().total())));
+
     // Choosing other numbers compares them; a missing one is refused and nothing is left to export.
     w.cbFirst->setCurrentIndex(w.cbFirst->findData(2));
     w.bnCompare->click();
@@ -1098,6 +1111,7 @@ void TestCheckCompare::compareWindow() {
              QStringList{QStringLiteral("Расчет № 5 не найден в журнале")});
     QVERIFY(!w.shown.has_value());
     QVERIFY(!w.bnExport->isEnabled());
+    QVERIFY(!w.bnPrint->isEnabled());
     QCOMPARE(w.model->rowCount(), 0);
 }
 

@@ -73,8 +73,8 @@ QStringList shownAmounts(const Workbook& book) {
             if (const double* v = std::get_if<double>(&cell.value)) {
                 if (cell.style.numberFormat == NumberFormat::Grouped)
                     amounts << plain(groupedNumber(*v));
-                else if (cell.style.numberFormat == NumberFormat::TwoDecimals)
-                    amounts << QString::number(*v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+                else if (cell.style.numberFormat == NumberFormat::TwoDecimals && std::abs(*v) < 1000)
+                    amounts << groupedNumberPlain(*v); // no groups below a thousand; never -0,00
             }
     return amounts;
 }

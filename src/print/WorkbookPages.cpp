@@ -46,8 +46,11 @@ QString cellText(const CellValue& value, NumberFormat format) {
     switch (format) {
     case NumberFormat::Grouped:
         return groupedNumber(*number, 2);
-    case NumberFormat::TwoDecimals:
-        return QString::number(*number, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    case NumberFormat::TwoDecimals: {
+        // A difference that rounds to nothing is 0,00, never -0,00.
+        const double rounded = std::round(*number * 100) / 100;
+        return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
     case NumberFormat::General:
         break;
     }
@@ -401,7 +404,10 @@ int paintWorkbook(const Workbook& book, QPagedPaintDevice& device, const QString
     for (const SheetGeometry& g : sheets) {
         for (const auto& [first, last] : g.pages) {
             if (page > 0) {
-                device.setPageLayout(pageLayout(g.orientation));
+                // Only where the orientation changes: a printer takes no new layout once printing (it
+                // keeps the first sheet's), a PDF takes one per page.
+                if (device.pageLayout().orientation() != g.orientation)
+                    device.setPageLayout(pageLayout(g.orientation));
                 device.newPage();
             }
             ++page;
