@@ -29,6 +29,7 @@
 #include "windows/forms/Skins.h"
 
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
 #include <QHorizontalBarSeries>
@@ -217,6 +218,8 @@ private slots:
     void comparisonWorkbook();
     void kovctlCheckAndCompare();
 
+    void moneyAxisLabelsHaveRoom_data();
+    void moneyAxisLabelsHaveRoom();
     void serviceLabels_data();
     void serviceLabels();
     void chartSeriesFollowResults();
@@ -966,6 +969,56 @@ void TestCheckCompare::chartSeriesFollowResults() {
     pane.load(db, 99);
     QCOMPARE(pane.categories(), QStringList{});
     QCOMPARE(pane.hoursSeries->count(), 0);
+}
+
+void TestCheckCompare::moneyAxisLabelsHaveRoom_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 320;
+    QTest::newRow("the window's default") << 520; // the cost chart's share of the 1 100 pixels
+    QTest::newRow("wide") << 1000;
+}
+
+// The cost chart's money axis at any width: round ticks in thousands ("тыс. руб.", the amounts being
+// millions), as many as leave each label its room, so that none is cut ("200 0…"), over all the bars.
+void TestCheckCompare::moneyAxisLabelsHaveRoom() {
+    QFETCH(int, width);
+    SessionFixture session;
+    QSqlDatabase db = session.conn();
+    twoCalculations(db);
+    CalcChartPane pane;
+    pane.load(db, 1);
+    pane.resize(width, 260);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QChart* chart = pane.costView->chart();
+    const auto money = [chart] {
+        const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+        return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    };
+    QVERIFY(money());
+    // The labels follow each layout of the chart (queued after it).
+    QTRY_VERIFY(money()->categoriesLabels().size() >= 2 &&
+                chart->plotArea().width() / (money()->categoriesLabels().size() - 1) >=
+                    QFontMetrics(money()->labelsFont()).horizontalAdvance(money()->categoriesLabels().last()));
+    QCOMPARE(money()->titleText(), QStringLiteral("тыс. руб."));
+    const QStringList labels = money()->categoriesLabels();
+    const QFontMetrics metrics(money()->labelsFont());
+    const double room = chart->plotArea().width() / (labels.size() - 1);
+    double top = 0;
+    for (int usl : storedServices(db, 1)) {
+        const ServiceFigures f = storedFigures(db, 1, usl);
+        top = std::max(top, f.direct + f.common);
+    }
+    QVERIFY(top >= 100000);
+    for (int i = 0; i < labels.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(labels[i]) < room, qPrintable(labels[i]));
+        // Thousands at equal steps from 0.
+        const double value = money()->endValue(labels[i]);
+        QCOMPARE(labels[i], groupedNumber(value / 1000, 0));
+        QCOMPARE(thousandths(value), thousandths(money()->endValue(labels[1]) * i));
+    }
+    QVERIFY(money()->endValue(labels.last()) >= top);
+    QVERIFY(labels.size() >= (width >= 1000 ? 5 : 3));
 }
 
 void TestCheckCompare::serviceLabels_data() {

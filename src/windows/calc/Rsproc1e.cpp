@@ -169,6 +169,9 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     };
     for (ReportPrintButton* b : {bnPrintHours, bnPrintCosts})
         b->savedReport = savedReport;
+    // Each report's "Печать" comes next to it in the order of the Tab key.
+    setTabOrder(bp, bnPrintHours);
+    setTabOrder(bnStart2, bnPrintCosts);
     openVolumes = [](int npp) { ShowVolumeWindow(npp); };
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
     presentSources = [](SourcesWindow& window) { window.exec(); };

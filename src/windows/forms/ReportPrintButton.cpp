@@ -14,12 +14,11 @@
 #include <QPrinter>
 
 ReportPrintButton::ReportPrintButton(const QString& what, QWidget* parent)
-    : QToolButton(parent), acPreview(new QAction(QStringLiteral("Просмотр и печать…"), this)),
+    : QPushButton(parent), acPreview(new QAction(QStringLiteral("Просмотр и печать…"), this)),
       acPdf(new QAction(QStringLiteral("Сохранить в PDF…"), this)) {
     setText(QStringLiteral("Печать"));
     setToolTip(QStringLiteral("%1: просмотр страниц и печать, сохранение в PDF").arg(what));
-    setPopupMode(QToolButton::InstantPopup);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setAutoDefault(false);
     auto* menu = new QMenu(this);
     menu->addAction(acPreview);
     menu->addAction(acPdf);

@@ -2,7 +2,7 @@
 
 #include "windows/forms/FileDialogs.h"
 
-#include <QToolButton>
+#include <QPushButton>
 
 #include <functional>
 
@@ -16,7 +16,7 @@ class Workbook;
 // pages are those kovctl writes for --out FILE.pdf: the report's workbook painted by paintWorkbook —
 // landscape, one page wide, with the page header and footer. A report that cannot be built is told in a
 // message ("Отчет не построен: …") and nothing is shown or written.
-class ReportPrintButton : public QToolButton {
+class ReportPrintButton : public QPushButton {
     Q_OBJECT
 public:
     // `what` names the report in the tooltip ("Отчет о распределении затрат по услугам").

@@ -2,6 +2,7 @@
 
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
+#include "engine/io/NumberText.h"
 #include "engine/norm/NormativeForm.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 
 #include <QChartView>
 #include <QEvent>
@@ -26,7 +28,6 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <array>
 
 namespace {
@@ -303,10 +304,14 @@ void NormativeWindow::fillChart(const NormativeResult& r) {
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
     chartSeries->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top : 1);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    // Rubles at round ticks, grouped as everywhere ("20 000", not the chart's own "20000").
+    auto* y = new QCategoryAxis;
+    const std::vector<double> ticks = roundChartTicks(0, top, 6);
+    y->setRange(ticks.front(), ticks.back());
+    y->setStartValue(ticks.front());
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (double value : ticks)
+        y->append(groupedNumber(value, 0), value);
     chart->addAxis(y, Qt::AlignLeft);
     chartSeries->attachAxis(y);
 }
