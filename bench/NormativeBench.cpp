@@ -110,9 +110,10 @@ int main(int argc, char** argv) {
         std::printf("calculation 1 over %s..%s in %.0f ms\n", qPrintable(g.fd1.toString(Qt::ISODate)),
                     qPrintable(g.fd2.toString(Qt::ISODate)), run.wallMs());
         for (const char* table : {"rszatrz", "rszatrr"})
-            std::printf("  %-8s %8d rows\n", table,
-                        scalar(db, QStringLiteral("select count(*) from %1 where npp=1").arg(QLatin1String(table)))
-                            .toInt());
+            std::printf(
+                "  %-8s %8d rows\n", table,
+                scalar(db, QStringLiteral("select count(*) from %1 where npp=1").arg(QLatin1String(table)))
+                    .toInt());
         writeVolumes(db, services);
 
         Figures compute, window, form, costReport;
@@ -131,8 +132,9 @@ int main(int argc, char** argv) {
             });
             timeStep(form, [&] { writeNormativeForm(db, 1, formFile); });
         }
-        std::printf("%d services, %d without volume; form %.0f KB, cost report %.0f KB\n", services, withoutVolume,
-                    QFileInfo(formFile).size() / 1024.0, QFileInfo(reportFile).size() / 1024.0);
+        std::printf("%d services, %d without volume; form %.0f KB, cost report %.0f KB\n", services,
+                    withoutVolume, QFileInfo(formFile).size() / 1024.0,
+                    QFileInfo(reportFile).size() / 1024.0);
         report("one report: writeCostReport (the yardstick)", costReport);
         report("engine: computeNormative", compute);
         report("window: built, loaded and shown", window);

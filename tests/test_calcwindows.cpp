@@ -627,10 +627,10 @@ void TestCalcWindows::printButtonsPreviewAndSaveThePages_data() {
     QTest::newRow("cost report") << true << false
                                  << QStringList{"Расчет затрат по услугам", "Распределенные в 1С затраты",
                                                 "Затраты по услугам: прямые + общие = всего"};
-    QTest::newRow("cost report with its sources") << true << true
-                                                  << QStringList{"Расчет затрат по услугам",
-                                                                 "Распределенные в 1С затраты",
-                                                                 "Затраты по услугам: прямые + общие = всего"};
+    QTest::newRow("cost report with its sources")
+        << true << true
+        << QStringList{"Расчет затрат по услугам", "Распределенные в 1С затраты",
+                       "Затраты по услугам: прямые + общие = всего"};
 }
 
 // "Печать" beside each report: the preview paints the report's pages (in the demo each sheet takes one
@@ -661,7 +661,8 @@ void TestCalcWindows::printButtonsPreviewAndSaveThePages() {
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
     QCOMPARE(printed.request.purpose, QStringLiteral("Pdf"));
     if (sources)
-        QVERIFY2(printed.previewPages > int(titles.size()), qPrintable(QString::number(printed.previewPages)));
+        QVERIFY2(printed.previewPages > int(titles.size()),
+                 qPrintable(QString::number(printed.previewPages)));
     else
         QCOMPARE(printed.previewPages, int(titles.size()));
     QCOMPARE(printed.pdfPages, printed.previewPages);

@@ -816,10 +816,10 @@ void TestCheckCompare::comparisonWorkbook() {
     // It prints as the other reports do: landscape, one page across, with header and footer.
     const ProbedPage page = WorkbookProbe(path).page(0);
     QCOMPARE(page.header, QStringLiteral("&LМБУК «Клуб» && К°&RСравнение расчетов № 1 и № 2"));
-    const QString footer = QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N")
-                               .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-                                    ProgramVersion::text())
-                               .arg(SchemaVersion::programVersion());
+    const QString footer =
+        QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), ProgramVersion::text())
+            .arg(SchemaVersion::programVersion());
     QCOMPARE(page.footer, footer);
     QVERIFY(page.landscape);
     QVERIFY(page.fitToPage);
@@ -997,9 +997,10 @@ void TestCheckCompare::moneyAxisLabelsHaveRoom() {
     };
     QVERIFY(money());
     // The labels follow each layout of the chart (queued after it).
-    QTRY_VERIFY(money()->categoriesLabels().size() >= 2 &&
-                chart->plotArea().width() / (money()->categoriesLabels().size() - 1) >=
-                    QFontMetrics(money()->labelsFont()).horizontalAdvance(money()->categoriesLabels().last()));
+    QTRY_VERIFY(
+        money()->categoriesLabels().size() >= 2 &&
+        chart->plotArea().width() / (money()->categoriesLabels().size() - 1) >=
+            QFontMetrics(money()->labelsFont()).horizontalAdvance(money()->categoriesLabels().last()));
     QCOMPARE(money()->titleText(), QStringLiteral("тыс. руб."));
     const QStringList labels = money()->categoriesLabels();
     const QFontMetrics metrics(money()->labelsFont());

@@ -8,10 +8,10 @@
 #include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
-#include "windows/norm/CostGroupWindow.h"
-#include "windows/norm/NormativeWindow.h"
 #include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
+#include "windows/norm/CostGroupWindow.h"
+#include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
 
 #include <QDoubleSpinBox>
@@ -150,10 +150,11 @@ void TestNormWindows::formPrintsWithItsApprovalBlock() {
     QCOMPARE(printed.previewPages, 2);
     QCOMPARE(printed.pdfPages, 2);
     QCOMPARE(opened, QStringList{pdf});
-    for (const QString& text : {QStringLiteral("УТВЕРЖДАЮ"), QStringLiteral("Директор"), QStringLiteral("Орлова Т.В."),
-                                QStringLiteral("Значения базовых нормативов затрат"), QStringLiteral("500,00"),
-                                QStringLiteral("объем не указан"), QStringLiteral("Финансовое обеспечение R"),
-                                QStringLiteral("2 000,00")})
+    for (const QString& text :
+         {QStringLiteral("УТВЕРЖДАЮ"), QStringLiteral("Директор"), QStringLiteral("Орлова Т.В."),
+          QStringLiteral("Значения базовых нормативов затрат"), QStringLiteral("500,00"),
+          QStringLiteral("объем не указан"), QStringLiteral("Финансовое обеспечение R"),
+          QStringLiteral("2 000,00")})
         QVERIFY2(printed.pdfText.contains(text), qPrintable(text));
 }
 

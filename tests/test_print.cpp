@@ -104,7 +104,8 @@ int pagesOf(const WorkbookSheet& sheet) {
     for (int r = 1; r < heading; ++r) {
         double size = 11;
         for (const auto& [at, cell] : sheet.cells())
-            if (at.first == r && cell.style.fontSize > 0 && !std::holds_alternative<std::monostate>(cell.value))
+            if (at.first == r && cell.style.fontSize > 0 &&
+                !std::holds_alternative<std::monostate>(cell.value))
                 size = std::max(size, cell.style.fontSize);
         above += std::ceil(15 * size / 11);
     }
@@ -118,16 +119,16 @@ int pagesOf(const WorkbookSheet& sheet) {
 // The kovctl command that writes `kind` of the shared calculations to `path`.
 QStringList pdfCommand(const QString& kind, const QString& path) {
     if (kind == QLatin1String("costs"))
-        return {QStringLiteral("report"), QStringLiteral("costs"), QStringLiteral("--npp"), QStringLiteral("1"),
-                QStringLiteral("--out"), path};
+        return {QStringLiteral("report"), QStringLiteral("costs"), QStringLiteral("--npp"),
+                QStringLiteral("1"),      QStringLiteral("--out"), path};
     if (kind == QLatin1String("hours"))
-        return {QStringLiteral("report"), QStringLiteral("hours"), QStringLiteral("--npp"), QStringLiteral("1"),
-                QStringLiteral("--out"), path};
+        return {QStringLiteral("report"), QStringLiteral("hours"), QStringLiteral("--npp"),
+                QStringLiteral("1"),      QStringLiteral("--out"), path};
     if (kind == QLatin1String("comparison"))
         return {QStringLiteral("compare"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("--out"),
                 path};
-    return {QStringLiteral("normative"), QStringLiteral("--npp"), QStringLiteral("1"), QStringLiteral("--out"),
-            path};
+    return {QStringLiteral("normative"), QStringLiteral("--npp"), QStringLiteral("1"),
+            QStringLiteral("--out"), path};
 }
 } // namespace
 
@@ -322,9 +323,10 @@ void TestPrint::costReportAsPdf() {
         QVERIFY2(pages[p].contains(versions), qPrintable(pages[p]));
     }
     for (int p = 0; p < sheetPages[0] + sheetPages[1]; ++p)
-        for (const QString& heading : {QStringLiteral("КОСГУ"), QStringLiteral("Статья"), QStringLiteral("Итого"),
-                                       QStringLiteral("распределению")})
-            QVERIFY2(pages[p].contains(heading), qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(heading)));
+        for (const QString& heading : {QStringLiteral("КОСГУ"), QStringLiteral("Статья"),
+                                       QStringLiteral("Итого"), QStringLiteral("распределению")})
+            QVERIFY2(pages[p].contains(heading),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(heading)));
     const QString all = pages.join(QLatin1Char('\n'));
     for (const QString& amount : std::as_const(amounts))
         QVERIFY2(all.contains(amount), qPrintable(amount));
@@ -333,8 +335,9 @@ void TestPrint::costReportAsPdf() {
 void TestPrint::reportAsPdfHoldsItsNumbers_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("texts"); // besides the numbers
-    QTest::newRow("hours") << "hours" << QStringList{"Расчет часов по услугам (неосновной персонал)",
-                                                     "Отработано часов по услугам (основной персонал)"};
+    QTest::newRow("hours") << "hours"
+                           << QStringList{"Расчет часов по услугам (неосновной персонал)",
+                                          "Отработано часов по услугам (основной персонал)"};
     QTest::newRow("comparison") << "comparison"
                                 << QStringList{"Сравнение расчетов № 1 и № 2", "Разница (№ 2 − № 1)"};
     QTest::newRow("normative") << "normative"
@@ -365,7 +368,8 @@ void TestPrint::reportAsPdfHoldsItsNumbers() {
     QCOMPARE(pages.size(), count);
     QVERIFY(count >= int(book.sheets().size()));
     for (int p = 0; p < count; ++p)
-        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)), qPrintable(pages[p]));
+        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)),
+                 qPrintable(pages[p]));
     const QString all = pages.join(QLatin1Char('\n'));
     for (const QString& amount : std::as_const(amounts))
         QVERIFY2(all.contains(amount), qPrintable(amount));
@@ -392,12 +396,16 @@ void TestPrint::longServiceNamesKeepEveryWord() {
     shape.calcServices = 6;
     const GeneratedInstitution g = generateInstitution(db, 7, shape);
     const QStringList names{
-        QStringLiteral("Организация деятельности клубных формирований и формирований самодеятельного народного "
-                       "творчества"),
-        QStringLiteral("Библиотечное, библиографическое и информационное обслуживание пользователей библиотеки"),
-        QStringLiteral("Методическое обеспечение деятельности клубных учреждений и народных коллективов района")};
+        QStringLiteral(
+            "Организация деятельности клубных формирований и формирований самодеятельного народного "
+            "творчества"),
+        QStringLiteral(
+            "Библиотечное, библиографическое и информационное обслуживание пользователей библиотеки"),
+        QStringLiteral(
+            "Методическое обеспечение деятельности клубных учреждений и народных коллективов района")};
     for (int i = 0; i < names.size(); ++i)
-        runQuery(db, QStringLiteral("update spruslz set nmkl=:nm where usl=:usl"), {{"nm", names[i]}, {"usl", i + 1}});
+        runQuery(db, QStringLiteral("update spruslz set nmkl=:nm where usl=:usl"),
+                 {{"nm", names[i]}, {"usl", i + 1}});
     CollectingSink sink;
     runCalculation(db, {1, g.fd1, g.fd2, true}, sink);
 
@@ -416,7 +424,8 @@ void TestPrint::longServiceNamesKeepEveryWord() {
             ++words[word];
     for (auto w = words.cbegin(); w != words.cend(); ++w)
         QVERIFY2(first.count(w.key()) >= w.value(),
-                 qPrintable(QStringLiteral("%1 (%2 of %3)").arg(w.key()).arg(first.count(w.key())).arg(w.value())));
+                 qPrintable(
+                     QStringLiteral("%1 (%2 of %3)").arg(w.key()).arg(first.count(w.key())).arg(w.value())));
 }
 
 // A header whose left part would run into the right one: the right is printed whole, the left shortened.
@@ -426,7 +435,8 @@ void TestPrint::crowdedHeaderKeepsTheSubject() {
     sheet.setText(1, 1, QStringLiteral("x"));
     const QString institution = QStringLiteral(
         "Муниципальное бюджетное учреждение культуры «Централизованная клубная система» Ленинского района");
-    const QString subject = QStringLiteral("Сравнение расчетов № 1 (01.01.2026 – 31.12.2026) и № 2 (01.01.2025 – 31.12.2025)");
+    const QString subject =
+        QStringLiteral("Сравнение расчетов № 1 (01.01.2026 – 31.12.2026) и № 2 (01.01.2025 – 31.12.2025)");
     sheet.setPageHeader(QStringLiteral("&L%1&R%2").arg(institution, subject));
     const QString path = dir_.filePath(QStringLiteral("crowded.pdf"));
     writeWorkbook(book, path);

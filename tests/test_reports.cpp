@@ -1011,7 +1011,8 @@ void TestReports::everySheetPrintsWithItsPage() {
         QCOMPARE(page.header,
                  QStringLiteral("&LМБУК «Дом культуры» && филиал&RРасчет № 1 за 01.01.2019 – 01.03.2019"));
         // The program's and the database's versions in the middle: what made the figures.
-        const QString footer = QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N");
+        const QString footer =
+            QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N");
         const auto builtOn = [&](QDate day) {
             return footer.arg(day.toString(QStringLiteral("dd.MM.yyyy")), ProgramVersion::text())
                 .arg(SchemaVersion::programVersion());
@@ -1167,7 +1168,8 @@ void TestReports::failureKeepsWhatWasBuilt() {
     QSqlDatabase db = tdb.user(QStringLiteral("after_revoke"));
 
     const QString file = path(QStringLiteral("partial.xlsx"));
-    const std::optional<ReportError> failure = failureOf<ReportError>([&] { writeReport(kind, db, 1, file); });
+    const std::optional<ReportError> failure =
+        failureOf<ReportError>([&] { writeReport(kind, db, 1, file); });
     QVERIFY(failure);
     QVERIFY(failure->partWritten());
     QVERIFY2(failure->text().contains(table), qPrintable(failure->text())); // the database's own text

@@ -125,7 +125,8 @@ SetText setText(const QString& text, double size, bool bold, bool wrap, double w
         shrink = std::max(SmallestShrink, room / widest);
         lines = layOut(text, font.font(size * font.scale * shrink, bold), wrap, false, room, device, widest);
         if (widest > room && wrap)
-            lines = layOut(text, font.font(size * font.scale * shrink, bold), wrap, true, room, device, widest);
+            lines =
+                layOut(text, font.font(size * font.scale * shrink, bold), wrap, true, room, device, widest);
     }
     return SetText{lines, size * font.scale * shrink, size * shrink, widest / devicePerPoint(device)};
 }

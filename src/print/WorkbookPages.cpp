@@ -49,7 +49,8 @@ QString cellText(const CellValue& value, NumberFormat format) {
     case NumberFormat::TwoDecimals: {
         // A difference that rounds to nothing is 0,00, never -0,00.
         const double rounded = std::round(*number * 100) / 100;
-        return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
     }
     case NumberFormat::General:
         break;
@@ -322,7 +323,8 @@ private:
         QRectF clip = rect;
         // Text that does not wrap runs on over the empty cells to its right, as on screen, and the lines
         // between them it crosses are not drawn over it.
-        const bool runsOn = !cell->style.wrap && !number && merge == g_.mergeAt.end() && (align & Qt::AlignLeft);
+        const bool runsOn =
+            !cell->style.wrap && !number && merge == g_.mergeAt.end() && (align & Qt::AlignLeft);
         int lastRunOn = c;
         if (runsOn)
             while (lastRunOn < g_.columns && isEmpty(r, lastRunOn + 1))
@@ -379,8 +381,8 @@ private:
     const SheetGeometry& g_;
     const PrintFont& font_;
     QPaintDevice& device_;
-    std::vector<std::pair<int, int>> blocks_; // the row ranges printed, top down
-    std::map<int, double> top_;               // each printed row's top
+    std::vector<std::pair<int, int>> blocks_;   // the row ranges printed, top down
+    std::map<int, double> top_;                 // each printed row's top
     std::set<std::pair<int, int>> hiddenRight_; // cells whose right line a text runs over
 };
 } // namespace

@@ -34,6 +34,7 @@ PrintedPages printThrough(ReportPrintButton& button, const QString& pdfPath) {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
     if (text.waitForFinished(60000) && text.exitCode() == 0)
-        printed.pdfText = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+        printed.pdfText =
+            QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
     return printed;
 }

@@ -184,8 +184,8 @@ void buildNormativeForm(const NormativeFormInput& input, Workbook& book) {
 
 void buildNormativeForm(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress) {
     progress.start(3);
-    const NormativeFormInput input{computeNormative(db, npp), NormativeSettings::load(db), institutionName(db),
-                                   QDate::currentDate()};
+    const NormativeFormInput input{computeNormative(db, npp), NormativeSettings::load(db),
+                                   institutionName(db), QDate::currentDate()};
     progress.step();
     buildNormativeForm(input, book);
     progress.step();

@@ -104,12 +104,12 @@ int widestMoneyLabel(const QCategoryAxis* money) {
         // The round tick past the amount: its first digit up ("2 406" to "3 000", "9 600" to "10 000").
         const double value = std::abs(money->property(bound).toDouble()) / divisor;
         const double power = value > 0 ? std::pow(10.0, std::floor(std::log10(value))) : 1;
-        const double tick = std::ceil(value / power) * power * (money->property(bound).toDouble() < 0 ? -1 : 1);
+        const double tick =
+            std::ceil(value / power) * power * (money->property(bound).toDouble() < 0 ? -1 : 1);
         widest = std::max(widest, metrics.horizontalAdvance(groupedNumber(tick, 0)));
     }
     return widest;
 }
-
 
 // Labels the axis for a plot `plotWidth` pixels wide; nothing changes when the labels would stay the same.
 void labelMoney(QCategoryAxis* money, double plotWidth) {

@@ -69,13 +69,14 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnCheck(new QPushButton(QStringLiteral("Проверить"), this)),
       bp(new QPushButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
       bnStart2(new QPushButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
-      bnPrintHours(new ReportPrintButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
-      bnPrintCosts(new ReportPrintButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
       bnVolumes(new QPushButton(QStringLiteral("Показатели объема"), this)),
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
       cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
-      grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)), sbText(new QLabel(this)),
-      pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+      grid2(new KovGrid(this)), grid3(new KovGrid(this)),
+      bnPrintHours(new ReportPrintButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
+      bnPrintCosts(new ReportPrintButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
+      sb(new QStatusBar(this)), sbText(new QLabel(this)), pb(new QProgressBar(this)),
+      lbNumber(new QLabel(this)) {
     journal_ = journal;
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
@@ -367,10 +368,11 @@ void Tfmrs1e::writeReport(const QString& baseName,
 }
 
 void Tfmrs1e::bnStart2Click() {
-    writeReport(QStringLiteral("Затраты по услугам %1").arg(CalcNpp), [this](const QString& path, Progress& p) {
-        writeCostReport(Connections::conn(), CalcNpp, path, p, FileAccess::OwnerOnly,
-                        cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
-    });
+    writeReport(
+        QStringLiteral("Затраты по услугам %1").arg(CalcNpp), [this](const QString& path, Progress& p) {
+            writeCostReport(Connections::conn(), CalcNpp, path, p, FileAccess::OwnerOnly,
+                            cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
+        });
 }
 
 void Tfmrs1e::bpClick() {

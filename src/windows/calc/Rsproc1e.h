@@ -69,8 +69,6 @@ public:
     QPushButton* bnCheck;     // what the run would leave out
     QPushButton* bp;          // hours report
     QPushButton* bnStart2;    // cost report
-    ReportPrintButton* bnPrintHours; // the hours report's printed pages: preview and PDF
-    ReportPrintButton* bnPrintCosts; // the cost report's (with the sheet "Источники" when it is asked for)
     QPushButton* bnVolumes;   // "Показатели объема" of the calculation
     QPushButton* bnNormative; // "Нормативные затраты" of the calculation
     QCheckBox* cbSources;     // the cost report with its sheet "Источники"
@@ -78,6 +76,10 @@ public:
     KovGrid* grid2;           // hours and percentages by service
     KovGrid* grid3;           // distributed costs
     CalcChartPane* charts;    // costs and hours shares per service, in a tab beside grid3
+
+    ReportPrintButton* bnPrintHours; // the hours report's printed pages: preview and PDF
+    ReportPrintButton* bnPrintCosts; // the cost report's (with the sheet "Источники" when it is asked for)
+
     ServiceHoursFooter* footer1;
     GridFooter* footer2;
     QStatusBar* sb;
@@ -114,7 +116,8 @@ private:
     // Writes a report to a new file of the report folder named after `baseName` with the progress in the
     // status bar, the window repainting meanwhile, then shows where it is (a part of a failed report too)
     // and tells a failure.
-    void writeReport(const QString& baseName, const std::function<void(const QString& path, Progress&)>& write);
+    void writeReport(const QString& baseName,
+                     const std::function<void(const QString& path, Progress&)>& write);
     // The period's dates, refused with a message when one is typed but is no date; warned about when one
     // is not the first of a month. False when the run must not start.
     bool checkPeriod();

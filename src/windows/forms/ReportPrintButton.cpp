@@ -26,7 +26,9 @@ ReportPrintButton::ReportPrintButton(const QString& what, QWidget* parent)
     connect(acPreview, &QAction::triggered, this, &ReportPrintButton::preview);
     connect(acPdf, &QAction::triggered, this, &ReportPrintButton::savePdf);
     presentPreview = [](QPrintPreviewDialog& dialog) { dialog.exec(); };
-    choosePdf = [this](const FileDialogs::Request& request) { return FileDialogs::saveFile(window(), request); };
+    choosePdf = [this](const FileDialogs::Request& request) {
+        return FileDialogs::saveFile(window(), request);
+    };
 }
 
 bool ReportPrintButton::buildBook(Workbook& book) {
