@@ -187,11 +187,11 @@ int main(int argc, char** argv) {
                     tmp.filePath(costs ? QStringLiteral("costs.xlsx") : QStringLiteral("hours.xlsx"));
                 Progress progress;
                 Stopwatch sw;
-                const ReportResult r = costs ? writeCostReport(db, 1, file, progress)
-                                             : writeHoursReport(db, 1, g.fd2, file, progress);
+                if (costs)
+                    writeCostReport(db, 1, file, progress);
+                else
+                    writeHoursReport(db, 1, g.fd2, file, progress);
                 (costs ? costReport : hoursReport).add(sw);
-                if (!r.completed)
-                    throw KovError(r.failure);
                 const Figures& f = costs ? costReport : hoursReport;
                 std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB)\n", costs ? "cost" : "hours",
                             i, f.ms.back(), f.cpu.back(), QFileInfo(file).size() / 1024.0);

@@ -10,7 +10,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libsodium-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsimpleini-dev
   qt6-translations-l10n clang-format qt6-charts-dev libqt6opengl6-dev
-  xvfb xdotool imagemagick poppler-utils fonts-dejavu-core
+  xvfb xdotool imagemagick poppler-utils fonts-dejavu-core fonts-crosextra-carlito
 )
 
 # One question to dpkg for all of them; a package it does not know is missing.

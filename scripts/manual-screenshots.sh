@@ -166,7 +166,7 @@ keys Tab Tab Tab space # "Проверить"
 shot check '^Проверка перед расчетом$'
 close '^Проверка перед расчетом$'
 focus "$(wait_window '^Расчет затрат::Редактирование$')"
-keys Tab Tab Tab Tab space # from "Проверить" over the hours report and the two grids to "Показатели объема"
+keys Tab Tab Tab Tab Tab space # from "Проверить" over the hours report, its "Печать" and the two grids to "Показатели объема"
 shot volumes '^Показатели объема — расчет № 1$'
 close '^Показатели объема — расчет № 1$'
 focus "$(wait_window '^Расчет затрат::Редактирование$')"

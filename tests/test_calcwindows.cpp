@@ -1,6 +1,7 @@
 // The journal of calculations and the calculation window: numbers of new calculations, the period
 // fields, a run that fills the grids (the direct and the distributed costs), deleting with the results,
-// the two report buttons, and the drill-down from a figure to its sources.
+// the two report buttons and their printed pages, and the drill-down from a figure to its sources.
+#include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
@@ -16,6 +17,7 @@
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/NumberDelegate.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 
 #include <QAction>
@@ -148,6 +150,8 @@ private slots:
     void manyRefusedRowsAreCountedNotBoxedOneByOne();
     void deleteAsksAndRemovesResults();
     void reportButtonsWriteAndOpenWorkbooks();
+    void printButtonsPreviewAndSaveThePages_data();
+    void printButtonsPreviewAndSaveThePages();
     void reportShownWhereNothingOpensIt_data();
     void reportShownWhereNothingOpensIt();
     void doubleClickListsSources();
@@ -663,6 +667,61 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
     QVERIFY(messages.texts(ScriptedMessages::Kind::Error).isEmpty());
     for (const QString& path : opened)
         QFile::remove(path);
+}
+
+void TestCalcWindows::printButtonsPreviewAndSaveThePages_data() {
+    QTest::addColumn<bool>("costs");
+    QTest::addColumn<bool>("sources");
+    QTest::addColumn<QStringList>("titles"); // of the sheets, a page each in the demo
+    QTest::newRow("hours report") << false << false
+                                  << QStringList{"Расчет часов по услугам (неосновной персонал)",
+                                                 "Отработано часов по услугам (основной персонал)"};
+    QTest::newRow("cost report") << true << false
+                                 << QStringList{"Расчет затрат по услугам", "Распределенные в 1С затраты",
+                                                "Затраты по услугам: прямые + общие = всего"};
+    QTest::newRow("cost report with its sources")
+        << true << true
+        << QStringList{"Расчет затрат по услугам", "Распределенные в 1С затраты",
+                       "Затраты по услугам: прямые + общие = всего"};
+}
+
+// "Печать" beside each report: the preview paints the report's pages (in the demo each sheet takes one
+// page; the sources' sheet more) and "Сохранить в PDF…" writes the same pages to the file chosen, which
+// the window then shows as saved.
+void TestCalcWindows::printButtonsPreviewAndSaveThePages() {
+    QFETCH(bool, costs);
+    QFETCH(bool, sources);
+    QFETCH(QStringList, titles);
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    PrintedPages printed;
+    QStringList opened;
+    Journal journal([&](Tfmrs1e& calc) {
+        calc.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        calc.cbSources->setChecked(sources);
+        printed = printThrough(costs ? *calc.bnPrintCosts : *calc.bnPrintHours, pdf);
+        QCOMPARE(printed.request.suggestedName,
+                 QStringLiteral("%1 по услугам %2.pdf").arg(costs ? "Затраты" : "Часы").arg(calc.CalcNpp));
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+    QCOMPARE(printed.request.purpose, QStringLiteral("Pdf"));
+    if (sources)
+        QVERIFY2(printed.previewPages > int(titles.size()),
+                 qPrintable(QString::number(printed.previewPages)));
+    else
+        QCOMPARE(printed.previewPages, int(titles.size()));
+    QCOMPARE(printed.pdfPages, printed.previewPages);
+    QCOMPARE(opened, QStringList{pdf});
+    for (const QString& title : titles)
+        QVERIFY2(printed.pdfText.contains(title), qPrintable(title));
+    QCOMPARE(printed.pdfText.contains(QStringLiteral("Источники сумм расчета")), sources);
 }
 
 // After a report the window says where the file is, whether a program opened it or not; one that could not

@@ -5,9 +5,12 @@
 #include "engine/norm/CostGroups.h"
 #include "engine/norm/NormativeSettings.h"
 #include "engine/norm/NormativeVolumes.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 #include "windows/forms/KovGrid.h"
+#include "windows/forms/ReportPrintButton.h"
+#include "windows/forms/SavedReportBar.h"
 #include "windows/norm/CostGroupWindow.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -49,6 +53,7 @@ class TestNormWindows : public QObject {
 private slots:
     void typedVolumesAreSavedOrRefused();
     void normativeWindowShowsPerUnitValuesAndServicesWithoutVolume();
+    void formPrintsWithItsApprovalBlock();
     void costGroupsAndSettingsSaveTogether();
     void copyingAsksAboutUnsavedEdits_data();
     void copyingAsksAboutUnsavedEdits();
@@ -134,6 +139,42 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     QVERIFY(window.summary->text().contains(
         QStringLiteral("Услуг без фактического объема (объем не указан, в R не вошли): 1.")));
     QVERIFY(messages.shown.isEmpty());
+}
+
+// "Печать": the form's two sheets, the normatives under the approval block and the provision, a page
+// each, previewed and saved as PDF.
+void TestNormWindows::formPrintsWithItsApprovalBlock() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    fillCalculation(session.conn());
+    ServiceVolume v;
+    v.usl = 1;
+    v.actual = 3;
+    v.planned = 4;
+    NormativeVolumes::write(session.conn(), 1, {v});
+    NormativeSettings settings = NormativeSettings::load(session.conn());
+    settings.approverPosition = QStringLiteral("Директор");
+    settings.approverName = QStringLiteral("Орлова Т.В.");
+    settings.save(session.conn());
+    NormativeWindow window(1);
+    QStringList opened;
+    window.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
+    window.load();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+    const PrintedPages printed = printThrough(*window.bnPrint, pdf);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+    QCOMPARE(printed.request.suggestedName, QStringLiteral("Нормативные затраты 1.pdf"));
+    QCOMPARE(printed.previewPages, 2);
+    QCOMPARE(printed.pdfPages, 2);
+    QCOMPARE(opened, QStringList{pdf});
+    for (const QString& text :
+         {QStringLiteral("УТВЕРЖДАЮ"), QStringLiteral("Директор"), QStringLiteral("Орлова Т.В."),
+          QStringLiteral("Значения базовых нормативов затрат"), QStringLiteral("500,00"),
+          QStringLiteral("объем не указан"), QStringLiteral("Финансовое обеспечение R"),
+          QStringLiteral("2 000,00")})
+        QVERIFY2(printed.pdfText.contains(text), qPrintable(text));
 }
 
 void TestNormWindows::costGroupsAndSettingsSaveTogether() {

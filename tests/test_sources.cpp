@@ -300,12 +300,12 @@ void TestSources::sourcesSheetListsEachAmountsRows() {
     const std::vector<Sources::CostSources> all = Sources::ofAllCosts(db, 1);
 
     const QString plain = dir.filePath(QStringLiteral("plain.xlsx"));
-    QVERIFY(writeCostReport(db, 1, plain).completed);
+    writeCostReport(db, 1, plain);
     QCOMPARE(WorkbookReader(plain).sheetNames(),
              (QStringList{"Расчет", "Распределенные", "Итоги по услугам"}));
 
     const QString withSources = dir.filePath(QStringLiteral("sources.xlsx"));
-    QVERIFY(writeCostReport(db, 1, withSources, CostReportSources::With).completed);
+    writeCostReport(db, 1, withSources, CostReportSources::With);
     const WorkbookReader reader(withSources);
     QCOMPARE(reader.sheetNames(), (QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}));
     const SheetValues sheet = reader.sheet(QStringLiteral("Источники"));

@@ -1,6 +1,7 @@
 // kovctl volume set|list|import, cost-group list|set, normative: the volumes of a calculation's services,
 // the mapping of budget codes to cost groups and the normative cost per unit with the provision R.
 #include "KovctlContext.h"
+#include "WrittenReport.h"
 
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/ReportData.h"
@@ -237,12 +238,6 @@ int cmdNormative(const KovctlContext& ctx) {
     const QString file = cl.value(QStringLiteral("out"));
     if (file.isEmpty())
         return ExitStatus::Ok;
-    const ReportResult result = writeNormativeForm(db, npp, file);
-    if (result.fileWritten)
-        out(QStringLiteral("written %1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
-    if (!result.completed) {
-        err(result.failure);
-        return ExitStatus::Failure;
-    }
+    writeReportSaying(file, [&] { writeNormativeForm(db, npp, file); });
     return ExitStatus::Ok;
 }

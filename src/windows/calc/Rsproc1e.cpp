@@ -7,6 +7,7 @@
 #include "engine/calc/CostReport.h"
 #include "engine/calc/HoursReport.h"
 #include "engine/calc/PeriodCheck.h"
+#include "engine/calc/ReportData.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
 #include "windows/calc/CalcCharts.h"
@@ -21,6 +22,7 @@
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/RefusedRowsSink.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
@@ -72,6 +74,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
       cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
       grid2(new KovGrid(this)), grid3(new KovGrid(this)), gridDirect(new KovGrid(this)),
+      bnPrintHours(new ReportPrintButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
+      bnPrintCosts(new ReportPrintButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
       sb(new QStatusBar(this)), sbText(new QLabel(this)), pb(new QProgressBar(this)),
       lbNumber(new QLabel(this)) {
     journal_ = journal;
@@ -95,6 +99,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     band->addWidget(bnCheck, 0, Qt::AlignBottom);
     band->addStretch(1);
     band->addWidget(bp, 0, Qt::AlignBottom);
+    band->addWidget(bnPrintHours, 0, Qt::AlignBottom);
     layoutMain()->addLayout(band);
 
     footer1 = new ServiceHoursFooter(grid1, this);
@@ -114,6 +119,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     costButtonRow->addWidget(bnVolumes);
     costButtonRow->addWidget(bnNormative);
     costButtonRow->addWidget(bnStart2);
+    costButtonRow->addWidget(bnPrintCosts);
     cbSources->setToolTip(QStringLiteral("Добавить в отчет лист со строками книг затрат, из которых взята "
                                          "каждая сумма"));
     costButtonRow->addWidget(cbSources);
@@ -160,6 +166,21 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
             [this] { ShowPreRunCheck(edDt1->value(), edDt2->value()); });
     connect(bnVolumes, &QPushButton::clicked, this, [this] { openVolumes(CalcNpp); });
     connect(bnNormative, &QPushButton::clicked, this, [this] { openNormative(CalcNpp); });
+    // The printed pages are built as the report files are, from the calculation's stored results.
+    bnPrintHours->documentName = [this] { return QStringLiteral("Часы по услугам %1").arg(CalcNpp); };
+    bnPrintHours->build = [this](Workbook& book) {
+        buildHoursReport(Connections::conn(), CalcNpp, edDt2->value(), book);
+    };
+    bnPrintCosts->documentName = [this] { return QStringLiteral("Затраты по услугам %1").arg(CalcNpp); };
+    bnPrintCosts->build = [this](Workbook& book) {
+        buildCostReport(Connections::conn(), CalcNpp, book,
+                        cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
+    };
+    for (ReportPrintButton* b : {bnPrintHours, bnPrintCosts})
+        b->savedReport = savedReport;
+    // Each report's "Печать" comes next to it in the order of the Tab key.
+    setTabOrder(bp, bnPrintHours);
+    setTabOrder(bnStart2, bnPrintCosts);
     openVolumes = [](int npp) { ShowVolumeWindow(npp); };
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
     presentSources = [](SourcesWindow& window) { window.exec(); };
@@ -305,21 +326,15 @@ void Tfmrs1e::bnStartClick() {
         journal_->reloadJournal(CalcNpp);
 }
 
-void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
-    if (result.calculationMissing) {
-        Msg::error(result.failure);
+void Tfmrs1e::writeReport(const QString& baseName,
+                          const std::function<void(const QString& path, Progress&)>& write) {
+    QString path;
+    try {
+        path = newReportFilePath(baseName);
+    } catch (const KovError& e) {
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
         return;
     }
-    if (!result.fileWritten) {
-        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(result.failure));
-        return;
-    }
-    savedReport->deliver(path);
-    if (!result.completed)
-        Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(result.failure));
-}
-
-ReportResult Tfmrs1e::buildReport(const std::function<ReportResult(Progress&)>& build) {
     Progress progress([this](const Progress& p) {
         pb->setMaximum(p.steps());
         pb->setValue(p.position());
@@ -327,46 +342,52 @@ ReportResult Tfmrs1e::buildReport(const std::function<ReportResult(Progress&)>& 
         // Repaint only: clicks and keys wait until the report is built.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
+    const auto ended = [this] {
+        QApplication::restoreOverrideCursor();
+        for (QPushButton* b : {bp, bnStart2})
+            b->setEnabled(true);
+        pb->setValue(0);
+        sbText->clear();
+    };
     for (QPushButton* b : {bp, bnStart2})
         b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = build(progress);
-    QApplication::restoreOverrideCursor();
-    for (QPushButton* b : {bp, bnStart2})
-        b->setEnabled(true);
-    pb->setValue(0);
-    sbText->clear();
-    return result;
+    try {
+        write(path, progress);
+    } catch (const CalculationMissing& e) {
+        ended();
+        Msg::error(e.text());
+        return;
+    } catch (const ReportError& e) {
+        ended();
+        if (!e.partWritten()) {
+            Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
+            return;
+        }
+        savedReport->deliver(path);
+        Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(e.text()));
+        return;
+    } catch (const KovError& e) {
+        ended();
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
+        return;
+    }
+    ended();
+    savedReport->deliver(path);
 }
 
 void Tfmrs1e::bnStart2Click() {
-    QString path;
-    try {
-        path = newReportFilePath(QStringLiteral("Затраты по услугам %1").arg(CalcNpp));
-    } catch (const KovError& e) {
-        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
-        return;
-    }
-    const ReportResult result = buildReport([&](Progress& progress) {
-        return writeCostReport(Connections::conn(), CalcNpp, path, progress, FileAccess::OwnerOnly,
-                               cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
-    });
-    deliverReport(result, path);
+    writeReport(
+        QStringLiteral("Затраты по услугам %1").arg(CalcNpp), [this](const QString& path, Progress& p) {
+            writeCostReport(Connections::conn(), CalcNpp, path, p, FileAccess::OwnerOnly,
+                            cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
+        });
 }
 
 void Tfmrs1e::bpClick() {
-    QString path;
-    try {
-        path = newReportFilePath(QStringLiteral("Часы по услугам %1").arg(CalcNpp));
-    } catch (const KovError& e) {
-        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
-        return;
-    }
-    const ReportResult result = buildReport([&](Progress& progress) {
-        return writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path, progress,
-                                FileAccess::OwnerOnly);
+    writeReport(QStringLiteral("Часы по услугам %1").arg(CalcNpp), [this](const QString& path, Progress& p) {
+        writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path, p, FileAccess::OwnerOnly);
     });
-    deliverReport(result, path);
 }
 
 void Tfmrs1e::showCostSources(Sources::CostKind kind, int row) {

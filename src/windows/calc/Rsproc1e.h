@@ -21,7 +21,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class SavedReportBar;
-struct ReportResult;
+class ReportPrintButton;
 class Tfmrs1s;
 
 // The footer of "Распределение по услугам": the hours the non-core staff had to distribute (their rows of
@@ -83,6 +83,10 @@ public:
     KovGrid* gridDirect;      // direct costs, in a tab beside grid3
     CalcChartPane* charts;    // costs and hours shares per service, in a tab beside the costs
     QTabWidget* costTabs;     // the two cost grids and the chart
+
+    ReportPrintButton* bnPrintHours; // the hours report's printed pages: preview and PDF
+    ReportPrintButton* bnPrintCosts; // the cost report's (with the sheet "Источники" when it is asked for)
+
     ServiceHoursFooter* footer1;
     GridFooter* footer2;
     GridFooter* footerDirect; // the direct costs' total
@@ -123,9 +127,11 @@ protected:
 private:
     void bindGrids();
     void showNumber();
-    void deliverReport(const ReportResult& result, const QString& path);
-    // Runs a report's build with the progress in the status bar, the window repainting meanwhile.
-    ReportResult buildReport(const std::function<ReportResult(Progress&)>& build);
+    // Writes a report to a new file of the report folder named after `baseName` with the progress in the
+    // status bar, the window repainting meanwhile, then shows where it is (a part of a failed report too)
+    // and tells a failure.
+    void writeReport(const QString& baseName,
+                     const std::function<void(const QString& path, Progress&)>& write);
     // The period's dates, refused with a message when one is typed but is no date; warned about when one
     // is not the first of a month. False when the run must not start.
     bool checkPeriod();

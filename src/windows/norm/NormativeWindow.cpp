@@ -6,6 +6,7 @@
 #include "engine/norm/NormativeForm.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/norm/VolumeWindow.h"
 #include "windows/service/Messages.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 
 #include <QChartView>
 #include <QEvent>
@@ -26,7 +28,6 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <array>
 
 namespace {
@@ -114,7 +115,8 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
       costs(new QStandardItemModel(this)), perUnitGrid(new QTableView(this)), costGrid(new QTableView(this)),
       chartView(new QChartView(this)), chartSeries(new QStackedBarSeries), formulas(new QTextBrowser(this)),
       summary(new QLabel(this)), bnVolumes(new QPushButton(QStringLiteral("Показатели объема..."), this)),
-      bnExport(new QPushButton(QStringLiteral("Выгрузить форму"), this)), npp_(npp) {
+      bnExport(new QPushButton(QStringLiteral("Выгрузить форму"), this)),
+      bnPrint(new ReportPrintButton(QStringLiteral("Форма нормативных затрат"), this)), npp_(npp) {
     setWindowTitle(QStringLiteral("Нормативные затраты — расчет № %1").arg(npp));
     setDesignedSize(1250, 680);
 
@@ -123,6 +125,7 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
     band->addStretch(1);
     band->addWidget(bnVolumes);
     band->addWidget(bnExport);
+    band->addWidget(bnPrint);
     layoutMain()->addLayout(band);
 
     for (QTableView* grid : {perUnitGrid, costGrid}) {
@@ -157,6 +160,9 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
         b->setAutoDefault(false);
     connect(bnVolumes, &QPushButton::clicked, this, &NormativeWindow::editVolumes);
     connect(bnExport, &QPushButton::clicked, this, &NormativeWindow::exportForm);
+    bnPrint->documentName = [this] { return QStringLiteral("Нормативные затраты %1").arg(npp_); };
+    bnPrint->build = [this](Workbook& book) { buildNormativeForm(Connections::conn(), npp_, book); };
+    bnPrint->savedReport = savedReport;
     setHandler(CommonAction::Cancel, [this] { reject(); });
     openVolumes = [](int number) { return ShowVolumeWindow(number); };
 }
@@ -305,10 +311,14 @@ void NormativeWindow::fillChart(const NormativeResult& r) {
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
     chartSeries->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top : 1);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    // Rubles at round ticks, grouped as everywhere ("20 000", not the chart's own "20000").
+    auto* y = new QCategoryAxis;
+    const std::vector<double> ticks = roundChartTicks(0, top, 6);
+    y->setRange(ticks.front(), ticks.back());
+    y->setStartValue(ticks.front());
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (double value : ticks)
+        y->append(groupedNumber(value, 0), value);
     chart->addAxis(y, Qt::AlignLeft);
     chartSeries->attachAxis(y);
 }
@@ -330,16 +340,26 @@ void NormativeWindow::editVolumes() {
 }
 
 void NormativeWindow::exportForm() {
-    const QString path = newReportFilePath(QStringLiteral("Нормативные затраты %1").arg(npp_));
+    QString path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = writeNormativeForm(Connections::conn(), npp_, path, FileAccess::OwnerOnly);
-    QApplication::restoreOverrideCursor();
-    if (!result.fileWritten) {
-        Msg::error(QStringLiteral("Форма не записана:\n%1").arg(result.failure));
+    try {
+        path = newReportFilePath(QStringLiteral("Нормативные затраты %1").arg(npp_));
+        writeNormativeForm(Connections::conn(), npp_, path, FileAccess::OwnerOnly);
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        if (!e.partWritten()) {
+            Msg::error(QStringLiteral("Форма не записана:\n%1").arg(e.text()));
+            return;
+        }
+        Msg::error(e.text());
+        savedReport->deliver(path);
+        return;
+    } catch (const KovError& e) {
+        QApplication::restoreOverrideCursor();
+        Msg::error(QStringLiteral("Форма не записана:\n%1").arg(e.text()));
         return;
     }
-    if (!result.completed)
-        Msg::error(result.failure);
+    QApplication::restoreOverrideCursor();
     savedReport->deliver(path);
 }
 
