@@ -10,6 +10,7 @@
 #include "engine/admin/ServiceMappings.h"
 #include "engine/audit/CalcApproval.h"
 #include "engine/audit/ChangeLog.h"
+#include "engine/audit/ChangeLogNames.h"
 #include "engine/audit/ClosedMonths.h"
 #include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcJournal.h"
@@ -99,6 +100,8 @@ private slots:
     void rolledBackChangeLeavesNoEntry();
     void workAccountCannotReadOrChangeTheLog();
     void kovctlPrintsTheLog();
+    void namesStandBesideTheCodes_data();
+    void namesStandBesideTheCodes();
     void fingerprintNoticesOneHour();
 };
 
@@ -465,6 +468,71 @@ void TestAudit::kovctlPrintsTheLog() {
     QCOMPARE(
         runKovctl(path, {QStringLiteral("log"), QStringLiteral("--kind"), QStringLiteral("что-то")}).exitCode,
         2);
+}
+
+void TestAudit::namesStandBesideTheCodes_data() {
+    QTest::addColumn<QString>("stored"); // kind|what|before|after, as the log holds it
+    QTest::addColumn<QString>("shown");  // as the log window reads it
+    QTest::newRow("hours") << "часы|сотрудник 10, месяц 01.2026, услуга 1|100|120"
+                           << "часы|сотрудник 10 (Иванов И.И.), месяц 01.2026, услуга 1 (Кружки)|100|120";
+    QTest::newRow("composition and its position")
+        << "состав услуг|сотрудник 11, месяц 01.2026, услуга 2||должность 3"
+        << "состав услуг|сотрудник 11 (Петров П.П.), месяц 01.2026, услуга 2 (Концерты)||должность 3 "
+           "(Методист)";
+    QTest::newRow("codes nobody names stay")
+        << "состав услуг|сотрудник 99, месяц 01.2026, услуга 7|должность 8|должность "
+        << "состав услуг|сотрудник 99, месяц 01.2026, услуга 7|должность 8|должность ";
+    QTest::newRow("payroll mapping") << "сопоставление|услуга зарплаты 2||1"
+                                     << "сопоставление|услуга зарплаты 2 (Концерты)||1";
+    QTest::newRow("cost mapping") << "сопоставление|услуга затрат 5|100|1"
+                                  << "сопоставление|услуга затрат 5 (Содержание здания)|100|1";
+    QTest::newRow("cost group of an article")
+        << "сопоставление|группа затрат КОСГУ 226, статья 5||МЗ / ПНЗ"
+        << "сопоставление|группа затрат КОСГУ 226, статья 5 (Прочие работы)||МЗ / ПНЗ";
+    QTest::newRow("cost import's source kind")
+        << "импорт|затраты ОБ_12_2026.xlsx, месяц 12.2026, вид 2||строк книги 3, строк затрат 3"
+        << "импорт|затраты ОБ_12_2026.xlsx, месяц 12.2026, вид 2 (ОБ)||строк книги 3, строк затрат 3";
+    QTest::newRow("a source kind there is not") << "импорт|затраты, вид 7||"
+                                                << "импорт|затраты, вид 7||";
+    QTest::newRow("user's statuses")
+        << "пользователь|пользователь ЭКОНОМИСТ|статус 0|статус 1, пароль изменен"
+        << "пользователь|пользователь ЭКОНОМИСТ|статус 0 (администратор)|статус 1 "
+           "(пользователь), пароль изменен";
+    QTest::newRow("upgrade") << "обновление базы|миграция 005_sources.sql|версия 4|версия 5"
+                             << "обновление базы|миграция 005_sources.sql|версия 4|версия 5";
+}
+
+// The window reads the log with today's names beside the codes; the log itself keeps what was written.
+void TestAudit::namesStandBesideTheCodes() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    CalcTables::employee(db, 10, QStringLiteral("Иванов И.И."));
+    CalcTables::employee(db, 11, QStringLiteral("Петров П.П."));
+    runQuery(db, QStringLiteral("insert into sprusl (usl,nm) values (1,'Кружки')"));
+    runQuery(db, QStringLiteral("insert into sprusl (usl,nm) values (2,' Концерты ')"));
+    runQuery(db, QStringLiteral("insert into sprusl (usl,nm) values (7,'')")); // no name is no name
+    runQuery(db, QStringLiteral("insert into spruslc (kodusl,nm1,kodzp) values (5,'Содержание здания',100)"));
+    runQuery(db, QStringLiteral("insert into sprkd (kd,nm) values (3,'Методист')"));
+    runQuery(db, QStringLiteral("insert into sprst (kodst,kosg,nm1) values (5,226,'Прочие работы')"));
+    const QStringList parts = stored.split(QLatin1Char('|'));
+    {
+        TransactionScope tx(adm);
+        ChangeLog::write(adm, parts[0], parts[1], parts[2].isEmpty() ? QString() : parts[2],
+                         parts[3].isEmpty() ? QString() : parts[3]);
+        tx.commit();
+    }
+    ChangeLog::Filter filter;
+    filter.kind = parts[0];
+    // The entry just written is the newest of its kind (creating the database may have left others).
+    const QVector<ChangeLog::Entry> entries = ChangeLog::read(adm, filter);
+    QVERIFY(!entries.isEmpty());
+    const ChangeLog::Entry named = ChangeLogNames::read(adm).named(entries.last());
+    QCOMPARE(QStringList({named.kind, named.what, named.before, named.after}).join(QLatin1Char('|')), shown);
+    QCOMPARE(named.time, entries.last().time);
+    QCOMPARE(logLines(adm, parts[0]).last(), stored);
 }
 
 void TestAudit::fingerprintNoticesOneHour() {

@@ -364,7 +364,8 @@ void TestAuditWindows::changeLogWindowFilters() {
     // Newest first, with the signed-in user and workstation of the session.
     QVERIFY(model->rowCount() >= 2);
     QCOMPARE(model->item(0, 3)->text(), QStringLiteral("закрытие месяца"));
-    QCOMPARE(model->item(1, 4)->text(), QStringLiteral("сотрудник 10, месяц 02.2026, услуга 1"));
+    // The employee's name beside his code (the service has none to show).
+    QCOMPARE(model->item(1, 4)->text(), QStringLiteral("сотрудник 10 (Иванов), месяц 02.2026, услуга 1"));
     QCOMPARE(model->item(1, 5)->text(), QStringLiteral("100"));
     QCOMPARE(model->item(1, 6)->text(), QStringLiteral("99"));
     // The test session signs in without a name: the account stands for it.

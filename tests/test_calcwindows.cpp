@@ -8,6 +8,7 @@
 #include "engine/calc/ReportData.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/WorkbookReader.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
@@ -21,10 +22,12 @@
 #include "windows/forms/SavedReportBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,8 +37,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
 
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -146,6 +151,8 @@ private slots:
     void footerCountsEachHourOnce();
     void reportOfAMissingCalculationIsRefused();
     void runFillsGridsWithOwnCalculation();
+    void longServiceNamesTakeTwoLinesAtMost();
+    void periodWithoutAFirstDayTakesNoMonth();
     void editOpensCurrentCalculation();
     void manyRefusedRowsAreCountedNotBoxedOneByOne();
     void deleteAsksAndRemovesResults();
@@ -295,24 +302,32 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout_data() {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("warnings");
-    QTest::newRow("first days") << QDate(2026, 9, 1) << QDate(2026, 11, 1) << QStringList();
+    QTest::addColumn<QString>("months"); // the months the window says the run takes
+    QTest::newRow("first days") << QDate(2026, 9, 1) << QDate(2026, 11, 1) << QStringList()
+                                << "сентябрь – ноябрь 2026";
+    QTest::newRow("one month") << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QStringList() << "декабрь 2026";
+    QTest::newRow("first days across a year")
+        << QDate(2026, 11, 1) << QDate(2027, 1, 1) << QStringList() << "ноябрь 2026 – январь 2027";
     QTest::newRow("start on the 15th")
         << QDate(2026, 9, 15) << QDate(2026, 11, 1)
-        << QStringList{
-               "Начало периода 15.09.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: сентябрь 2026 в расчет не войдет, первый месяц расчета — октябрь 2026."};
+        << QStringList{"Начало периода 15.09.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+                       "первого числа: сентябрь 2026 в расчет не войдет, первый месяц расчета — октябрь "
+                       "2026."}
+        << "октябрь – ноябрь 2026";
     QTest::newRow("end on the last day")
         << QDate(2026, 9, 1) << QDate(2026, 11, 30)
-        << QStringList{
-               "Окончание периода 30.11.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: ноябрь 2026 войдет в расчет полностью."};
+        << QStringList{"Окончание периода 30.11.2026 — не первое число месяца. Расчет берет месяцы целиком, "
+                       "с "
+                       "первого числа: ноябрь 2026 войдет в расчет полностью."}
+        << "сентябрь – ноябрь 2026";
     QTest::newRow("both, across a year")
         << QDate(2026, 12, 2) << QDate(2027, 1, 31)
-        << QStringList{
-               "Начало периода 02.12.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: декабрь 2026 в расчет не войдет, первый месяц расчета — январь 2027.",
-               "Окончание периода 31.01.2027 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: январь 2027 войдет в расчет полностью."};
+        << QStringList{"Начало периода 02.12.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+                       "первого числа: декабрь 2026 в расчет не войдет, первый месяц расчета — январь 2027.",
+                       "Окончание периода 31.01.2027 — не первое число месяца. Расчет берет месяцы целиком, "
+                       "с "
+                       "первого числа: январь 2027 войдет в расчет полностью."}
+        << "январь 2027";
 }
 
 // The run takes the dates as they are; the window says what a date after the 1st means for it.
@@ -320,6 +335,7 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout() {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, warnings);
+    QFETCH(QString, months);
     SessionFixture session;
     // Hours in every month the rows touch, so that no period is refused for want of hours.
     for (QDate month(2026, 9, 1); month <= QDate(2027, 1, 1); month = month.addMonths(1))
@@ -329,8 +345,10 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout() {
     Journal journal;
     Tfmrs1e calc;
     calc.initialize(0);
+    QCOMPARE(calc.lbMonths->text(), QString()); // no period yet
     calc.edDt1->setValue(from);
     calc.edDt2->setValue(to);
+    QCOMPARE(calc.lbMonths->text(), QStringLiteral("Месяцы: ") + months);
     calc.bnStartClick();
     QStringList information = messages.texts(ScriptedMessages::Kind::Information);
     QCOMPARE(information.last(), Done);
@@ -513,6 +531,64 @@ void TestCalcWindows::reportOfAMissingCalculationIsRefused() {
     QCOMPARE(QDir(cache_.filePath(QStringLiteral("kov/reports"))).entryList(QDir::Files), QStringList());
 }
 
+// A service's long name in "Часы по услугам" is cut at its second line rather than making the row five
+// lines tall; its tooltip gives it whole. A cell that is not cut keeps the plain tooltip (none).
+void TestCalcWindows::longServiceNamesTakeTwoLinesAtMost() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        runDemoCalculation(calc);
+        QVERIFY(QTest::qWaitForWindowExposed(&calc));
+        KovGrid* grid = calc.grid2;
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Услуга"));
+        const int lineSpacing = grid->fontMetrics().lineSpacing();
+        int lowest = INT_MAX, highest = 0, cut = 0;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            lowest = std::min(lowest, grid->rowHeight(r));
+            highest = std::max(highest, grid->rowHeight(r));
+            const QModelIndex name = grid->model()->index(r, 1);
+            if (!grid->isCut(name))
+                continue;
+            ++cut;
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QHelpEvent help(QEvent::ToolTip, grid->visualRect(name).center(),
+                            grid->viewport()->mapToGlobal(grid->visualRect(name).center()));
+            QApplication::sendEvent(grid->viewport(), &help);
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), name.data().toString());
+        }
+        // The demo names its first service in more words than two lines of the column hold.
+        QVERIFY(cut > 0);
+        QVERIFY2(highest <= lowest + lineSpacing + 1,
+                 qPrintable(QStringLiteral("%1 > %2 + one line").arg(highest).arg(lowest)));
+        const QModelIndex code = grid->model()->index(0, 0);
+        QVERIFY(!grid->isCut(code));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QHelpEvent help(QEvent::ToolTip, grid->visualRect(code).center(),
+                        grid->viewport()->mapToGlobal(grid->visualRect(code).center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        QVERIFY(!QToolTip::isVisible());
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(journal.numbers.size(), 1);
+}
+
+// A period that holds no first day of a month takes no month; a date taken out empties the line.
+void TestCalcWindows::periodWithoutAFirstDayTakesNoMonth() {
+    SessionFixture session;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.edDt1->setValue(QDate(2026, 12, 2));
+    calc.edDt2->setValue(QDate(2026, 12, 31));
+    QCOMPARE(calc.lbMonths->text(), QStringLiteral("Месяцы: ни одного месяца"));
+    calc.edDt2->clearValue();
+    QCOMPARE(calc.lbMonths->text(), QString());
+}
+
 void TestCalcWindows::runFillsGridsWithOwnCalculation() {
     SessionFixture session;
     DatabaseCreator::loadDemo(session.database.admin());
@@ -524,7 +600,16 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         calc.bnStartClick();
         QCOMPARE(calc.CalcNpp, 2);
         QCOMPARE(calc.pb->value(), calc.pb->maximum()); // the run is over: the bar is full
-        QCOMPARE(calc.sbText->text(), QStringLiteral("Формирование данных завершено..."));
+        // The status line says what the run produced: the services, the hours distributed over them (as
+        // the footer under the hours sums them) and the costs they took, as the result tables hold them.
+        const double costs =
+            scalar(dm->conn(), QStringLiteral("select (select sum(summa) from rszatrz where npp=2) + "
+                                              "(select sum(summa) from rszatrr where npp=2 and usl<100) "
+                                              "from rdb$database"))
+                .toDouble();
+        QCOMPARE(calc.sbText->text(), QStringLiteral("Расчет № 2 выполнен: услуг 6, часы %1, затраты %2 руб.")
+                                          .arg(calc.footer1->text(3), groupedNumber(costs)));
+        QVERIFY(calc.footer1->distributed() > 0);
         // The grids show this window's calculation, with percentages adding up to 100.
         QCOMPARE(calc.grid2->model()->rowCount(), 6);
         QCOMPARE(calc.footer2->text(4), QStringLiteral("100,00"));
@@ -535,7 +620,7 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         QStringList headings;
         for (int c = 0; c < calc.grid2->model()->columnCount(); ++c)
             headings << calc.grid2->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headings, (QStringList{"Услуга", "Имя", "Часы (расчет)", "Часы (загружено)", "Процент"}));
+        QCOMPARE(headings, (QStringList{"Код", "Услуга", "Часы (расчет)", "Часы (загружено)", "Процент"}));
         QCOMPARE(calc.grid3->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("КОСГУ"));
     });
     journal.window.trigger(CommonAction::Add);

@@ -16,6 +16,7 @@
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
+#include "windows/forms/MonthField.h"
 #include "windows/forms/NumberDelegate.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "windows/admin/ChangeLogWindow.h"
 
 #include "engine/audit/ChangeLog.h"
+#include "engine/audit/ChangeLogNames.h"
 #include "engine/core/Connections.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/KovGrid.h"
@@ -66,12 +67,15 @@ void TfmChangeLog::load() {
     if (kind_->currentText() != AllKinds)
         filter.kind = kind_->currentText();
     const QVector<ChangeLog::Entry> entries = ChangeLog::read(Connections::connSYS(), filter);
+    // The codes of the entries' texts with today's names beside them.
+    const ChangeLogNames names = ChangeLogNames::read(Connections::connSYS());
     model_->removeRows(0, model_->rowCount());
     // Newest first: the log is read to see what happened lately.
-    for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
+    for (auto stored = entries.crbegin(); stored != entries.crend(); ++stored) {
+        const ChangeLog::Entry e = names.named(*stored);
         QList<QStandardItem*> row;
-        for (const QString& text : {e->time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e->user,
-                                    e->workstation, e->kind, e->what, e->before, e->after}) {
+        for (const QString& text : {e.time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e.user,
+                                    e.workstation, e.kind, e.what, e.before, e.after}) {
             auto* item = new QStandardItem(text);
             item->setEditable(false);
             row << item;

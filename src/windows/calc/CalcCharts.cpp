@@ -66,6 +66,16 @@ private:
     QString current_;
 };
 
+// The chart's theme and, behind it, the background of the grids and lists of the skin (the themes' own
+// backgrounds, a gradient in the dark one, would set the chart apart from the legend beside it).
+void theme(QChart* chart, const QPalette& palette) {
+    const QChart::ChartTheme wanted = chartThemeFor(palette);
+    if (chart->theme() != wanted)
+        chart->setTheme(wanted);
+    chart->setBackgroundBrush(palette.color(QPalette::Base));
+    chart->setBackgroundPen(Qt::NoPen);
+}
+
 QChartView* newView(QWidget* parent, const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
@@ -298,6 +308,7 @@ void CalcChartPane::load(const QSqlDatabase& db, int npp) {
 }
 
 void CalcChartPane::showFigures(const CalcFigures& figures) {
+    figures_ = figures;
     costSeries->clear();
     hoursSeries->clear();
     categories_.clear();
@@ -354,10 +365,8 @@ void CalcChartPane::fillLegend() {
 }
 
 void CalcChartPane::applyTheme() {
-    const QChart::ChartTheme theme = chartThemeFor(palette());
     for (QChartView* view : {costView, hoursView})
-        if (view->chart()->theme() != theme)
-            view->chart()->setTheme(theme);
+        theme(view->chart(), palette());
     const QList<QBarSet*> sets = costSeries->barSets();
     if (sets.size() == 2) {
         paint(sets[0], DirectColour);
@@ -413,9 +422,7 @@ void ComparisonChart::showComparison(const CalcComparison& comparison) {
 }
 
 void ComparisonChart::applyTheme() {
-    const QChart::ChartTheme theme = chartThemeFor(palette());
-    if (view->chart()->theme() != theme)
-        view->chart()->setTheme(theme);
+    theme(view->chart(), palette());
     const QList<QBarSet*> sets = series->barSets();
     if (sets.size() == 2) {
         paint(sets[0], FirstColour);

@@ -44,6 +44,8 @@ public:
     // empty charts, and so does a database failure, named in the title.
     void load(const QSqlDatabase& db, int npp);
     void showFigures(const CalcFigures& figures);
+    // The figures shown (none before a calculation with results is loaded).
+    const CalcFigures& figures() const { return figures_; }
 
     QChartView* costView;
     QChartView* hoursView;
@@ -62,6 +64,7 @@ protected:
 private:
     void applyTheme();
     void fillLegend();
+    CalcFigures figures_;
     QStringList categories_;
     QStringList costTips_;
 };

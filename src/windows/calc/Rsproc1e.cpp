@@ -10,6 +10,7 @@
 #include "engine/calc/ReportData.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
+#include "engine/io/NumberText.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1s.h"
@@ -77,7 +78,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnPrintHours(new ReportPrintButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
       bnPrintCosts(new ReportPrintButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
       sb(new QStatusBar(this)), sbText(new QLabel(this)), pb(new QProgressBar(this)),
-      lbNumber(new QLabel(this)) {
+      lbNumber(new QLabel(this)), lbMonths(new QLabel(this)) {
     journal_ = journal;
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
@@ -94,6 +95,9 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     edDt2->setFixedWidth(120);
     band->addLayout(captioned(QStringLiteral("За период с"), edDt1));
     band->addLayout(captioned(QStringLiteral("по"), edDt2));
+    lbMonths->setToolTip(QStringLiteral("Месяцы, которые войдут в расчет: расчет берет месяцы целиком, с "
+                                        "первого числа"));
+    band->addWidget(lbMonths, 0, Qt::AlignBottom);
     band->addStretch(1);
     band->addWidget(bnStart, 0, Qt::AlignBottom);
     band->addWidget(bnCheck, 0, Qt::AlignBottom);
@@ -146,7 +150,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     mainBox->addWidget(main, 1);
     layoutMain()->addLayout(mainBox, 1);
 
-    sbText->setFixedWidth(400);
+    sbText->setMinimumWidth(400);
     pb->setRange(0, CalcProgressSteps);
     pb->setValue(0);
     pb->setTextVisible(false);
@@ -162,6 +166,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     connect(bnStart2, &QPushButton::clicked, this, &Tfmrs1e::bnStart2Click);
     connect(bp, &QPushButton::clicked, this, &Tfmrs1e::bpClick);
     connect(edDt1, &DateField::exited, this, &Tfmrs1e::edDt1Exit);
+    for (DateField* field : {edDt1, edDt2})
+        connect(field, &QLineEdit::textChanged, this, &Tfmrs1e::showMonths);
     connect(bnCheck, &QPushButton::clicked, this,
             [this] { ShowPreRunCheck(edDt1->value(), edDt2->value()); });
     connect(bnVolumes, &QPushButton::clicked, this, [this] { openVolumes(CalcNpp); });
@@ -218,7 +224,9 @@ void Tfmrs1e::bindGrids() {
     grid2->setModel(journal_->dsOmu);
     for (int c = 2; c <= 4; ++c)
         grid2->setItemDelegateForColumn(c, new NumberDelegate(2, this));
-    grid2->setRelativeWidths({20, 119, 76, 75, 76});
+    // The service's name takes the room; a long one is cut at its second line, whole in the tooltip.
+    grid2->setRelativeWidths({22, 190, 76, 84, 60});
+    grid2->setMaxRowLines(2);
 
     const std::pair<KovGrid*, QAbstractItemModel*> costGrids[] = {{grid3, journal_->dsNz},
                                                                   {gridDirect, journal_->dsPz}};
@@ -233,6 +241,23 @@ void Tfmrs1e::bindGrids() {
 
 void Tfmrs1e::showNumber() {
     lbNumber->setText(QStringLiteral("Расчет № %1").arg(CalcNpp));
+}
+
+void Tfmrs1e::showMonths() {
+    const QString months = periodMonthsText(edDt1->value(), edDt2->value());
+    lbMonths->setText(months.isEmpty() ? QString() : QStringLiteral("Месяцы: ") + months);
+}
+
+QString Tfmrs1e::runDoneText() const {
+    // The hours distributed over the services, as the footer under them sums them, and the costs the
+    // services took.
+    double costs = 0;
+    for (const auto& [usl, figures] : charts->figures().services)
+        costs += figures.total();
+    return QStringLiteral("Расчет № %1 выполнен: услуг %2, часы %3, затраты %4 руб.")
+        .arg(CalcNpp)
+        .arg(charts->figures().services.size())
+        .arg(groupedNumber(footer1->distributed()), groupedNumber(costs));
 }
 
 void Tfmrs1e::initialize(int mode) {
@@ -315,6 +340,7 @@ void Tfmrs1e::bnStartClick() {
     if (journal_)
         journal_->openDetails(CalcNpp);
     charts->load(Connections::conn(), CalcNpp);
+    sbText->setText(runDoneText());
     if (outcome.numberChanged)
         Msg::information(QStringLiteral("Номер %1 занят другим расчетом; расчет сохранен под номером %2.")
                              .arg(request.npp)

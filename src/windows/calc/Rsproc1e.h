@@ -94,6 +94,7 @@ public:
     QLabel* sbText;
     QProgressBar* pb;
     QLabel* lbNumber;
+    QLabel* lbMonths; // the months the run takes over the period typed ("сентябрь – ноябрь 2026")
 
     // Where the last report was saved, with its folder a click away; it opens each report it is given.
     SavedReportBar* savedReport;
@@ -127,6 +128,9 @@ protected:
 private:
     void bindGrids();
     void showNumber();
+    void showMonths();
+    // The status line once a run is over: what it produced.
+    QString runDoneText() const;
     // Writes a report to a new file of the report folder named after `baseName` with the progress in the
     // status bar, the window repainting meanwhile, then shows where it is (a part of a failed report too)
     // and tells a failure.

@@ -34,7 +34,7 @@ constexpr int StsColumn = 10;
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
 const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы")};
-const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"),
+const QStringList OmuCaptions{QStringLiteral("Код"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы (расчет)"), QStringLiteral("Часы (загружено)"),
                               QStringLiteral("Процент")};
 const QStringList CostCaptions{QString(),

@@ -90,7 +90,7 @@ QString formulasHtml() {
         "услуги;<br><b>N<sub>общ</sub></b> = КУ + СНИ + СОЦДИ + УС + ТУ + ОТ2 + ПНЗ — затраты на "
         "общехозяйственные "
         "нужды;<br><b>N<sub>баз</sub></b> = N<sub>непоср</sub> + N<sub>общ</sub>;<br>"
-        "<b>N</b> = N<sub>баз</sub> × K<sub>отр</sub> × K<sub>тер</sub> (отраслевой и территориальный "
+        "<b>N</b> = N<sub>баз</sub> × К<sub>отр</sub> × К<sub>тер</sub> (отраслевой и территориальный "
         "корректирующие коэффициенты, по умолчанию 1), с округлением до копеек.</p>"
         "<p><b>Финансовое обеспечение задания</b>: R = Σ N<sub>i</sub> × V<sub>i</sub> − Σ P<sub>i</sub> × "
         "V<sub>i</sub> + УН, где V<sub>i</sub> — плановый объем услуги, P<sub>i</sub> — плата за единицу "
@@ -179,7 +179,7 @@ void NormativeWindow::fill(const NormativeResult& r) {
     for (int g = 0; g < CostGroups::NormativeCount; ++g)
         unitHeaders << CostGroups::code(Group(g));
     unitHeaders << QStringLiteral("Nнепоср") << QStringLiteral("Nобщ") << QStringLiteral("Nбаз")
-                << QStringLiteral("Kотр") << QStringLiteral("Kтер") << QStringLiteral("N")
+                << QStringLiteral("Котр") << QStringLiteral("Ктер") << QStringLiteral("N")
                 << QStringLiteral("Объем (план)") << QStringLiteral("Отклонение, %")
                 << QStringLiteral("N × V") << QStringLiteral("Плата за ед.") << QStringLiteral("P × V");
     perUnit->clear();
@@ -197,7 +197,7 @@ void NormativeWindow::fill(const NormativeResult& r) {
         QStringLiteral("Базовый норматив затрат на единицу: Nнепоср + Nобщ"),
         QStringLiteral("Отраслевой корректирующий коэффициент (пустой — 1)"),
         QStringLiteral("Территориальный корректирующий коэффициент (пустой — 1)"),
-        QStringLiteral("Нормативные затраты на единицу услуги: Nбаз × Kотр × Kтер")};
+        QStringLiteral("Нормативные затраты на единицу услуги: Nбаз × Котр × Ктер")};
     for (int i = 0; i < int(std::size(symbols)); ++i)
         perUnit->horizontalHeaderItem(3 + CostGroups::NormativeCount + i)->setToolTip(symbols[i]);
     const int timesVolume = 3 + CostGroups::NormativeCount + int(std::size(symbols)) + 2; // "N × V"

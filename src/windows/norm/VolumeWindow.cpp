@@ -26,8 +26,8 @@ const QStringList Captions{QStringLiteral("Услуга"),
                            QStringLiteral("Объем (факт)"),
                            QStringLiteral("Объем (план)"),
                            QStringLiteral("Плата за единицу"),
-                           QStringLiteral("Kотр"),
-                           QStringLiteral("Kтер")};
+                           QStringLiteral("Котр"),
+                           QStringLiteral("Ктер")};
 
 QString numberText(double value) {
     return QLocale(QLocale::Russian).toString(value, 'g', 15).remove(QChar(0x00A0));
@@ -75,7 +75,7 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     band->setContentsMargins(10, 6, 10, 6);
     auto* note =
         new QLabel(QStringLiteral("Пустой фактический объем — «объем не указан»: нормативы на единицу "
-                                  "услуги не рассчитываются.\nПустые Kотр и Kтер равны 1."),
+                                  "услуги не рассчитываются.\nПустые Котр и Ктер равны 1."),
                    this);
     note->setWordWrap(true);
     band->addWidget(note, 1);
