@@ -600,16 +600,21 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         calc.bnStartClick();
         QCOMPARE(calc.CalcNpp, 2);
         QCOMPARE(calc.pb->value(), calc.pb->maximum()); // the run is over: the bar is full
-        // The status line says what the run produced: the services, the hours distributed over them (as
-        // the footer under the hours sums them) and the costs they took, as the result tables hold them.
+        // The status line says what the run produced: the services and their hours and costs, as the
+        // result tables hold them and the journal counts them.
+        const double hours =
+            scalar(dm->conn(), QStringLiteral("select (select sum(hours) from rschu where npp=2 and "
+                                              "usl between 1 and 99) + (select sum(hours) from rskpur "
+                                              "where npp=2 and usl between 1 and 99) from rdb$database"))
+                .toDouble();
         const double costs =
             scalar(dm->conn(), QStringLiteral("select (select sum(summa) from rszatrz where npp=2) + "
                                               "(select sum(summa) from rszatrr where npp=2 and usl<100) "
                                               "from rdb$database"))
                 .toDouble();
+        QVERIFY(hours > 0 && costs > 0);
         QCOMPARE(calc.sbText->text(), QStringLiteral("Расчет № 2 выполнен: услуг 6, часы %1, затраты %2 руб.")
-                                          .arg(calc.footer1->text(3), groupedNumber(costs)));
-        QVERIFY(calc.footer1->distributed() > 0);
+                                          .arg(groupedNumber(hours), groupedNumber(costs)));
         // The grids show this window's calculation, with percentages adding up to 100.
         QCOMPARE(calc.grid2->model()->rowCount(), 6);
         QCOMPARE(calc.footer2->text(4), QStringLiteral("100,00"));

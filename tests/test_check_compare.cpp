@@ -1073,6 +1073,17 @@ void TestCheckCompare::chartsFollowSkin() {
     QCOMPARE(int(calc.charts->hoursView->chart()->theme()), theme);
     CompareWindow compare;
     QCOMPARE(int(compare.chart->view->chart()->theme()), theme);
+    // Behind the charts the legend's background: the one of the skin's lists, not the theme's own.
+    const auto sameBackgrounds = [&] {
+        const QColor legend = calc.charts->hoursLegend->viewport()->palette().color(
+            calc.charts->hoursLegend->viewport()->backgroundRole());
+        for (QChartView* view : {calc.charts->costView, calc.charts->hoursView, compare.chart->view})
+            if (view->chart()->backgroundBrush().color() != legend ||
+                view->chart()->backgroundBrush().style() != Qt::SolidPattern)
+                return false;
+        return true;
+    };
+    QVERIFY(sameBackgrounds());
 
     // A skin chosen afterwards re-themes the open charts: dark after light, light after dark.
     // The bars keep their colours whatever the theme.
@@ -1093,6 +1104,7 @@ void TestCheckCompare::chartsFollowSkin() {
     QCOMPARE(int(calc.charts->costView->chart()->theme()), other);
     QCOMPARE(int(compare.chart->view->chart()->theme()), other);
     QCOMPARE(colours(), before);
+    QVERIFY(sameBackgrounds());
 }
 
 void TestCheckCompare::compareWindow() {

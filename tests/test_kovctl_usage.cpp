@@ -5,6 +5,8 @@
 
 #include "KovctlCommands.h"
 
+#include "engine/audit/ChangeLog.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,6 +25,7 @@ private slots:
     void everyCommandIsTold();
     void everyCommandPrintsItsUsage();
     void helpIsTheUsage();
+    void logKindsAreTheLogs();
 };
 
 void TestKovctlUsage::everyCommandIsTold_data() {
@@ -74,6 +77,22 @@ void TestKovctlUsage::helpIsTheUsage() {
     QCOMPARE(r.exitCode, 0);
     const QStringList usage = QString::fromUtf8(KovctlUsage).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(r.out, usage);
+}
+
+// The kinds `log --kind` is told to take are the ones the log has, each as it is typed (quoted where it
+// holds a blank), in the usage and in the user's manual.
+void TestKovctlUsage::logKindsAreTheLogs() {
+    const QString usage = QString::fromUtf8(KovctlUsage);
+    const qsizetype from = usage.indexOf(QStringLiteral("\n  log "));
+    QVERIFY(from >= 0);
+    const QString log = usage.mid(from, usage.indexOf(QStringLiteral("\n\n"), from) - from).simplified();
+    const QString manual = fileText(QStringLiteral(KOV_SOURCE_DIR "/docs/manual/kovctl.md"));
+    for (const QString& kind : ChangeLog::kinds()) {
+        const QString typed =
+            kind.contains(QLatin1Char(' ')) ? QLatin1Char('"') + kind + QLatin1Char('"') : kind;
+        QVERIFY2(log.contains(typed), qPrintable(typed));
+        QVERIFY2(manual.contains(QStringLiteral("«%1»").arg(kind)), qPrintable(kind));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKovctlUsage)

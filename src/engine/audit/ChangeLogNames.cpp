@@ -42,7 +42,8 @@ QString replaceEach(const QString& text, const QRegularExpression& pattern,
 
 QString sourceKindName(const QString& code) {
     const int kind = code.toInt();
-    return kind >= 1 && kind <= SourceKinds::prefixes().size() ? SourceKinds::prefixes()[kind - 1] : QString();
+    return kind >= 1 && kind <= SourceKinds::prefixes().size() ? SourceKinds::prefixes()[kind - 1]
+                                                               : QString();
 }
 } // namespace
 
@@ -72,8 +73,8 @@ ChangeLog::Entry ChangeLogNames::named(ChangeLog::Entry entry) const {
 
 QString ChangeLogNames::namedWhat(const QString& what) const {
     // The row names the triggers and the imports write (migration 004, CostImport).
-    static const QRegularExpression codes(
-        QStringLiteral("(?<!\\p{L})(?<word>сотрудник|услуга зарплаты|услуга затрат|услуга|вид) (?<code>\\d+)\\b"));
+    static const QRegularExpression codes(QStringLiteral(
+        "(?<!\\p{L})(?<word>сотрудник|услуга зарплаты|услуга затрат|услуга|вид) (?<code>\\d+)\\b"));
     static const QRegularExpression article(QStringLiteral("КОСГУ (?<kosg>\\d+), статья (?<kodst>\\d+)\\b"));
     QString text = replaceEach(what, codes, [this](const QRegularExpressionMatch& m) {
         const QString word = m.captured(QStringLiteral("word"));
@@ -99,7 +100,8 @@ QString ChangeLogNames::namedWhat(const QString& what) const {
 }
 
 QString ChangeLogNames::namedValue(const QString& value) const {
-    static const QRegularExpression codes(QStringLiteral("(?<!\\p{L})(?<word>должность|статус) (?<code>\\d+)\\b"));
+    static const QRegularExpression codes(
+        QStringLiteral("(?<!\\p{L})(?<word>должность|статус) (?<code>\\d+)\\b"));
     return replaceEach(value, codes, [this](const QRegularExpressionMatch& m) {
         const QString word = m.captured(QStringLiteral("word"));
         const QString code = m.captured(QStringLiteral("code"));

@@ -54,7 +54,7 @@ TfmChangeLog::TfmChangeLog(QWidget* parent)
 
     model_->setHorizontalHeaderLabels(Captions);
     grid_->setModel(model_);
-    grid_->setRelativeWidths({130, 100, 110, 110, 300, 160, 220});
+    grid_->setRelativeWidths({140, 95, 95, 95, 380, 100, 230}); // "Что" names its codes: the most room
     layoutMain()->addWidget(grid_, 1);
     connect(show, &QPushButton::clicked, this, &TfmChangeLog::reload);
 }

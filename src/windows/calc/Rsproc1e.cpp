@@ -95,12 +95,18 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     edDt2->setFixedWidth(120);
     band->addLayout(captioned(QStringLiteral("За период с"), edDt1));
     band->addLayout(captioned(QStringLiteral("по"), edDt2));
+    band->addStretch(1);
+    // The months the run takes, over its buttons: the band has no room left beside the dates.
     lbMonths->setToolTip(QStringLiteral("Месяцы, которые войдут в расчет: расчет берет месяцы целиком, с "
                                         "первого числа"));
-    band->addWidget(lbMonths, 0, Qt::AlignBottom);
-    band->addStretch(1);
-    band->addWidget(bnStart, 0, Qt::AlignBottom);
-    band->addWidget(bnCheck, 0, Qt::AlignBottom);
+    auto* run = new QHBoxLayout;
+    run->addWidget(bnStart);
+    run->addWidget(bnCheck);
+    auto* runBox = new QVBoxLayout;
+    runBox->setSpacing(3);
+    runBox->addWidget(lbMonths);
+    runBox->addLayout(run);
+    band->addLayout(runBox);
     band->addStretch(1);
     band->addWidget(bp, 0, Qt::AlignBottom);
     band->addWidget(bnPrintHours, 0, Qt::AlignBottom);
@@ -249,15 +255,14 @@ void Tfmrs1e::showMonths() {
 }
 
 QString Tfmrs1e::runDoneText() const {
-    // The hours distributed over the services, as the footer under them sums them, and the costs the
-    // services took.
-    double costs = 0;
+    // The services' hours (calculated and loaded, as the journal counts them) and costs.
+    ServiceFigures total;
     for (const auto& [usl, figures] : charts->figures().services)
-        costs += figures.total();
+        total += figures;
     return QStringLiteral("Расчет № %1 выполнен: услуг %2, часы %3, затраты %4 руб.")
         .arg(CalcNpp)
         .arg(charts->figures().services.size())
-        .arg(groupedNumber(footer1->distributed()), groupedNumber(costs));
+        .arg(groupedNumber(total.hours), groupedNumber(total.total()));
 }
 
 void Tfmrs1e::initialize(int mode) {
