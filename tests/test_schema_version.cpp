@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "support/Version1Database.h"
 
+#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/core/DatabaseUpgrade.h"
 #include "engine/core/Db.h"
@@ -65,6 +66,7 @@ private slots:
     void upgradeAppliesEachMigration_data();
     void upgradeAppliesEachMigration();
     void upgradedDemoCalculatesAsBefore();
+    void earlierFingerprintsStayComparable();
     void interruptedUpgradeGoesOn();
     void newerDatabaseIsRefused();
     void kovctlUpgradeSaysWhatItApplied();
@@ -138,6 +140,19 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
                "null or srcr is not null) + (select count(*) from kov_hours_log(1, '2026-09-01', "
                "'2026-11-01')) from rdb$database")
         << QVariant(0);
+    // The figures kept for the fingerprint start from the data as it is: for every month and for the demo's
+    // calculation they give what reading every input row gives.
+    QTest::newRow("006_input_digests")
+        << QStringLiteral(
+               "select count(*) from rsjrn where (select fp from kov_input_digest(fd1, fd2)) = (select fp "
+               "from kov_inputs(fd1, fd2)) and exists (select 1 from mtusl where fd between fd1 and fd2)")
+        << QVariant(1);
+    QTest::newRow("006_input_digests, every month")
+        << QStringLiteral("select count(*) from (select distinct fd from mtusl union select distinct fd "
+                          "from lsusl union select distinct fd from zatr1c) m where (select fp from "
+                          "kov_input_digest(m.fd, m.fd)) is distinct from (select fp from kov_inputs(m.fd, "
+                          "m.fd))")
+        << QVariant(0);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {
@@ -179,6 +194,23 @@ void TestSchemaVersion::upgradedDemoCalculatesAsBefore() {
                                        QStringLiteral("--to"), QStringLiteral("2026-11-01")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, expected);
+}
+
+// A fingerprint a run stored before the upgrade (read from every input row, kov_inputs) is compared as it
+// is: the calculation is not marked while its inputs stay, and is marked once one hour changes.
+void TestSchemaVersion::earlierFingerprintsStayComparable() {
+    Version1 v1;
+    upgradeDatabase(v1.config, QString(), QString());
+    const QSqlDatabase db = v1.admin();
+    execOrFail(
+        db, QStringLiteral("update rsjrn set inhash = (select fp from kov_inputs(fd1, fd2)) where npp = 1"));
+    const QString marked =
+        QStringLiteral("select count(*) from rsjrn rs where ") + InputFingerprint::ChangedSql;
+    QCOMPARE(scalar(db, marked).toInt(), 0);
+    execOrFail(db,
+               QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-10-01' and kp = (select "
+                              "min(kp) from mtusl where fd = '2026-10-01' and hoursd > 0)"));
+    QCOMPARE(scalar(db, marked).toInt(), 1);
 }
 
 // An upgrade that stopped after the version table's creation was committed, before its row: the database
