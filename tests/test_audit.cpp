@@ -102,6 +102,38 @@ int spreadFigures(const QSqlDatabase& admin) {
         .toInt();
 }
 
+struct HoursRow {
+    int kp;
+    QDate fd;
+    int usl;
+    double hours;
+};
+
+// Writes hours rows in batches, as the imports do, and checks how many the database refused.
+void writeHoursRows(const QSqlDatabase& db, const std::vector<HoursRow>& rows, int refused) {
+    CollectingSink sink;
+    BulkInsert out(db, QStringLiteral("mtusl"),
+                   {{"kp", BulkInsert::Type::Integer},
+                    {"fd", BulkInsert::Type::Date},
+                    {"usl", BulkInsert::Type::Integer},
+                    {"hoursd", BulkInsert::Type::Double}},
+                   sink);
+    for (const HoursRow& r : rows)
+        out.add({r.kp, r.fd, r.usl, r.hours});
+    out.finish();
+    QCOMPARE(sink.failures.size(), refused);
+}
+
+// February's hours deleted and written again in bulk, as the payroll import writes a month, the unassigned
+// hours of employee 11 given as `unassigned` (50 before).
+void rewriteFebruary(const QSqlDatabase& db, double unassigned) {
+    TransactionScope tx(db);
+    ChangeLog::markBulk(db);
+    runQuery(db, QStringLiteral("delete from mtusl where fd=:fd"), {{"fd", Feb}});
+    writeHoursRows(db, {{10, Feb, 1, 100.0}, {11, Feb, 100, unassigned}}, 0);
+    tx.commit();
+}
+
 using Write = std::function<void(const QSqlDatabase&)>;
 } // namespace
 
@@ -531,22 +563,31 @@ void TestAudit::fingerprintFollowsEveryWrite_data() {
     QTest::newRow("a cost mapping") << Write([](const QSqlDatabase& db) {
         ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, std::nullopt}});
     }) << true;
-    // One batch of an import refused for one of its rows: the rows written before it in the batch are
-    // undone with it, then written one by one.
+    // One batch refused for one of its rows (the second is there already): the rows written before it in
+    // the batch are undone with it, then written one by one.
     QTest::newRow("a batch with a refused row") << Write([](const QSqlDatabase& db) {
         TransactionScope tx(db);
-        CollectingSink sink;
-        BulkInsert out(db, QStringLiteral("mtusl"),
-                       {{"kp", BulkInsert::Type::Integer},
-                        {"fd", BulkInsert::Type::Date},
-                        {"usl", BulkInsert::Type::Integer},
-                        {"hoursd", BulkInsert::Type::Double}},
-                       sink);
-        out.add({10, Feb, 2, 5.0});
-        out.add({10, Feb, 1, 7.0}); // the row is there already
-        out.add({11, Feb, 2, 3.0});
-        out.finish();
-        QCOMPARE(sink.failures.size(), 1);
+        writeHoursRows(db, {{10, Feb, 2, 5.0}, {10, Feb, 1, 7.0}, {11, Feb, 2, 3.0}}, 1);
+        tx.commit();
+    }) << true;
+    // The imports write in bulk: the commit reads each month they wrote again.
+    QTest::newRow("a month imported again with one hour more")
+        << Write([](const QSqlDatabase& db) { rewriteFebruary(db, 51); }) << true;
+    QTest::newRow("a month imported again as it was")
+        << Write([](const QSqlDatabase& db) { rewriteFebruary(db, 50); }) << false;
+    QTest::newRow("an import's batch with a refused row") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        ChangeLog::markBulk(db);
+        writeHoursRows(db, {{10, Feb, 2, 5.0}, {10, Feb, 1, 7.0}, {11, Feb, 2, 3.0}}, 1);
+        tx.commit();
+    }) << true;
+    QTest::newRow("single edits, then an import, in one transaction") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Jan, 1, 99);
+        WorkedHours(db).post(10, Feb, 1, 99);
+        ChangeLog::markBulk(db);
+        writeHoursRows(db, {{11, Feb, 2, 3.0}}, 0);
+        runQuery(db, QStringLiteral("update lsusl set kd=3 where fd=:fd"), {{"fd", Jan}});
         tx.commit();
     }) << true;
     QTest::newRow("the same hours written again")

@@ -196,21 +196,36 @@ void TestSchemaVersion::upgradedDemoCalculatesAsBefore() {
     QCOMPARE(r.out, expected);
 }
 
-// A fingerprint a run stored before the upgrade (read from every input row, kov_inputs) is compared as it
-// is: the calculation is not marked while its inputs stay, and is marked once one hour changes.
+// Fingerprints runs stored before the figures were kept (read from every row with string hashes, by
+// kov_inputs as it was until then): one of inputs that have not changed since is not marked after the
+// upgrade, one of inputs changed before the upgrade stays marked, and one hour changed after it marks the
+// first too.
 void TestSchemaVersion::earlierFingerprintsStayComparable() {
     Version1 v1;
-    upgradeDatabase(v1.config, QString(), QString());
     const QSqlDatabase db = v1.admin();
-    execOrFail(
-        db, QStringLiteral("update rsjrn set inhash = (select fp from kov_inputs(fd1, fd2)) where npp = 1"));
-    const QString marked =
-        QStringLiteral("select count(*) from rsjrn rs where ") + InputFingerprint::ChangedSql;
-    QCOMPARE(scalar(db, marked).toInt(), 0);
+    SchemaVersion::upgrade(db, [&](const SchemaVersion::Migration& m) {
+        if (!m.name.startsWith(QLatin1String("006_")))
+            return;
+        // As runs of the version before stored them: calculation 1 over September-November, calculation 2
+        // over September, whose hours change afterwards.
+        const QString stored =
+            QStringLiteral("update rsjrn set inhash = (select fp from kov_inputs(fd1, fd2)) "
+                           "where npp = %1");
+        execOrFail(
+            db, QStringLiteral("insert into rsjrn (npp, fd1, fd2) values (2, '2026-09-01', '2026-09-01')"));
+        execOrFail(db, stored.arg(2));
+        execOrFail(db, QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-09-01' and kp = "
+                                      "(select min(kp) from mtusl where fd = '2026-09-01' and hoursd > 0)"));
+        execOrFail(db, stored.arg(1));
+    });
+    SchemaVersion::check(db);
+    const QString marked = QStringLiteral("select list(npp, ',') from (select npp from rsjrn rs where ") +
+                           InputFingerprint::ChangedSql + QStringLiteral(" order by npp)");
+    QCOMPARE(scalar(db, marked).toString(), QStringLiteral("2"));
     execOrFail(db,
                QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-10-01' and kp = (select "
                               "min(kp) from mtusl where fd = '2026-10-01' and hoursd > 0)"));
-    QCOMPARE(scalar(db, marked).toInt(), 1);
+    QCOMPARE(scalar(db, marked).toString(), QStringLiteral("1,2"));
 }
 
 // An upgrade that stopped after the version table's creation was committed, before its row: the database
