@@ -29,6 +29,7 @@ create global temporary table inpdig_tx (
   h    bigint not null,
   bulk smallint not null
 ) on commit delete rows;
+create index inpdig_tx_note on inpdig_tx (bulk, src, fd);
 -- A table is usable only once its creation is committed.
 commit;
 
@@ -226,11 +227,10 @@ begin
     if (n <> n0 or h <> h0) then
       insert into inpdig (src, fd, n, h) values (:s, :m, :n - :n0, :h - :h0);
   end
-  insert into inpdig (src, fd, n, h)
-    select t.src, t.fd, sum(t.n), sum(t.h) from inpdig_tx t
-      where t.bulk = 0 and not exists (select 1 from inpdig_tx b where b.bulk = 1 and b.src = t.src
-        and b.fd is not distinct from t.fd)
-      group by t.src, t.fd having sum(t.n) <> 0 or sum(t.h) <> 0;
+  for select src, fd, sum(n), sum(h) from inpdig_tx where bulk = 0 group by src, fd
+      having sum(n) <> 0 or sum(h) <> 0 into :s, :m, :n, :h do
+    if (not exists (select 1 from inpdig_tx where bulk = 1 and src = :s and fd is not distinct from :m)) then
+      insert into inpdig (src, fd, n, h) values (:s, :m, :n, :h);
   delete from inpdig_tx;
   rdb$set_context('USER_TRANSACTION', 'KOV_DIGEST', null);
 end^
