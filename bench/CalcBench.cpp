@@ -111,21 +111,33 @@ int readJournal(const QSqlDatabase& db, const QString& sql) {
     return rows;
 }
 
-// The journal's list as it was before the figures were kept: each calculation's inputs read anew.
-QString journalReadingEveryRow() {
-    QString sql = CalcJournal::ListSql;
-    return sql.replace(QStringLiteral("kov_input_digest("), QStringLiteral("kov_inputs("));
-}
+// The fingerprint as runs read it before the figures were kept (and the journal once per calculation): a
+// string hash of every input row of the period.
+const char* const FingerprintBeforeSql =
+    "select (select count(*) || '/' || coalesce(sum(mod(hash(kp || '|' || fd || '|' || usl || '|' || "
+    "coalesce(hoursd, '')), 2147483647)), 0) from mtusl where fd between :fd1 and :fd2) || ';' || (select "
+    "count(*) || '/' || coalesce(sum(mod(hash(kp || '|' || fd || '|' || usl || '|' || coalesce(kd, '')), "
+    "2147483647)), 0) from lsusl where fd between :fd1 and :fd2) || ';' || (select count(*) || '/' || "
+    "coalesce(sum(mod(hash(fd || '|' || kodr || '|' || usl || '|' || kosg || '|' || kvd || '|' || kodst || "
+    "'|' || kodmat || '|' || coalesce(vol, '') || '|' || coalesce(summa, '')), 2147483647)), 0) from zatr1c "
+    "where fd between :fd1 and :fd2) || ';' || (select count(*) || '/' || coalesce(sum(mod(hash(usl || '|' "
+    "|| coalesce(kodz, '')), 2147483647)), 0) from sprusl) || ';' || (select count(*) || '/' || "
+    "coalesce(sum(mod(hash(kodusl || '|' || coalesce(kodzp, '')), 2147483647)), 0) from spruslc) from "
+    "rdb$database";
 
-// The input fingerprint of the period, read from every input row (as runs did before) or from the kept
-// figures, N times each; then the journal's list over the runs' calculations both ways, and over a journal
-// of `journalRows` calculations after `edits` edits of one hour each (one transaction each, spread over the
-// period's months, as the hours window writes them) both before and after a run compacts the figures.
+// The input fingerprint of the period as runs read it before, read from every input row now (the check of
+// the kept figures) and from the kept figures, N times each; then the journal's list over the runs'
+// calculations, and over a journal of `journalRows` calculations after `edits` edits of one hour each (one
+// transaction each, spread over the period's months, as the hours window writes them), before and after a
+// compaction of the figures.
 void timeFingerprint(const QSqlDatabase& db, const GeneratedInstitution& g, int runs, int journalRows,
                      int edits) {
-    Figures everyRow, kept;
+    Figures before, everyRow, kept;
     for (int i = 1; i <= runs; ++i) {
         Stopwatch sw;
+        scalar(db, QLatin1String(FingerprintBeforeSql), {{"fd1", g.fd1}, {"fd2", g.fd2}});
+        before.add(sw);
+        sw.start();
         const QString full = scalar(db, QStringLiteral("select fp from kov_inputs(:fd1, :fd2)"),
                                     {{"fd1", g.fd1}, {"fd2", g.fd2}})
                                  .toString();
@@ -136,8 +148,12 @@ void timeFingerprint(const QSqlDatabase& db, const GeneratedInstitution& g, int 
         if (full != digest)
             throw KovError(QStringLiteral("Отпечатки расходятся: %1 и %2").arg(full, digest));
     }
-    std::printf("fingerprint read from every input row: %.1f ms (processor %.1f ms)\n", everyRow.median(),
-                everyRow.cpuMedian());
+    std::printf("fingerprint as runs read it before (string hashes of every input row): %.1f ms (processor "
+                "%.1f ms); the journal read it once per calculation\n",
+                before.median(), before.cpuMedian());
+    std::printf("fingerprint read from every input row (the check of the kept figures): %.1f ms (processor "
+                "%.1f ms)\n",
+                everyRow.median(), everyRow.cpuMedian());
     std::printf("fingerprint from the kept figures: %.2f ms (processor %.2f ms)\n", kept.median(),
                 kept.cpuMedian());
 
@@ -152,7 +168,6 @@ void timeFingerprint(const QSqlDatabase& db, const GeneratedInstitution& g, int 
         std::printf("journal list, %s: %d calculations in %.1f ms (processor %.1f ms), %.2f ms each\n", what,
                     rows, f.median(), f.cpuMedian(), f.median() / std::max(rows, 1));
     };
-    timeJournal("every row read for each calculation (before)", journalReadingEveryRow());
     timeJournal("kept figures", CalcJournal::ListSql);
 
     // A journal of a year or more: more calculations of the period (without results of their own).

@@ -379,16 +379,29 @@ begin
   begin
     n = 0;
     h = 0;
-    for select fd from mtusl where :s = 1 and fd between :fd1 and :fd2 group by fd
-        union all select fd from lsusl where :s = 2 and fd between :fd1 and :fd2 group by fd
-        union all select fd from zatr1c where :s = 3 and fd between :fd1 and :fd2 group by fd
-        union all select null from rdb$database where :s > 3
-        into :m do
-    begin
-      select n, h from kov_month_digest(:s, :m) into :dn, :dh;
-      n = n + dn;
-      h = h + dh;
-    end
+    if (s = 1) then
+      for select distinct fd from mtusl where fd between :fd1 and :fd2 into :m do
+      begin
+        select n, h from kov_month_digest(1, :m) into :dn, :dh;
+        n = n + dn;
+        h = h + dh;
+      end
+    else if (s = 2) then
+      for select distinct fd from lsusl where fd between :fd1 and :fd2 into :m do
+      begin
+        select n, h from kov_month_digest(2, :m) into :dn, :dh;
+        n = n + dn;
+        h = h + dh;
+      end
+    else if (s = 3) then
+      for select distinct fd from zatr1c where fd between :fd1 and :fd2 into :m do
+      begin
+        select n, h from kov_month_digest(3, :m) into :dn, :dh;
+        n = n + dn;
+        h = h + dh;
+      end
+    else
+      select n, h from kov_month_digest(:s, null) into :n, :h;
     fp = fp || trim(case when s > 1 then ';' else '' end) || n || '/' || h;
     s = s + 1;
   end
