@@ -232,8 +232,9 @@ int main(int argc, char** argv) {
             openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
 
         const GeneratedInstitution g = generateLargeInstitution(db, {"mtusl", "lsusl", "zatr1c"}, employees);
-        std::printf("period %s..%s\n", qPrintable(g.fd1.toString(Qt::ISODate)),
-                    qPrintable(g.fd2.toString(Qt::ISODate)));
+        std::printf("period %s..%s; peak memory after generating it %.0f MB\n",
+                    qPrintable(g.fd1.toString(Qt::ISODate)), qPrintable(g.fd2.toString(Qt::ISODate)),
+                    peakMemoryKb() / 1024.0);
 
         Figures engine;
         for (int i = 1; i <= runs; ++i) {
