@@ -323,16 +323,31 @@ int main(int argc, char** argv) {
             for (const bool costs : {true, false}) {
                 const QString file =
                     tmp.filePath(costs ? QStringLiteral("costs.xlsx") : QStringLiteral("hours.xlsx"));
-                Progress progress;
+                // The report's steps: wall/processor ms spent before each progress point.
                 Stopwatch sw;
+                QStringList steps;
+                double last = 0, lastCpu = 0;
+                Progress progress([&](const Progress& p) {
+                    const double now = sw.wallMs(), cpu = sw.processorMs();
+                    if (now - last < 1)
+                        return;
+                    steps << QStringLiteral("%1:%2/%3")
+                                 .arg(p.position())
+                                 .arg(now - last, 0, 'f', 0)
+                                 .arg(cpu - lastCpu, 0, 'f', 0);
+                    last = now;
+                    lastCpu = cpu;
+                });
+                sw.start();
                 const ReportResult r = costs ? writeCostReport(db, 1, file, progress)
                                              : writeHoursReport(db, 1, g.fd2, file, progress);
                 (costs ? costReport : hoursReport).add(sw);
                 if (!r.completed)
                     throw KovError(r.failure);
                 const Figures& f = costs ? costReport : hoursReport;
-                std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB)\n", costs ? "cost" : "hours",
-                            i, f.ms.back(), f.cpu.back(), QFileInfo(file).size() / 1024.0);
+                std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB); steps %s\n",
+                            costs ? "cost" : "hours", i, f.ms.back(), f.cpu.back(),
+                            QFileInfo(file).size() / 1024.0, qPrintable(steps.join(QLatin1Char(' '))));
             }
         }
 

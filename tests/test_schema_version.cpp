@@ -147,6 +147,13 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
                "select count(*) from rsjrn where (select fp from kov_input_digest(fd1, fd2)) = (select fp "
                "from kov_inputs(fd1, fd2)) and exists (select 1 from mtusl where fd between fd1 and fd2)")
         << QVariant(1);
+    // The journal lists the totals its runs stored: those of the demo's calculation, from its results.
+    QTest::newRow("006_input_digests, totals")
+        << QStringLiteral(
+               "select count(*) from rsjrn rs where hours = (select sum(hours) from rschu where npp = "
+               "rs.npp and usl between 1 and 99) + (select sum(hours) from rskpur where npp = rs.npp "
+               "and usl between 1 and 99) and summa > 0")
+        << QVariant(1);
     QTest::newRow("006_input_digests, every month")
         << QStringLiteral("select count(*) from (select distinct fd from mtusl union select distinct fd "
                           "from lsusl union select distinct fd from zatr1c) m where (select fp from "

@@ -359,6 +359,14 @@ begin
   end
 end^
 set term ; ^
+
+-- The journal lists the totals its runs store with each calculation (before, it summed every
+-- calculation's result rows each time it was opened): those of the calculations run so far.
+update rsjrn rs set
+  hours = (select sum(u.h) from (select hours as h from rschu where npp = rs.npp and usl between 1 and 99
+    union all select hours from rskpur where npp = rs.npp and usl between 1 and 99) u),
+  summa = (select sum(u.s) from (select summa as s from rszatrz where npp = rs.npp and usl between 1 and 99
+    union all select summa from rszatrr where npp = rs.npp and usl between 1 and 99) u);
 commit;
 
 -- kov_inputs reads the same figures from every input row of the period, as a check of the kept ones.
