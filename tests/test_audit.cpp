@@ -2,7 +2,8 @@
 // calculation refuses a run and a deletion in the engine and through kovctl; a closed month refuses every
 // write of the work account, the entry paths included, and changes nothing; each kind of change leaves
 // exactly one log entry with its values before and after, and a rolled-back change leaves none; a run's
-// input fingerprint notices one edited hour.
+// input fingerprint notices one edited hour, and the figures the database keeps as inputs are written
+// always sum to what reading every input row gives.
 #include "support/CalcTables.h"
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
@@ -19,6 +20,7 @@
 #include "engine/core/UserAccounts.h"
 #include "engine/entry/ServiceComposition.h"
 #include "engine/entry/WorkedHours.h"
+#include "engine/io/BulkInsert.h"
 #include "engine/io/MessageSink.h"
 #include "engine/norm/CostGroups.h"
 #include "engine/norm/NormativeVolumes.h"
@@ -81,7 +83,62 @@ QStringList hoursRows(const QSqlDatabase& db) {
 }
 
 const QString ApprovedRefusal = QStringLiteral("снимите утверждение, чтобы изменить его");
+
+// The fingerprint read from every input row of the period (what runs stored before the figures were kept).
+QString fullFingerprint(const QSqlDatabase& db, const QDate& fd1, const QDate& fd2) {
+    return scalar(db, QStringLiteral("select fp from kov_inputs(:fd1, :fd2)"), {{"fd1", fd1}, {"fd2", fd2}})
+        .toString();
+}
+
+// The calculations the journal marks as run on inputs changed since.
+int markedCalculations(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("select count(*) from rsjrn rs where ") + InputFingerprint::ChangedSql)
+        .toInt();
+}
+
+// Source-months whose figures are spread over more than one row.
+int spreadFigures(const QSqlDatabase& admin) {
+    return scalar(admin, QStringLiteral("select count(*) from (select src, fd from inpdig group by src, fd "
+                                        "having count(*) > 1)"))
+        .toInt();
+}
+
+struct HoursRow {
+    int kp;
+    QDate fd;
+    int usl;
+    double hours;
+};
+
+// Writes hours rows in batches, as the imports do, and checks how many the database refused.
+void writeHoursRows(const QSqlDatabase& db, const std::vector<HoursRow>& rows, int refused) {
+    CollectingSink sink;
+    BulkInsert out(db, QStringLiteral("mtusl"),
+                   {{"kp", BulkInsert::Type::Integer},
+                    {"fd", BulkInsert::Type::Date},
+                    {"usl", BulkInsert::Type::Integer},
+                    {"hoursd", BulkInsert::Type::Double}},
+                   sink);
+    for (const HoursRow& r : rows)
+        out.add({r.kp, r.fd, r.usl, r.hours});
+    out.finish();
+    QCOMPARE(sink.failures.size(), refused);
+}
+
+// February's hours deleted and written again in bulk, as the payroll import writes a month, the unassigned
+// hours of employee 11 given as `unassigned` (50 before).
+void rewriteFebruary(const QSqlDatabase& db, double unassigned) {
+    TransactionScope tx(db);
+    ChangeLog::markBulk(db);
+    runQuery(db, QStringLiteral("delete from mtusl where fd=:fd"), {{"fd", Feb}});
+    writeHoursRows(db, {{10, Feb, 1, 100.0}, {11, Feb, 100, unassigned}}, 0);
+    tx.commit();
+}
+
+using Write = std::function<void(const QSqlDatabase&)>;
 } // namespace
+
+Q_DECLARE_METATYPE(Write)
 
 class TestAudit : public QObject {
     Q_OBJECT
@@ -103,6 +160,9 @@ private slots:
     void namesStandBesideTheCodes_data();
     void namesStandBesideTheCodes();
     void fingerprintNoticesOneHour();
+    void fingerprintFollowsEveryWrite_data();
+    void fingerprintFollowsEveryWrite();
+    void twoWorkstationsWriteOneMonth();
 };
 
 void TestAudit::approvedCalculationRefusesRunAndDeletion() {
@@ -552,6 +612,145 @@ void TestAudit::fingerprintNoticesOneHour() {
     QCOMPARE(InputFingerprint::compute(db, Jan, Feb), stored);
     ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, 1}});
     QVERIFY(InputFingerprint::compute(db, Jan, Feb) != stored);
+}
+
+// Each kind of write to what a calculation over January-February reads, and whether it changes the inputs.
+void TestAudit::fingerprintFollowsEveryWrite_data() {
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("one hour edited") << Write([](const QSqlDatabase& db) {
+        WorkedHours(db).post(10, Feb, 1, 101);
+    }) << true;
+    // Counts and totals stay as they were: only a digest of each row tells.
+    QTest::newRow("ten hours moved between two rows") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Feb, 1, 90);
+        WorkedHours(db).post(11, Feb, 100, 60);
+        tx.commit();
+    }) << true;
+    QTest::newRow("an hours row deleted") << Write([](const QSqlDatabase& db) {
+        runQuery(db, QStringLiteral("delete from mtusl where kp=11 and fd=:fd"), {{"fd", Jan}});
+    }) << true;
+    QTest::newRow("a composition row added")
+        << Write([](const QSqlDatabase& db) { ServiceComposition(db).addOne(11, Feb, 2); }) << true;
+    QTest::newRow("a cost line's amount") << Write([](const QSqlDatabase& db) {
+        runQuery(db, QStringLiteral("update zatr1c set summa=1000.01 where fd=:fd"), {{"fd", Jan}});
+    }) << true;
+    QTest::newRow("a payroll mapping") << Write([](const QSqlDatabase& db) {
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 2, 1}});
+    }) << true;
+    QTest::newRow("a cost mapping") << Write([](const QSqlDatabase& db) {
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, std::nullopt}});
+    }) << true;
+    // One batch refused for one of its rows (the second is there already): the rows written before it in
+    // the batch are undone with it, then written one by one.
+    QTest::newRow("a batch with a refused row") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        writeHoursRows(db, {{10, Feb, 2, 5.0}, {10, Feb, 1, 7.0}, {11, Feb, 2, 3.0}}, 1);
+        tx.commit();
+    }) << true;
+    // The imports write in bulk: the commit reads each month they wrote again.
+    QTest::newRow("a month imported again with one hour more")
+        << Write([](const QSqlDatabase& db) { rewriteFebruary(db, 51); }) << true;
+    QTest::newRow("a month imported again as it was")
+        << Write([](const QSqlDatabase& db) { rewriteFebruary(db, 50); }) << false;
+    QTest::newRow("an import's batch with a refused row") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        ChangeLog::markBulk(db);
+        writeHoursRows(db, {{10, Feb, 2, 5.0}, {10, Feb, 1, 7.0}, {11, Feb, 2, 3.0}}, 1);
+        tx.commit();
+    }) << true;
+    QTest::newRow("single edits, then an import, in one transaction") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Jan, 1, 99);
+        WorkedHours(db).post(10, Feb, 1, 99);
+        ChangeLog::markBulk(db);
+        writeHoursRows(db, {{11, Feb, 2, 3.0}}, 0);
+        runQuery(db, QStringLiteral("update lsusl set kd=3 where fd=:fd"), {{"fd", Jan}});
+        tx.commit();
+    }) << true;
+    QTest::newRow("the same hours written again")
+        << Write([](const QSqlDatabase& db) { WorkedHours(db).post(10, Feb, 1, 100); }) << false;
+    QTest::newRow("an hour edited and put back") << Write([](const QSqlDatabase& db) {
+        WorkedHours(db).post(10, Feb, 1, 101);
+        WorkedHours(db).post(10, Feb, 1, 100);
+    }) << false;
+    QTest::newRow("a month deleted and written again as it was") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        runQuery(db, QStringLiteral("delete from mtusl where fd=:fd"), {{"fd", Feb}});
+        CalcTables::hours(db, 10, Feb, 1, 100);
+        CalcTables::hours(db, 11, Feb, 100, 50);
+        tx.commit();
+    }) << false;
+    QTest::newRow("an edit rolled back") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Feb, 1, 101);
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 2, 1}});
+        tx.rollback();
+    }) << false;
+    QTest::newRow("hours of a month outside the period")
+        << Write([](const QSqlDatabase& db) { CalcTables::hours(db, 10, Mar, 1, 7); }) << false;
+    QTest::newRow("a column the calculation does not read") << Write([](const QSqlDatabase& db) {
+        runQuery(db, QStringLiteral("update mtusl set hours=5 where fd=:fd"), {{"fd", Feb}});
+        runQuery(db, QStringLiteral("update sprusl set nm='Другое имя'"));
+    }) << false;
+}
+
+void TestAudit::fingerprintFollowsEveryWrite() {
+    QFETCH(Write, write);
+    QFETCH(bool, changes);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const QSqlDatabase adm = tdb.admin();
+    fillInputs(db);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Feb, true}, sink);
+    const QString stored = scalar(db, QStringLiteral("select inhash from rsjrn where npp=1")).toString();
+    QCOMPARE(stored, fullFingerprint(db, Jan, Feb));
+    QCOMPARE(markedCalculations(db), 0);
+
+    write(db);
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb), fullFingerprint(db, Jan, Feb));
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb) != stored, changes);
+    QCOMPARE(markedCalculations(db), changes ? 1 : 0);
+
+    // Compacted, the figures read the same from fewer rows.
+    const InputFingerprint::Reading spread = InputFingerprint::read(db, Jan, Feb);
+    InputFingerprint::compact(db, Jan, Feb);
+    QCOMPARE(spreadFigures(adm), 0);
+    const InputFingerprint::Reading compacted = InputFingerprint::read(db, Jan, Feb);
+    QCOMPARE(compacted.fingerprint, spread.fingerprint);
+    QCOMPARE(compacted.surplus, 0);
+
+    // Run again, the calculation is of its inputs as they are.
+    runCalculation(db, {1, Jan, Feb, false}, sink);
+    QCOMPARE(markedCalculations(db), 0);
+    QCOMPARE(scalar(db, QStringLiteral("select inhash from rsjrn where npp=1")).toString(),
+             fullFingerprint(db, Jan, Feb));
+}
+
+// Two workstations change hours of the same month at the same time: neither waits for the other nor is
+// refused (each adds rows of its own), and both changes count.
+void TestAudit::twoWorkstationsWriteOneMonth() {
+    TestDatabase tdb;
+    QSqlDatabase first = tdb.user(QStringLiteral("first"));
+    QSqlDatabase second = tdb.user(QStringLiteral("second"));
+    fillInputs(first);
+    CollectingSink sink;
+    runCalculation(first, {1, Jan, Feb, true}, sink);
+    {
+        TransactionScope a(first);
+        TransactionScope b(second);
+        WorkedHours(first).post(10, Feb, 1, 90);
+        WorkedHours(second).post(11, Feb, 100, 60);
+        ServiceComposition(second).addOne(10, Feb, 2);
+        b.commit();
+        a.commit();
+    }
+    QCOMPARE(hoursRows(first).filter(QStringLiteral("-02-01|")),
+             (QStringList{"10|2026-02-01|1|90", "11|2026-02-01|100|60"}));
+    QCOMPARE(InputFingerprint::compute(first, Jan, Feb), fullFingerprint(first, Jan, Feb));
+    QCOMPARE(markedCalculations(first), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAudit)

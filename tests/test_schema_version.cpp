@@ -6,6 +6,7 @@
 #include "support/Version1Database.h"
 
 #include "engine/audit/ChangeLog.h"
+#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/core/DatabaseUpgrade.h"
 #include "engine/core/Db.h"
@@ -92,6 +93,7 @@ private slots:
     void upgradeAppliesEachMigration_data();
     void upgradeAppliesEachMigration();
     void upgradedDemoCalculatesAsBefore();
+    void earlierFingerprintsStayComparable();
     void interruptedUpgradeGoesOn();
     void upgradeIsLogged_data();
     void upgradeIsLogged();
@@ -170,6 +172,26 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
                "null or srcr is not null) + (select count(*) from kov_hours_log(1, '2026-09-01', "
                "'2026-11-01')) from rdb$database")
         << QVariant(0);
+    // The figures kept for the fingerprint start from the data as it is: for every month and for the demo's
+    // calculation they give what reading every input row gives.
+    QTest::newRow("006_input_digests")
+        << QStringLiteral(
+               "select count(*) from rsjrn where (select fp from kov_input_digest(fd1, fd2)) = (select fp "
+               "from kov_inputs(fd1, fd2)) and exists (select 1 from mtusl where fd between fd1 and fd2)")
+        << QVariant(1);
+    // The journal lists the totals its runs stored: those of the demo's calculation, from its results.
+    QTest::newRow("006_input_digests, totals")
+        << QStringLiteral(
+               "select count(*) from rsjrn rs where hours = (select sum(hours) from rschu where npp = "
+               "rs.npp and usl between 1 and 99) + (select sum(hours) from rskpur where npp = rs.npp "
+               "and usl between 1 and 99) and summa > 0")
+        << QVariant(1);
+    QTest::newRow("006_input_digests, every month")
+        << QStringLiteral("select count(*) from (select distinct fd from mtusl union select distinct fd "
+                          "from lsusl union select distinct fd from zatr1c) m where (select fp from "
+                          "kov_input_digest(m.fd, m.fd)) is distinct from (select fp from kov_inputs(m.fd, "
+                          "m.fd))")
+        << QVariant(0);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {
@@ -211,6 +233,38 @@ void TestSchemaVersion::upgradedDemoCalculatesAsBefore() {
                                        QStringLiteral("--to"), QStringLiteral("2026-11-01")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, expected);
+}
+
+// Fingerprints runs stored before the figures were kept (read from every row with string hashes, by
+// kov_inputs as it was until then): one of inputs that have not changed since is not marked after the
+// upgrade, one of inputs changed before the upgrade stays marked, and one hour changed after it marks the
+// first too.
+void TestSchemaVersion::earlierFingerprintsStayComparable() {
+    Version1 v1;
+    const QSqlDatabase db = v1.admin();
+    SchemaVersion::upgrade(db, [&](const SchemaVersion::Migration& m) {
+        if (!m.name.startsWith(QLatin1String("006_")))
+            return;
+        // As runs of the version before stored them: calculation 1 over September-November, calculation 2
+        // over September, whose hours change afterwards.
+        const QString stored =
+            QStringLiteral("update rsjrn set inhash = (select fp from kov_inputs(fd1, fd2)) "
+                           "where npp = %1");
+        execOrFail(
+            db, QStringLiteral("insert into rsjrn (npp, fd1, fd2) values (2, '2026-09-01', '2026-09-01')"));
+        execOrFail(db, stored.arg(2));
+        execOrFail(db, QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-09-01' and kp = "
+                                      "(select min(kp) from mtusl where fd = '2026-09-01' and hoursd > 0)"));
+        execOrFail(db, stored.arg(1));
+    });
+    SchemaVersion::check(db);
+    const QString marked = QStringLiteral("select list(npp, ',') from (select npp from rsjrn rs where ") +
+                           InputFingerprint::ChangedSql + QStringLiteral(" order by npp)");
+    QCOMPARE(scalar(db, marked).toString(), QStringLiteral("2"));
+    execOrFail(db,
+               QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-10-01' and kp = (select "
+                              "min(kp) from mtusl where fd = '2026-10-01' and hoursd > 0)"));
+    QCOMPARE(scalar(db, marked).toString(), QStringLiteral("1,2"));
 }
 
 // An upgrade that stopped after the version table's creation was committed, before its row: the database
