@@ -206,7 +206,9 @@ void TestPrint::writePdf(const QString& kind, const QString& path) {
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         return;
     }
-    QSqlDatabase db = shared_->user();
+    // A connection of its own: the caller may still hold the shared fixture's, which reopening its name
+    // would close under it.
+    QSqlDatabase db = shared_->user(QStringLiteral("test_pdf"));
     if (kind == QLatin1String("costs"))
         writeCostReport(db, 1, path);
     else if (kind == QLatin1String("hours"))
