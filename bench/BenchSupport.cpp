@@ -63,3 +63,9 @@ void Figures::add(const Stopwatch& sw, int divisor) {
     ms.push_back(divisor > 0 ? sw.wallMs() / divisor : 0.0);
     cpu.push_back(divisor > 0 ? sw.processorMs() / divisor : 0.0);
 }
+
+void timeStep(Figures& f, const std::function<void()>& work) {
+    const Stopwatch sw;
+    work();
+    f.add(sw);
+}

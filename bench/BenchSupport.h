@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The value after `name` on the command line, or empty.
@@ -55,3 +56,6 @@ struct Figures {
     double cpuMedian() const { return ::median(cpu); }
     double max() const { return maxOf(ms); }
 };
+
+// Runs `work` once and adds its wall and processor time to `f`.
+void timeStep(Figures& f, const std::function<void()>& work);

@@ -34,12 +34,6 @@
 #include <functional>
 
 namespace {
-void timeStep(Figures& f, const std::function<void()>& work) {
-    const Stopwatch sw;
-    work();
-    f.add(sw);
-}
-
 void report(const char* what, const Figures& f) {
     std::printf("  %-48s median %8.1f ms (processor %8.1f ms)   max %8.1f ms   (%zu)\n", what, f.median(),
                 f.cpuMedian(), f.max(), f.ms.size());
