@@ -146,3 +146,9 @@ QString StepDatabases::pattern() const {
     c.database = base_ + QStringLiteral("-*.fdb");
     return c.displayName();
 }
+
+void timeStep(Figures& f, const std::function<void()>& work) {
+    const Stopwatch sw;
+    work();
+    f.add(sw);
+}

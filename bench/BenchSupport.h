@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // The value after `name` on the command line, or empty.
@@ -75,7 +76,11 @@ struct Figures {
     double max() const { return maxOf(ms); }
 };
 
-// Runs `work` once, adding its times and the memory it added at its peak to `figures`.
+// Runs `work` once and adds its wall and processor time to `f`.
+void timeStep(Figures& f, const std::function<void()>& work);
+
+// Runs `work` once, adding its times and the memory it added at its peak to `figures` (the heap is trimmed
+// before, outside the times).
 template <typename Work> void measure(Figures& figures, Work&& work) {
     const PeakMemory memory;
     const Stopwatch sw;

@@ -1,9 +1,9 @@
 // Times the calculation on a large generated institution, in one process and on one database: the engine's
 // run, both reports of its calculation, the floor (reading the run's input rows and inserting as many rows as
 // the run writes, in one transaction, through the engine's insert path), the check before a run (which writes
-// nothing) and the statement-by-statement reference.
+// nothing), the input fingerprint and the journal's list, and the statement-by-statement reference.
 //
-//   kov_calc_bench [--db DATABASE] [--connection DIR] [--runs N] [--no-reference]
+//   kov_calc_bench [--db DATABASE] [--connection DIR] [--runs N] [--employees N] [--no-reference]
 //
 // DATABASE is created anew: a file path (embedded engine, default: a file in a temporary folder) or
 // host:path / host/port:path (a Firebird server). DIR holds an FDConnectionDefs.ini with the accounts'
@@ -11,6 +11,8 @@
 #include "BenchSupport.h"
 #include "LargeInstitution.h"
 
+#include "engine/audit/InputFingerprint.h"
+#include "engine/calc/CalcJournal.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/CostReport.h"
 #include "engine/calc/HoursReport.h"
@@ -19,6 +21,7 @@
 #include "engine/core/ConnectionConfig.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/entry/WorkedHours.h"
 #include "engine/io/BulkInsert.h"
 #include "reference/CalcReference.h"
 
@@ -99,6 +102,117 @@ void writeOutputs(const QSqlDatabase& db, int npp, const std::vector<OutputTable
         throw KovError(sink.failures.first());
 }
 
+// Reads the whole journal list as the journal window does; returns the rows.
+int readJournal(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q = runQuery(db, sql);
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+// The fingerprint as runs read it before the figures were kept (and the journal once per calculation): a
+// string hash of every input row of the period.
+const char* const FingerprintBeforeSql =
+    "select (select count(*) || '/' || coalesce(sum(mod(hash(kp || '|' || fd || '|' || usl || '|' || "
+    "coalesce(hoursd, '')), 2147483647)), 0) from mtusl where fd between :fd1 and :fd2) || ';' || (select "
+    "count(*) || '/' || coalesce(sum(mod(hash(kp || '|' || fd || '|' || usl || '|' || coalesce(kd, '')), "
+    "2147483647)), 0) from lsusl where fd between :fd1 and :fd2) || ';' || (select count(*) || '/' || "
+    "coalesce(sum(mod(hash(fd || '|' || kodr || '|' || usl || '|' || kosg || '|' || kvd || '|' || kodst || "
+    "'|' || kodmat || '|' || coalesce(vol, '') || '|' || coalesce(summa, '')), 2147483647)), 0) from zatr1c "
+    "where fd between :fd1 and :fd2) || ';' || (select count(*) || '/' || coalesce(sum(mod(hash(usl || '|' "
+    "|| coalesce(kodz, '')), 2147483647)), 0) from sprusl) || ';' || (select count(*) || '/' || "
+    "coalesce(sum(mod(hash(kodusl || '|' || coalesce(kodzp, '')), 2147483647)), 0) from spruslc) from "
+    "rdb$database";
+
+// The input fingerprint of the period as runs read it before, read from every input row now (the check of
+// the kept figures) and from the kept figures, N times each; then the journal's list over the runs'
+// calculations, and over a journal of `journalRows` calculations after `edits` edits of one hour each (one
+// transaction each, spread over the period's months, as the hours window writes them), before and after a
+// compaction of the figures.
+void timeFingerprint(const QSqlDatabase& db, const GeneratedInstitution& g, int runs, int journalRows,
+                     int edits) {
+    Figures before, everyRow, kept;
+    for (int i = 1; i <= runs; ++i) {
+        Stopwatch sw;
+        scalar(db, QLatin1String(FingerprintBeforeSql), {{"fd1", g.fd1}, {"fd2", g.fd2}});
+        before.add(sw);
+        sw.start();
+        const QString full = scalar(db, QStringLiteral("select fp from kov_inputs(:fd1, :fd2)"),
+                                    {{"fd1", g.fd1}, {"fd2", g.fd2}})
+                                 .toString();
+        everyRow.add(sw);
+        sw.start();
+        const QString digest = InputFingerprint::compute(db, g.fd1, g.fd2);
+        kept.add(sw);
+        if (full != digest)
+            throw KovError(QStringLiteral("Отпечатки расходятся: %1 и %2").arg(full, digest));
+    }
+    std::printf("fingerprint as runs read it before (string hashes of every input row): %.1f ms (processor "
+                "%.1f ms); the journal read it once per calculation\n",
+                before.median(), before.cpuMedian());
+    std::printf("fingerprint read from every input row (the check of the kept figures): %.1f ms (processor "
+                "%.1f ms)\n",
+                everyRow.median(), everyRow.cpuMedian());
+    std::printf("fingerprint from the kept figures: %.2f ms (processor %.2f ms)\n", kept.median(),
+                kept.cpuMedian());
+
+    const auto timeJournal = [&](const char* what, const QString& sql) {
+        Figures f;
+        int rows = 0;
+        for (int i = 1; i <= runs; ++i) {
+            Stopwatch sw;
+            rows = readJournal(db, sql);
+            f.add(sw);
+        }
+        std::printf("journal list, %s: %d calculations in %.1f ms (processor %.1f ms), %.2f ms each\n", what,
+                    rows, f.median(), f.cpuMedian(), f.median() / std::max(rows, 1));
+    };
+    timeJournal("kept figures", CalcJournal::ListSql);
+
+    // A journal of a year or more: more calculations of the period (without results of their own).
+    {
+        TransactionScope tx(db);
+        for (int n = scalar(db, QStringLiteral("select count(*) from rsjrn")).toInt(); n < journalRows; ++n)
+            runQuery(db,
+                     QStringLiteral("insert into rsjrn (npp, fd1, fd2, inhash) select 20000 + :n, fd1, fd2, "
+                                    "inhash from rsjrn where npp = 1"),
+                     {{"n", n}});
+        tx.commit();
+    }
+    QSqlQuery q = runQuery(db,
+                           QStringLiteral("select kp, fd, usl, hoursd from mtusl where fd >= :fd1 and fd <= "
+                                          ":fd2 and usl < 100 and hoursd > 1 order by fd, kp, usl"),
+                           {{"fd1", g.fd1}, {"fd2", g.fd2}});
+    struct Row {
+        int kp;
+        QDate fd;
+        int usl;
+        double hours;
+    };
+    std::vector<Row> all;
+    while (nextRow(q))
+        all.push_back({q.value(0).toInt(), q.value(1).toDate(), q.value(2).toInt(), q.value(3).toDouble()});
+    q.finish();
+    Figures edit;
+    WorkedHours hours(db);
+    for (int i = 0; i < edits && !all.empty(); ++i) {
+        const Row& r = all[(all.size() * i) / edits];
+        Stopwatch sw;
+        hours.post(r.kp, r.fd, r.usl, r.hours + 1);
+        edit.add(sw);
+    }
+    std::printf("one hour edited (its own transaction, %d edits): %.1f ms (processor %.2f ms)\n", edits,
+                edit.median(), edit.cpuMedian());
+    timeJournal("kept figures, after the edits", CalcJournal::ListSql);
+    const InputFingerprint::Reading spread = InputFingerprint::read(db, g.fd1, g.fd2);
+    Stopwatch sw;
+    InputFingerprint::compact(db, g.fd1, g.fd2);
+    std::printf("compacting %d surplus rows of the figures: %.1f ms (processor %.1f ms)\n", spread.surplus,
+                sw.wallMs(), sw.processorMs());
+    timeJournal("kept figures, compacted", CalcJournal::ListSql);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +220,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const int runs = runsOption(args, 3);
     const bool withReference = !args.contains(QStringLiteral("--no-reference"));
+    const int employees = employeesOption(args, LargeInstitutionEmployees);
 
     try {
         QTemporaryDir tmp;
@@ -116,25 +231,31 @@ int main(int argc, char** argv) {
         QSqlDatabase db =
             openConnection(config, QLatin1String(ConnectionConfig::UserAccount), QStringLiteral("bench"));
 
-        const GeneratedInstitution g = generateLargeInstitution(db, {"mtusl", "lsusl", "zatr1c"});
-        std::printf("period %s..%s\n", qPrintable(g.fd1.toString(Qt::ISODate)),
-                    qPrintable(g.fd2.toString(Qt::ISODate)));
+        const GeneratedInstitution g = generateLargeInstitution(db, {"mtusl", "lsusl", "zatr1c"}, employees);
+        std::printf("period %s..%s; peak memory after generating it %.0f MB\n",
+                    qPrintable(g.fd1.toString(Qt::ISODate)), qPrintable(g.fd2.toString(Qt::ISODate)),
+                    peakMemoryKb() / 1024.0);
 
         Figures engine;
         for (int i = 1; i <= runs; ++i) {
             CollectingSink sink;
             Stopwatch sw;
-            // The progress points split the run into its steps.
+            // The progress points split the run into its steps: wall and processor ms spent before each.
             QStringList steps;
-            double last = 0;
+            double last = 0, lastCpu = 0;
             Progress progress([&](const Progress& p) {
-                const double now = sw.wallMs();
-                steps << QStringLiteral("%1:%2").arg(p.position()).arg(now - last, 0, 'f', 0);
+                const double now = sw.wallMs(), cpu = sw.processorMs();
+                steps << QStringLiteral("%1:%2/%3")
+                             .arg(p.position())
+                             .arg(now - last, 0, 'f', 0)
+                             .arg(cpu - lastCpu, 0, 'f', 0);
                 last = now;
+                lastCpu = cpu;
             });
             const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, progress, sink);
             engine.add(sw);
-            std::printf("  ms before each progress point: %s\n", qPrintable(steps.join(QLatin1Char(' '))));
+            std::printf("  wall/processor ms before each progress point: %s\n",
+                        qPrintable(steps.join(QLatin1Char(' '))));
             if (outcome.failedRows > 0)
                 throw KovError(sink.failures.first());
             std::printf("engine run %d: %.0f ms (processor %.0f ms)\n", i, engine.ms.back(),
@@ -165,6 +286,23 @@ int main(int argc, char** argv) {
             written += t.rows.size();
         }
 
+        // The floor's two halves apart, to tell what the run's reading costs over reading the rows once.
+        Figures floorReading, floorWriting;
+        for (int i = 1; i <= runs; ++i) {
+            Stopwatch sw;
+            TransactionScope tx(db);
+            readInputs(db, g);
+            floorReading.add(sw);
+            sw.start();
+            writeOutputs(db, 2000 + i, outputs);
+            tx.commit();
+            floorWriting.add(sw);
+        }
+        std::printf("floor's reading alone %.0f ms (processor %.0f ms), writing and commit alone %.0f ms "
+                    "(processor %.0f ms)\n",
+                    floorReading.median(), floorReading.cpuMedian(), floorWriting.median(),
+                    floorWriting.cpuMedian());
+
         Figures floor;
         for (int i = 1; i <= runs; ++i) {
             Stopwatch sw;
@@ -185,18 +323,36 @@ int main(int argc, char** argv) {
             for (const bool costs : {true, false}) {
                 const QString file =
                     tmp.filePath(costs ? QStringLiteral("costs.xlsx") : QStringLiteral("hours.xlsx"));
-                Progress progress;
+                // The report's steps: wall/processor ms spent before each progress point.
                 Stopwatch sw;
-                const ReportResult r = costs ? writeCostReport(db, 1, file, progress)
-                                             : writeHoursReport(db, 1, g.fd2, file, progress);
+                QStringList steps;
+                double last = 0, lastCpu = 0;
+                Progress progress([&](const Progress& p) {
+                    const double now = sw.wallMs(), cpu = sw.processorMs();
+                    if (now - last < 1)
+                        return;
+                    steps << QStringLiteral("%1:%2/%3")
+                                 .arg(p.position())
+                                 .arg(now - last, 0, 'f', 0)
+                                 .arg(cpu - lastCpu, 0, 'f', 0);
+                    last = now;
+                    lastCpu = cpu;
+                });
+                sw.start();
+                if (costs)
+                    writeCostReport(db, 1, file, progress);
+                else
+                    writeHoursReport(db, 1, g.fd2, file, progress);
                 (costs ? costReport : hoursReport).add(sw);
-                if (!r.completed)
-                    throw KovError(r.failure);
                 const Figures& f = costs ? costReport : hoursReport;
-                std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB)\n", costs ? "cost" : "hours",
-                            i, f.ms.back(), f.cpu.back(), QFileInfo(file).size() / 1024.0);
+                std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB); steps %s\n",
+                            costs ? "cost" : "hours", i, f.ms.back(), f.cpu.back(),
+                            QFileInfo(file).size() / 1024.0, qPrintable(steps.join(QLatin1Char(' '))));
             }
         }
+
+        const long reportsMemory = peakMemoryKb();
+        timeFingerprint(db, g, runs, 100, 240);
 
         double reference = 0;
         if (withReference) {
@@ -216,8 +372,9 @@ int main(int argc, char** argv) {
                     check.cpuMedian(), check.median() / e);
         if (withReference)
             std::printf("reference %.0f ms: reference/engine %.1f\n", reference, reference / e);
-        std::printf("peak memory: %.0f MB after the engine runs, %.0f MB at the end\n", engineMemory / 1024.0,
-                    peakMemoryKb() / 1024.0);
+        std::printf(
+            "peak memory: %.0f MB after the engine runs, %.0f MB after the reports, %.0f MB at the end\n",
+            engineMemory / 1024.0, reportsMemory / 1024.0, peakMemoryKb() / 1024.0);
         std::printf("reports: costs %.0f ms (processor %.0f ms), hours %.0f ms (processor %.0f ms): "
                     "costs/engine %.2f, hours/engine %.2f\n",
                     costReport.median(), costReport.cpuMedian(), hoursReport.median(),

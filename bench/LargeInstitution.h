@@ -30,14 +30,13 @@ inline InstitutionShape largeInstitution(int employees = LargeInstitutionEmploye
     return shape;
 }
 
-// Fills `db` with the large institution (seed 2024) and says how long that took and how many rows the
-// named tables then hold.
-inline GeneratedInstitution generateLargeInstitution(const QSqlDatabase& db,
-                                                     std::initializer_list<const char*> tables,
-                                                     int employees = LargeInstitutionEmployees) {
+// Fills `db` with an institution of `shape` (seed 2024; the large one, or another its benchmark derives
+// from it) and says how long that took and how many rows the named tables then hold.
+inline GeneratedInstitution generateLargeInstitution(const QSqlDatabase& db, const InstitutionShape& shape,
+                                                     std::initializer_list<const char*> tables) {
     QElapsedTimer timer;
     timer.start();
-    const GeneratedInstitution g = generateInstitution(db, 2024, largeInstitution(employees));
+    const GeneratedInstitution g = generateInstitution(db, 2024, shape);
     std::printf("generated %d employees in %.0f ms, months %s..%s\n", g.employees, double(timer.elapsed()),
                 qPrintable(g.firstMonth.toString(Qt::ISODate)),
                 qPrintable(g.lastMonth.toString(Qt::ISODate)));
@@ -45,4 +44,12 @@ inline GeneratedInstitution generateLargeInstitution(const QSqlDatabase& db,
         std::printf("  %-8s %8d rows\n", t,
                     scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
     return g;
+}
+
+// Fills `db` with the large institution (seed 2024) and says how long that took and how many rows the
+// named tables then hold.
+inline GeneratedInstitution generateLargeInstitution(const QSqlDatabase& db,
+                                                     std::initializer_list<const char*> tables,
+                                                     int employees = LargeInstitutionEmployees) {
+    return generateLargeInstitution(db, largeInstitution(employees), tables);
 }

@@ -27,12 +27,6 @@
 #include <functional>
 
 namespace {
-void timeStep(Figures& f, const std::function<void()>& work) {
-    const Stopwatch sw;
-    work();
-    f.add(sw);
-}
-
 void report(const char* what, const Figures& f) {
     std::printf("  %-52s median %7.1f ms (processor %6.1f ms)   max %7.1f ms   (%zu)\n", what, f.median(),
                 f.cpuMedian(), f.max(), f.ms.size());

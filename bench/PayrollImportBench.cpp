@@ -216,8 +216,6 @@ std::vector<Table> writtenRows(const QSqlDatabase& db, bool initial) {
 // Every record of every table an import reads, each decoded as the import decodes it.
 double readAllRecords(PayrollBaseAdapter& adapter, const PayrollSources& s) {
     ImportBases bases(adapter, s.payroll, s.reference);
-    if (!bases.isOpen())
-        throw KovError(bases.failure());
     double total = 0;
     readToEnd<KdrkpnRecord>(adapter, bases.table(ImportTable::Kdrkpn),
                             [&](const KdrkpnRecord& r) { total += r.kp; });

@@ -166,9 +166,10 @@ keys Tab Tab Tab space # "Проверить"
 shot check '^Проверка перед расчетом$'
 close '^Проверка перед расчетом$'
 focus "$(wait_window '^Расчет затрат::Редактирование$')"
-keys Tab Tab Tab Tab space # from "Проверить" over the hours report and the two grids to "Показатели объема"
-shot volumes '^Показатели объема — расчет № 1$'
-close '^Показатели объема — расчет № 1$'
+keys Tab Tab Tab Tab Tab space # from "Проверить" over the hours report, its "Печать" and the two grids to "Показатели объема"
+# calculation 1 is approved above: its volumes open for viewing only, and the title says so
+shot volumes '^Показатели объема — расчет № 1 \(утвержден, только просмотр\)$'
+close '^Показатели объема — расчет № 1 \(утвержден, только просмотр\)$'
 focus "$(wait_window '^Расчет затрат::Редактирование$')"
 keys Tab space # "Нормативные затраты"
 shot normative '^Нормативные затраты — расчет № 1$'
@@ -178,7 +179,7 @@ journal=$(wait_window '^Журнал расчетов затрат$')
 focus "$journal"
 keys Down # calculation 2: compared with calculation 1
 # "Сравнить" on the journal's tool bar (tool bar buttons take no keyboard focus)
-xdotool mousemove --window "$journal" 707 28 click 1
+xdotool mousemove --window "$journal" 283 30 click 1
 shot compare '^Сравнение расчетов$'
 close '^Сравнение расчетов$'
 close '^Журнал расчетов затрат$'

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built package with apt, checks it as a new user of the workstation would meet it, and
 # purges it again, leaving the machine as it was: kovctl --version, the demo database made by the
-# installed kovctl in a home folder of its own, and a sign-in with the installed kov under Xvfb.
+# installed kovctl in a home folder of its own, and a sign-in with the installed kov under Xvfb. Every
+# package its own installs bring (the check's tools, the package and what it depends on) is purged at the
+# end, and only the processes it started are stopped, by their ids.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=$(ls build/kov_*_amd64.deb | head -1)
@@ -9,27 +11,52 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
-# Packages the check itself needs (not the program): the display and the typing.
-for p in xvfb xdotool; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    $SUDO apt-get install -y -q --no-install-recommends "$p" >/dev/null
-done
-
 if dpkg-query -W -f='${Status}' kov 2>/dev/null | grep -q "install ok installed"; then
   echo "kov is installed on this machine already: not checking over it" >&2
   exit 1
 fi
 work=$(mktemp -d)
 xvfb_pid=""
+kov_pid=""
+brought=() # the packages this run installed, to purge at the end
+
+installed_packages() {
+  dpkg-query -W -f='${binary:Package} ${Status}\n' 2>/dev/null |
+    awk '$NF == "installed" { print $1 }' | sort
+}
+# apt-get install with its arguments; what it installed is remembered for the purge.
+install_and_remember() {
+  installed_packages >"$work/before"
+  local status=0
+  $SUDO apt-get install -y -q "$@" >/dev/null || status=$?
+  installed_packages >"$work/after"
+  mapfile -t -O "${#brought[@]}" brought < <(comm -13 "$work/before" "$work/after")
+  return $status
+}
+stop() { # the process of this id, if it still runs
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  pkill -f "^/usr/bin/kov$" 2>/dev/null || true
-  $SUDO apt-get purge -y -q kov >/dev/null 2>&1 || true
+  stop "$kov_pid"
+  stop "$xvfb_pid"
+  if [ ${#brought[@]} -gt 0 ]; then
+    $SUDO apt-get purge -y -q "${brought[@]}" >/dev/null 2>&1 ||
+      echo "package-check: could not purge ${brought[*]}" >&2
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-$SUDO apt-get install -y -q "./$deb" >/dev/null
+# Packages the check itself needs (not the program): the display and the typing.
+tools=()
+for p in xvfb xdotool; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || tools+=("$p")
+done
+[ ${#tools[@]} -eq 0 ] || install_and_remember --no-install-recommends "${tools[@]}"
+
+install_and_remember "./$deb"
 /usr/bin/kovctl --version
 /usr/bin/kov --version
 test -f /usr/share/applications/kov.desktop
@@ -43,10 +70,15 @@ mkdir -p "$HOME"
 test -f "$XDG_CONFIG_HOME/kov/FDConnectionDefs.ini"
 /usr/bin/kovctl user list | grep -q ADMIN
 
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
+# A display number no one uses: the X server picks it and says which once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 2
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "package-check: Xvfb did not start" >&2; exit 1; }
+display=":$(head -1 "$work/display")"
 DISPLAY="$display" /usr/bin/kov >"$work/kov.log" 2>&1 &
 kov_pid=$!
 # The sign-in window, then the main window once ADMIN has signed in.
@@ -68,8 +100,8 @@ for _ in $(seq 60); do
   fi
   sleep 0.5
 done
-kill "$kov_pid" 2>/dev/null || true
-wait "$kov_pid" 2>/dev/null || true
+stop "$kov_pid"
+kov_pid=""
 if [ -z "$signed_in" ]; then
   echo "the installed kov did not sign ADMIN in" >&2
   cat "$work/kov.log" >&2

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The layer check on small trees of its own: it passes a clean tree and names each offence it must catch
-# (a statement in a window, split over lines or not, a window's query clause, the engine including a window).
+# (a statement in a window, split over lines or not, a window's query clause, the engine including a window,
+# a POSIX header outside the platform folder).
 set -euo pipefail
 check="$(dirname "$0")/../scripts/check-layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/src/engine" "$tree/src/windows" "$tree/tools/kovctl"
+mkdir -p "$tree/src/engine/platform" "$tree/src/engine/io" "$tree/src/windows/core" "$tree/tools/kovctl"
+printf '#include <unistd.h>\n#include <sys/stat.h>\n#include <csignal>\n' > "$tree/src/engine/platform/Files.cpp"
+echo '#include <cstdio>' > "$tree/src/engine/io/Standard.cpp"
 cat > "$tree/src/windows/Clean.cpp" <<'CPP'
 // Selecting a row updates the list; delete from the view does nothing.
 const QString Caption = QStringLiteral("Выберите запись из списка");
@@ -29,4 +32,12 @@ fails src/windows/F.cpp '    "on z.kp=n.kp where n.npp=:npp order by z.sname"'
 fails src/windows/G.cpp '    run(QStringLiteral("execute procedure kov_close(:m)"));'
 fails src/engine/H.cpp '#include "windows/forms/KovGrid.h"'
 fails tools/kovctl/I.cpp '#include <QMessageBox>'
+fails src/engine/io/J.cpp '#include <unistd.h>'
+fails src/engine/io/K.h '#include <sys/stat.h>'
+fails src/windows/core/L.cpp '#include <csignal>'
+fails tools/kovctl/M.cpp '#include <termios.h>'
+fails tools/kovctl/N.cpp '#include  <poll.h>'
+fails src/engine/O.cpp '#include <fcntl.h>'
+fails src/engine/P.cpp '#include <pwd.h>'
+fails src/engine/Q.cpp '#include <signal.h>'
 echo "the layer check passes a clean tree and catches each offence"

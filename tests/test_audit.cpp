@@ -2,7 +2,8 @@
 // calculation refuses a run and a deletion in the engine and through kovctl; a closed month refuses every
 // write of the work account, the entry paths included, and changes nothing; each kind of change leaves
 // exactly one log entry with its values before and after, and a rolled-back change leaves none; a run's
-// input fingerprint notices one edited hour.
+// input fingerprint notices one edited hour, and the figures the database keeps as inputs are written
+// always sum to what reading every input row gives.
 #include "support/CalcTables.h"
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
@@ -10,6 +11,7 @@
 #include "engine/admin/ServiceMappings.h"
 #include "engine/audit/CalcApproval.h"
 #include "engine/audit/ChangeLog.h"
+#include "engine/audit/ChangeLogNames.h"
 #include "engine/audit/ClosedMonths.h"
 #include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcJournal.h"
@@ -18,6 +20,7 @@
 #include "engine/core/UserAccounts.h"
 #include "engine/entry/ServiceComposition.h"
 #include "engine/entry/WorkedHours.h"
+#include "engine/io/BulkInsert.h"
 #include "engine/io/MessageSink.h"
 #include "engine/norm/CostGroups.h"
 #include "engine/norm/NormativeVolumes.h"
@@ -80,7 +83,62 @@ QStringList hoursRows(const QSqlDatabase& db) {
 }
 
 const QString ApprovedRefusal = QStringLiteral("снимите утверждение, чтобы изменить его");
+
+// The fingerprint read from every input row of the period (what runs stored before the figures were kept).
+QString fullFingerprint(const QSqlDatabase& db, const QDate& fd1, const QDate& fd2) {
+    return scalar(db, QStringLiteral("select fp from kov_inputs(:fd1, :fd2)"), {{"fd1", fd1}, {"fd2", fd2}})
+        .toString();
+}
+
+// The calculations the journal marks as run on inputs changed since.
+int markedCalculations(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("select count(*) from rsjrn rs where ") + InputFingerprint::ChangedSql)
+        .toInt();
+}
+
+// Source-months whose figures are spread over more than one row.
+int spreadFigures(const QSqlDatabase& admin) {
+    return scalar(admin, QStringLiteral("select count(*) from (select src, fd from inpdig group by src, fd "
+                                        "having count(*) > 1)"))
+        .toInt();
+}
+
+struct HoursRow {
+    int kp;
+    QDate fd;
+    int usl;
+    double hours;
+};
+
+// Writes hours rows in batches, as the imports do, and checks how many the database refused.
+void writeHoursRows(const QSqlDatabase& db, const std::vector<HoursRow>& rows, int refused) {
+    CollectingSink sink;
+    BulkInsert out(db, QStringLiteral("mtusl"),
+                   {{"kp", BulkInsert::Type::Integer},
+                    {"fd", BulkInsert::Type::Date},
+                    {"usl", BulkInsert::Type::Integer},
+                    {"hoursd", BulkInsert::Type::Double}},
+                   sink);
+    for (const HoursRow& r : rows)
+        out.add({r.kp, r.fd, r.usl, r.hours});
+    out.finish();
+    QCOMPARE(sink.failures.size(), refused);
+}
+
+// February's hours deleted and written again in bulk, as the payroll import writes a month, the unassigned
+// hours of employee 11 given as `unassigned` (50 before).
+void rewriteFebruary(const QSqlDatabase& db, double unassigned) {
+    TransactionScope tx(db);
+    ChangeLog::markBulk(db);
+    runQuery(db, QStringLiteral("delete from mtusl where fd=:fd"), {{"fd", Feb}});
+    writeHoursRows(db, {{10, Feb, 1, 100.0}, {11, Feb, 100, unassigned}}, 0);
+    tx.commit();
+}
+
+using Write = std::function<void(const QSqlDatabase&)>;
 } // namespace
+
+Q_DECLARE_METATYPE(Write)
 
 class TestAudit : public QObject {
     Q_OBJECT
@@ -99,7 +157,12 @@ private slots:
     void rolledBackChangeLeavesNoEntry();
     void workAccountCannotReadOrChangeTheLog();
     void kovctlPrintsTheLog();
+    void namesStandBesideTheCodes_data();
+    void namesStandBesideTheCodes();
     void fingerprintNoticesOneHour();
+    void fingerprintFollowsEveryWrite_data();
+    void fingerprintFollowsEveryWrite();
+    void twoWorkstationsWriteOneMonth();
 };
 
 void TestAudit::approvedCalculationRefusesRunAndDeletion() {
@@ -206,6 +269,17 @@ void TestAudit::kovctlApprovesAndRefuses() {
                          QStringLiteral("2026-01-01")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(ApprovedRefusal), qPrintable(r.err));
+    // A volume of the approved calculation: refused with the engine's words (status 1: failed, nothing
+    // changed), and nothing is written.
+    const QString refusal = CalcApproval::refusal(1, CalcApproval::of(tdb.user(QStringLiteral("state")), 1));
+    QVERIFY(refusal.startsWith(QStringLiteral("Расчет № 1 утвержден ")));
+    r = runKovctl(path, {QStringLiteral("volume"), QStringLiteral("set"), QStringLiteral("--npp"),
+                         QStringLiteral("1"), QStringLiteral("--service"), QStringLiteral("1"),
+                         QStringLiteral("--actual"), QStringLiteral("120")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.trimmed(), refusal);
+    QCOMPARE(r.out, QStringList{});
+    QVERIFY(NormativeVolumes::read(tdb.user(QStringLiteral("volumes")), 1).empty());
     r = runKovctl(path, {QStringLiteral("unapprove"), QStringLiteral("1")});
     QCOMPARE(r.exitCode, 2);
     r = runKovctl(path, {QStringLiteral("unapprove"), QStringLiteral("1"), QStringLiteral("--reason"),
@@ -456,6 +530,71 @@ void TestAudit::kovctlPrintsTheLog() {
         2);
 }
 
+void TestAudit::namesStandBesideTheCodes_data() {
+    QTest::addColumn<QString>("stored"); // kind|what|before|after, as the log holds it
+    QTest::addColumn<QString>("shown");  // as the log window reads it
+    QTest::newRow("hours") << "часы|сотрудник 10, месяц 01.2026, услуга 1|100|120"
+                           << "часы|сотрудник 10 (Иванов И.И.), месяц 01.2026, услуга 1 (Кружки)|100|120";
+    QTest::newRow("composition and its position")
+        << "состав услуг|сотрудник 11, месяц 01.2026, услуга 2||должность 3"
+        << "состав услуг|сотрудник 11 (Петров П.П.), месяц 01.2026, услуга 2 (Концерты)||должность 3 "
+           "(Методист)";
+    QTest::newRow("codes nobody names stay")
+        << "состав услуг|сотрудник 99, месяц 01.2026, услуга 7|должность 8|должность "
+        << "состав услуг|сотрудник 99, месяц 01.2026, услуга 7|должность 8|должность ";
+    QTest::newRow("payroll mapping") << "сопоставление|услуга зарплаты 2||1"
+                                     << "сопоставление|услуга зарплаты 2 (Концерты)||1";
+    QTest::newRow("cost mapping") << "сопоставление|услуга затрат 5|100|1"
+                                  << "сопоставление|услуга затрат 5 (Содержание здания)|100|1";
+    QTest::newRow("cost group of an article")
+        << "сопоставление|группа затрат КОСГУ 226, статья 5||МЗ / ПНЗ"
+        << "сопоставление|группа затрат КОСГУ 226, статья 5 (Прочие работы)||МЗ / ПНЗ";
+    QTest::newRow("cost import's source kind")
+        << "импорт|затраты ОБ_12_2026.xlsx, месяц 12.2026, вид 2||строк книги 3, строк затрат 3"
+        << "импорт|затраты ОБ_12_2026.xlsx, месяц 12.2026, вид 2 (ОБ)||строк книги 3, строк затрат 3";
+    QTest::newRow("a source kind there is not") << "импорт|затраты, вид 7||"
+                                                << "импорт|затраты, вид 7||";
+    QTest::newRow("user's statuses")
+        << "пользователь|пользователь ЭКОНОМИСТ|статус 0|статус 1, пароль изменен"
+        << "пользователь|пользователь ЭКОНОМИСТ|статус 0 (администратор)|статус 1 "
+           "(пользователь), пароль изменен";
+    QTest::newRow("upgrade") << "обновление базы|миграция 005_sources.sql|версия 4|версия 5"
+                             << "обновление базы|миграция 005_sources.sql|версия 4|версия 5";
+}
+
+// The window reads the log with today's names beside the codes; the log itself keeps what was written.
+void TestAudit::namesStandBesideTheCodes() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QSqlDatabase adm = tdb.admin();
+    CalcTables::employee(db, 10, QStringLiteral("Иванов И.И."));
+    CalcTables::employee(db, 11, QStringLiteral("Петров П.П."));
+    runQuery(db, QStringLiteral("insert into sprusl (usl,nm) values (1,'Кружки')"));
+    runQuery(db, QStringLiteral("insert into sprusl (usl,nm) values (2,' Концерты ')"));
+    runQuery(db, QStringLiteral("insert into sprusl (usl,nm) values (7,'')")); // no name is no name
+    runQuery(db, QStringLiteral("insert into spruslc (kodusl,nm1,kodzp) values (5,'Содержание здания',100)"));
+    runQuery(db, QStringLiteral("insert into sprkd (kd,nm) values (3,'Методист')"));
+    runQuery(db, QStringLiteral("insert into sprst (kodst,kosg,nm1) values (5,226,'Прочие работы')"));
+    const QStringList parts = stored.split(QLatin1Char('|'));
+    {
+        TransactionScope tx(adm);
+        ChangeLog::write(adm, parts[0], parts[1], parts[2].isEmpty() ? QString() : parts[2],
+                         parts[3].isEmpty() ? QString() : parts[3]);
+        tx.commit();
+    }
+    ChangeLog::Filter filter;
+    filter.kind = parts[0];
+    // The entry just written is the newest of its kind (creating the database may have left others).
+    const QVector<ChangeLog::Entry> entries = ChangeLog::read(adm, filter);
+    QVERIFY(!entries.isEmpty());
+    const ChangeLog::Entry named = ChangeLogNames::read(adm).named(entries.last());
+    QCOMPARE(QStringList({named.kind, named.what, named.before, named.after}).join(QLatin1Char('|')), shown);
+    QCOMPARE(named.time, entries.last().time);
+    QCOMPARE(logLines(adm, parts[0]).last(), stored);
+}
+
 void TestAudit::fingerprintNoticesOneHour() {
     TestDatabase tdb;
     QSqlDatabase db = tdb.user();
@@ -473,6 +612,145 @@ void TestAudit::fingerprintNoticesOneHour() {
     QCOMPARE(InputFingerprint::compute(db, Jan, Feb), stored);
     ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, 1}});
     QVERIFY(InputFingerprint::compute(db, Jan, Feb) != stored);
+}
+
+// Each kind of write to what a calculation over January-February reads, and whether it changes the inputs.
+void TestAudit::fingerprintFollowsEveryWrite_data() {
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("one hour edited") << Write([](const QSqlDatabase& db) {
+        WorkedHours(db).post(10, Feb, 1, 101);
+    }) << true;
+    // Counts and totals stay as they were: only a digest of each row tells.
+    QTest::newRow("ten hours moved between two rows") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Feb, 1, 90);
+        WorkedHours(db).post(11, Feb, 100, 60);
+        tx.commit();
+    }) << true;
+    QTest::newRow("an hours row deleted") << Write([](const QSqlDatabase& db) {
+        runQuery(db, QStringLiteral("delete from mtusl where kp=11 and fd=:fd"), {{"fd", Jan}});
+    }) << true;
+    QTest::newRow("a composition row added")
+        << Write([](const QSqlDatabase& db) { ServiceComposition(db).addOne(11, Feb, 2); }) << true;
+    QTest::newRow("a cost line's amount") << Write([](const QSqlDatabase& db) {
+        runQuery(db, QStringLiteral("update zatr1c set summa=1000.01 where fd=:fd"), {{"fd", Jan}});
+    }) << true;
+    QTest::newRow("a payroll mapping") << Write([](const QSqlDatabase& db) {
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 2, 1}});
+    }) << true;
+    QTest::newRow("a cost mapping") << Write([](const QSqlDatabase& db) {
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Cost, 1, std::nullopt}});
+    }) << true;
+    // One batch refused for one of its rows (the second is there already): the rows written before it in
+    // the batch are undone with it, then written one by one.
+    QTest::newRow("a batch with a refused row") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        writeHoursRows(db, {{10, Feb, 2, 5.0}, {10, Feb, 1, 7.0}, {11, Feb, 2, 3.0}}, 1);
+        tx.commit();
+    }) << true;
+    // The imports write in bulk: the commit reads each month they wrote again.
+    QTest::newRow("a month imported again with one hour more")
+        << Write([](const QSqlDatabase& db) { rewriteFebruary(db, 51); }) << true;
+    QTest::newRow("a month imported again as it was")
+        << Write([](const QSqlDatabase& db) { rewriteFebruary(db, 50); }) << false;
+    QTest::newRow("an import's batch with a refused row") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        ChangeLog::markBulk(db);
+        writeHoursRows(db, {{10, Feb, 2, 5.0}, {10, Feb, 1, 7.0}, {11, Feb, 2, 3.0}}, 1);
+        tx.commit();
+    }) << true;
+    QTest::newRow("single edits, then an import, in one transaction") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Jan, 1, 99);
+        WorkedHours(db).post(10, Feb, 1, 99);
+        ChangeLog::markBulk(db);
+        writeHoursRows(db, {{11, Feb, 2, 3.0}}, 0);
+        runQuery(db, QStringLiteral("update lsusl set kd=3 where fd=:fd"), {{"fd", Jan}});
+        tx.commit();
+    }) << true;
+    QTest::newRow("the same hours written again")
+        << Write([](const QSqlDatabase& db) { WorkedHours(db).post(10, Feb, 1, 100); }) << false;
+    QTest::newRow("an hour edited and put back") << Write([](const QSqlDatabase& db) {
+        WorkedHours(db).post(10, Feb, 1, 101);
+        WorkedHours(db).post(10, Feb, 1, 100);
+    }) << false;
+    QTest::newRow("a month deleted and written again as it was") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        runQuery(db, QStringLiteral("delete from mtusl where fd=:fd"), {{"fd", Feb}});
+        CalcTables::hours(db, 10, Feb, 1, 100);
+        CalcTables::hours(db, 11, Feb, 100, 50);
+        tx.commit();
+    }) << false;
+    QTest::newRow("an edit rolled back") << Write([](const QSqlDatabase& db) {
+        TransactionScope tx(db);
+        WorkedHours(db).post(10, Feb, 1, 101);
+        ServiceMappings::save(db, {{ServiceMappings::Kind::Payroll, 2, 1}});
+        tx.rollback();
+    }) << false;
+    QTest::newRow("hours of a month outside the period")
+        << Write([](const QSqlDatabase& db) { CalcTables::hours(db, 10, Mar, 1, 7); }) << false;
+    QTest::newRow("a column the calculation does not read") << Write([](const QSqlDatabase& db) {
+        runQuery(db, QStringLiteral("update mtusl set hours=5 where fd=:fd"), {{"fd", Feb}});
+        runQuery(db, QStringLiteral("update sprusl set nm='Другое имя'"));
+    }) << false;
+}
+
+void TestAudit::fingerprintFollowsEveryWrite() {
+    QFETCH(Write, write);
+    QFETCH(bool, changes);
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    const QSqlDatabase adm = tdb.admin();
+    fillInputs(db);
+    CollectingSink sink;
+    runCalculation(db, {1, Jan, Feb, true}, sink);
+    const QString stored = scalar(db, QStringLiteral("select inhash from rsjrn where npp=1")).toString();
+    QCOMPARE(stored, fullFingerprint(db, Jan, Feb));
+    QCOMPARE(markedCalculations(db), 0);
+
+    write(db);
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb), fullFingerprint(db, Jan, Feb));
+    QCOMPARE(InputFingerprint::compute(db, Jan, Feb) != stored, changes);
+    QCOMPARE(markedCalculations(db), changes ? 1 : 0);
+
+    // Compacted, the figures read the same from fewer rows.
+    const InputFingerprint::Reading spread = InputFingerprint::read(db, Jan, Feb);
+    InputFingerprint::compact(db, Jan, Feb);
+    QCOMPARE(spreadFigures(adm), 0);
+    const InputFingerprint::Reading compacted = InputFingerprint::read(db, Jan, Feb);
+    QCOMPARE(compacted.fingerprint, spread.fingerprint);
+    QCOMPARE(compacted.surplus, 0);
+
+    // Run again, the calculation is of its inputs as they are.
+    runCalculation(db, {1, Jan, Feb, false}, sink);
+    QCOMPARE(markedCalculations(db), 0);
+    QCOMPARE(scalar(db, QStringLiteral("select inhash from rsjrn where npp=1")).toString(),
+             fullFingerprint(db, Jan, Feb));
+}
+
+// Two workstations change hours of the same month at the same time: neither waits for the other nor is
+// refused (each adds rows of its own), and both changes count.
+void TestAudit::twoWorkstationsWriteOneMonth() {
+    TestDatabase tdb;
+    QSqlDatabase first = tdb.user(QStringLiteral("first"));
+    QSqlDatabase second = tdb.user(QStringLiteral("second"));
+    fillInputs(first);
+    CollectingSink sink;
+    runCalculation(first, {1, Jan, Feb, true}, sink);
+    {
+        TransactionScope a(first);
+        TransactionScope b(second);
+        WorkedHours(first).post(10, Feb, 1, 90);
+        WorkedHours(second).post(11, Feb, 100, 60);
+        ServiceComposition(second).addOne(10, Feb, 2);
+        b.commit();
+        a.commit();
+    }
+    QCOMPARE(hoursRows(first).filter(QStringLiteral("-02-01|")),
+             (QStringList{"10|2026-02-01|1|90", "11|2026-02-01|100|60"}));
+    QCOMPARE(InputFingerprint::compute(first, Jan, Feb), fullFingerprint(first, Jan, Feb));
+    QCOMPARE(markedCalculations(first), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAudit)

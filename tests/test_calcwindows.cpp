@@ -1,34 +1,48 @@
 // The journal of calculations and the calculation window: numbers of new calculations, the period
-// fields, a run that fills the grids, deleting with the results, and the two report buttons.
+// fields, a run that fills the grids (the direct and the distributed costs), deleting with the results,
+// the two report buttons and their printed pages, and the drill-down from a figure to its sources.
+#include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
 #include "engine/calc/ReportData.h"
 #include "engine/core/DatabaseCreator.h"
 #include "engine/core/Db.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/WorkbookReader.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/calc/SourcesDrillDown.h"
 #include "windows/calc/SourcesWindow.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/NumberDelegate.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
+
+#include <climits>
+#include <cmath>
+#include <numeric>
 
 namespace {
 const QString Done = QStringLiteral("Формирование данных завершено!");
@@ -75,6 +89,46 @@ struct Journal {
     Tfmrs1s window;
     QList<int> numbers;
 };
+
+// Kopecks of an amount as a window shows it ("1 234,56", grouped with no-break spaces).
+qint64 shownKopecks(QString text) {
+    text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? qint64(std::llround(value * 100)) : -1;
+}
+
+// What a drill-down presented: the title, and the kopecks of each row's column `column`.
+struct Presented {
+    int times = 0;
+    QString title;
+    QString note;
+    std::vector<qint64> kopecks;
+    int accrualRows = 0;
+    bool accrualsShown = false;
+};
+
+void listen(Tfmrs1e& calc, Presented& presented, int column) {
+    calc.presentSources = [&presented, column](SourcesWindow& window) {
+        ++presented.times;
+        presented.title = window.lbTitle->text();
+        presented.note = window.lbNote->text();
+        presented.kopecks.clear();
+        for (int r = 0; r < window.model->rowCount(); ++r)
+            presented.kopecks.push_back(shownKopecks(window.model->item(r, column)->text()));
+        presented.accrualRows = window.accrualModel->rowCount();
+        presented.accrualsShown = !window.accrualBlock->isHidden();
+    };
+}
+
+// Runs calculation 2 over the demo's September–November in the window, shown.
+void runDemoCalculation(Tfmrs1e& calc) {
+    calc.edDt1->setValue(QDate(2026, 9, 1));
+    calc.edDt2->setValue(QDate(2026, 11, 1));
+    calc.bnStartClick();
+    calc.resize(1100, 700);
+    calc.show();
+}
 } // namespace
 
 class TestCalcWindows : public QObject {
@@ -97,13 +151,20 @@ private slots:
     void footerCountsEachHourOnce();
     void reportOfAMissingCalculationIsRefused();
     void runFillsGridsWithOwnCalculation();
+    void longServiceNamesTakeTwoLinesAtMost();
+    void periodWithoutAFirstDayTakesNoMonth();
     void editOpensCurrentCalculation();
     void manyRefusedRowsAreCountedNotBoxedOneByOne();
     void deleteAsksAndRemovesResults();
     void reportButtonsWriteAndOpenWorkbooks();
+    void printButtonsPreviewAndSaveThePages_data();
+    void printButtonsPreviewAndSaveThePages();
     void reportShownWhereNothingOpensIt_data();
     void reportShownWhereNothingOpensIt();
     void doubleClickListsSources();
+    void enterAndMenuOpenSources();
+    void directCostsAddUpThroughTheWindow();
+    void volumeBlankWithoutQuantity();
 
 private:
     QTemporaryDir cache_; // the user's cache folder, where the window's reports go
@@ -191,6 +252,8 @@ void TestCalcWindows::emptyPeriodIsRefused() {
     Journal journal;
     Tfmrs1e calc;
     calc.initialize(0);
+    // The run writes the results: there is nothing to save, and Ctrl+S is not offered.
+    QVERIFY(!calc.action(CommonAction::Save)->isEnabled());
     calc.bnStartClick();
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
     QVERIFY(!messages.texts().contains(Done));
@@ -239,24 +302,32 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout_data() {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("warnings");
-    QTest::newRow("first days") << QDate(2026, 9, 1) << QDate(2026, 11, 1) << QStringList();
+    QTest::addColumn<QString>("months"); // the months the window says the run takes
+    QTest::newRow("first days") << QDate(2026, 9, 1) << QDate(2026, 11, 1) << QStringList()
+                                << "сентябрь – ноябрь 2026";
+    QTest::newRow("one month") << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QStringList() << "декабрь 2026";
+    QTest::newRow("first days across a year")
+        << QDate(2026, 11, 1) << QDate(2027, 1, 1) << QStringList() << "ноябрь 2026 – январь 2027";
     QTest::newRow("start on the 15th")
         << QDate(2026, 9, 15) << QDate(2026, 11, 1)
-        << QStringList{
-               "Начало периода 15.09.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: сентябрь 2026 в расчет не войдет, первый месяц расчета — октябрь 2026."};
+        << QStringList{"Начало периода 15.09.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+                       "первого числа: сентябрь 2026 в расчет не войдет, первый месяц расчета — октябрь "
+                       "2026."}
+        << "октябрь – ноябрь 2026";
     QTest::newRow("end on the last day")
         << QDate(2026, 9, 1) << QDate(2026, 11, 30)
-        << QStringList{
-               "Окончание периода 30.11.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: ноябрь 2026 войдет в расчет полностью."};
+        << QStringList{"Окончание периода 30.11.2026 — не первое число месяца. Расчет берет месяцы целиком, "
+                       "с "
+                       "первого числа: ноябрь 2026 войдет в расчет полностью."}
+        << "сентябрь – ноябрь 2026";
     QTest::newRow("both, across a year")
         << QDate(2026, 12, 2) << QDate(2027, 1, 31)
-        << QStringList{
-               "Начало периода 02.12.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: декабрь 2026 в расчет не войдет, первый месяц расчета — январь 2027.",
-               "Окончание периода 31.01.2027 — не первое число месяца. Расчет берет месяцы целиком, с "
-               "первого числа: январь 2027 войдет в расчет полностью."};
+        << QStringList{"Начало периода 02.12.2026 — не первое число месяца. Расчет берет месяцы целиком, с "
+                       "первого числа: декабрь 2026 в расчет не войдет, первый месяц расчета — январь 2027.",
+                       "Окончание периода 31.01.2027 — не первое число месяца. Расчет берет месяцы целиком, "
+                       "с "
+                       "первого числа: январь 2027 войдет в расчет полностью."}
+        << "январь 2027";
 }
 
 // The run takes the dates as they are; the window says what a date after the 1st means for it.
@@ -264,6 +335,7 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout() {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, warnings);
+    QFETCH(QString, months);
     SessionFixture session;
     // Hours in every month the rows touch, so that no period is refused for want of hours.
     for (QDate month(2026, 9, 1); month <= QDate(2027, 1, 1); month = month.addMonths(1))
@@ -273,8 +345,10 @@ void TestCalcWindows::periodNotOnFirstDaysIsWarnedAbout() {
     Journal journal;
     Tfmrs1e calc;
     calc.initialize(0);
+    QCOMPARE(calc.lbMonths->text(), QString()); // no period yet
     calc.edDt1->setValue(from);
     calc.edDt2->setValue(to);
+    QCOMPARE(calc.lbMonths->text(), QStringLiteral("Месяцы: ") + months);
     calc.bnStartClick();
     QStringList information = messages.texts(ScriptedMessages::Kind::Information);
     QCOMPARE(information.last(), Done);
@@ -457,6 +531,64 @@ void TestCalcWindows::reportOfAMissingCalculationIsRefused() {
     QCOMPARE(QDir(cache_.filePath(QStringLiteral("kov/reports"))).entryList(QDir::Files), QStringList());
 }
 
+// A service's long name in "Часы по услугам" is cut at its second line rather than making the row five
+// lines tall; its tooltip gives it whole. A cell that is not cut keeps the plain tooltip (none).
+void TestCalcWindows::longServiceNamesTakeTwoLinesAtMost() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Journal journal([](Tfmrs1e& calc) {
+        runDemoCalculation(calc);
+        QVERIFY(QTest::qWaitForWindowExposed(&calc));
+        KovGrid* grid = calc.grid2;
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Услуга"));
+        const int lineSpacing = grid->fontMetrics().lineSpacing();
+        int lowest = INT_MAX, highest = 0, cut = 0;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            lowest = std::min(lowest, grid->rowHeight(r));
+            highest = std::max(highest, grid->rowHeight(r));
+            const QModelIndex name = grid->model()->index(r, 1);
+            if (!grid->isCut(name))
+                continue;
+            ++cut;
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QHelpEvent help(QEvent::ToolTip, grid->visualRect(name).center(),
+                            grid->viewport()->mapToGlobal(grid->visualRect(name).center()));
+            QApplication::sendEvent(grid->viewport(), &help);
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), name.data().toString());
+        }
+        // The demo names its first service in more words than two lines of the column hold.
+        QVERIFY(cut > 0);
+        QVERIFY2(highest <= lowest + lineSpacing + 1,
+                 qPrintable(QStringLiteral("%1 > %2 + one line").arg(highest).arg(lowest)));
+        const QModelIndex code = grid->model()->index(0, 0);
+        QVERIFY(!grid->isCut(code));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QHelpEvent help(QEvent::ToolTip, grid->visualRect(code).center(),
+                        grid->viewport()->mapToGlobal(grid->visualRect(code).center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        QVERIFY(!QToolTip::isVisible());
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(journal.numbers.size(), 1);
+}
+
+// A period that holds no first day of a month takes no month; a date taken out empties the line.
+void TestCalcWindows::periodWithoutAFirstDayTakesNoMonth() {
+    SessionFixture session;
+    Journal journal;
+    Tfmrs1e calc;
+    calc.initialize(0);
+    calc.edDt1->setValue(QDate(2026, 12, 2));
+    calc.edDt2->setValue(QDate(2026, 12, 31));
+    QCOMPARE(calc.lbMonths->text(), QStringLiteral("Месяцы: ни одного месяца"));
+    calc.edDt2->clearValue();
+    QCOMPARE(calc.lbMonths->text(), QString());
+}
+
 void TestCalcWindows::runFillsGridsWithOwnCalculation() {
     SessionFixture session;
     DatabaseCreator::loadDemo(session.database.admin());
@@ -468,7 +600,21 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         calc.bnStartClick();
         QCOMPARE(calc.CalcNpp, 2);
         QCOMPARE(calc.pb->value(), calc.pb->maximum()); // the run is over: the bar is full
-        QCOMPARE(calc.sbText->text(), QStringLiteral("Формирование данных завершено..."));
+        // The status line says what the run produced: the services and their hours and costs, as the
+        // result tables hold them and the journal counts them.
+        const double hours =
+            scalar(dm->conn(), QStringLiteral("select (select sum(hours) from rschu where npp=2 and "
+                                              "usl between 1 and 99) + (select sum(hours) from rskpur "
+                                              "where npp=2 and usl between 1 and 99) from rdb$database"))
+                .toDouble();
+        const double costs =
+            scalar(dm->conn(), QStringLiteral("select (select sum(summa) from rszatrz where npp=2) + "
+                                              "(select sum(summa) from rszatrr where npp=2 and usl<100) "
+                                              "from rdb$database"))
+                .toDouble();
+        QVERIFY(hours > 0 && costs > 0);
+        QCOMPARE(calc.sbText->text(), QStringLiteral("Расчет № 2 выполнен: услуг 6, часы %1, затраты %2 руб.")
+                                          .arg(groupedNumber(hours), groupedNumber(costs)));
         // The grids show this window's calculation, with percentages adding up to 100.
         QCOMPARE(calc.grid2->model()->rowCount(), 6);
         QCOMPARE(calc.footer2->text(4), QStringLiteral("100,00"));
@@ -479,7 +625,7 @@ void TestCalcWindows::runFillsGridsWithOwnCalculation() {
         QStringList headings;
         for (int c = 0; c < calc.grid2->model()->columnCount(); ++c)
             headings << calc.grid2->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headings, (QStringList{"Услуга", "Имя", "Часы (расчет)", "Часы (загружено)", "Процент"}));
+        QCOMPARE(headings, (QStringList{"Код", "Услуга", "Часы (расчет)", "Часы (загружено)", "Процент"}));
         QCOMPARE(calc.grid3->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("КОСГУ"));
     });
     journal.window.trigger(CommonAction::Add);
@@ -613,6 +759,61 @@ void TestCalcWindows::reportButtonsWriteAndOpenWorkbooks() {
         QFile::remove(path);
 }
 
+void TestCalcWindows::printButtonsPreviewAndSaveThePages_data() {
+    QTest::addColumn<bool>("costs");
+    QTest::addColumn<bool>("sources");
+    QTest::addColumn<QStringList>("titles"); // of the sheets, a page each in the demo
+    QTest::newRow("hours report") << false << false
+                                  << QStringList{"Расчет часов по услугам (неосновной персонал)",
+                                                 "Отработано часов по услугам (основной персонал)"};
+    QTest::newRow("cost report") << true << false
+                                 << QStringList{"Расчет затрат по услугам", "Распределенные в 1С затраты",
+                                                "Затраты по услугам: прямые + общие = всего"};
+    QTest::newRow("cost report with its sources")
+        << true << true
+        << QStringList{"Расчет затрат по услугам", "Распределенные в 1С затраты",
+                       "Затраты по услугам: прямые + общие = всего"};
+}
+
+// "Печать" beside each report: the preview paints the report's pages (in the demo each sheet takes one
+// page; the sources' sheet more) and "Сохранить в PDF…" writes the same pages to the file chosen, which
+// the window then shows as saved.
+void TestCalcWindows::printButtonsPreviewAndSaveThePages() {
+    QFETCH(bool, costs);
+    QFETCH(bool, sources);
+    QFETCH(QStringList, titles);
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    PrintedPages printed;
+    QStringList opened;
+    Journal journal([&](Tfmrs1e& calc) {
+        calc.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
+        calc.edDt1->setValue(QDate(2026, 9, 1));
+        calc.edDt2->setValue(QDate(2026, 11, 1));
+        calc.bnStartClick();
+        calc.cbSources->setChecked(sources);
+        printed = printThrough(costs ? *calc.bnPrintCosts : *calc.bnPrintHours, pdf);
+        QCOMPARE(printed.request.suggestedName,
+                 QStringLiteral("%1 по услугам %2.pdf").arg(costs ? "Затраты" : "Часы").arg(calc.CalcNpp));
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+    QCOMPARE(printed.request.purpose, QStringLiteral("Pdf"));
+    if (sources)
+        QVERIFY2(printed.previewPages > int(titles.size()),
+                 qPrintable(QString::number(printed.previewPages)));
+    else
+        QCOMPARE(printed.previewPages, int(titles.size()));
+    QCOMPARE(printed.pdfPages, printed.previewPages);
+    QCOMPARE(opened, QStringList{pdf});
+    for (const QString& title : titles)
+        QVERIFY2(printed.pdfText.contains(title), qPrintable(title));
+    QCOMPARE(printed.pdfText.contains(QStringLiteral("Источники сумм расчета")), sources);
+}
+
 // After a report the window says where the file is, whether a program opened it or not; one that could not
 // be started is told in a message naming the file, and the folder button opens the file's folder.
 void TestCalcWindows::reportShownWhereNothingOpensIt_data() {
@@ -713,6 +914,153 @@ void TestCalcWindows::doubleClickListsSources() {
     QCOMPARE(WorkbookReader(opened[0]).sheetNames(),
              (QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}));
     QFile::remove(opened[0]);
+}
+
+// Enter on the focused grid and the context menu's "Источники…" open what a double click opens, on the
+// hours grid and on both cost grids; without a current row nothing opens.
+void TestCalcWindows::enterAndMenuOpenSources() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Presented presented;
+    Journal journal([&](Tfmrs1e& calc) {
+        listen(calc, presented, 1);
+        runDemoCalculation(calc);
+        QVERIFY(QTest::qWaitForWindowExposed(&calc));
+        struct Case {
+            KovGrid* grid;
+            SourcesDrillDown* drillDown;
+            QString titleStart;
+        };
+        const Case cases[] = {{calc.grid1, calc.hoursDrillDown, QStringLiteral("Часы: ")},
+                              {calc.grid3, calc.distributedDrillDown, QStringLiteral("КОСГУ ")},
+                              {calc.gridDirect, calc.directDrillDown, QStringLiteral("КОСГУ ")}};
+        for (const Case& c : cases) {
+            QVERIFY(c.grid->model()->rowCount() > 1);
+            QVERIFY(c.drillDown->action()->text().startsWith(QStringLiteral("Источники…")));
+            QCOMPARE(c.grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+            QVERIFY(c.grid->actions().contains(c.drillDown->action()));
+            c.grid->setCurrentIndex(QModelIndex());
+            presented.times = 0;
+            QTest::keyClick(c.grid, Qt::Key_Return);
+            c.drillDown->action()->trigger();
+            QCOMPARE(presented.times, 0);
+
+            const int last = c.grid->model()->rowCount() - 1;
+            c.grid->setCurrentIndex(c.grid->model()->index(last, 1));
+            QTest::keyClick(c.grid, Qt::Key_Return);
+            QCOMPARE(presented.times, 1);
+            QVERIFY2(presented.title.startsWith(c.titleStart), qPrintable(presented.title));
+            // An employee's hours come with his accruals of the period; a cost amount without them.
+            QCOMPARE(presented.accrualsShown, c.grid == calc.grid1);
+            if (c.grid == calc.grid1) {
+                const int kp = c.grid->model()->index(last, 4).data(Qt::EditRole).toInt();
+                QCOMPARE(presented.accrualRows,
+                         count(QStringLiteral("select count(*) from zpusl where kp=%1 and fd between "
+                                              "'2026-09-01' and '2026-11-01'")
+                                   .arg(kp)));
+                QVERIFY(presented.accrualRows > 0);
+            }
+            const QString byEnter = presented.title;
+            QTest::keyClick(c.grid, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(presented.times, 2);
+            c.drillDown->action()->trigger();
+            QCOMPARE(presented.times, 3);
+            QCOMPARE(presented.title, byEnter);
+            // Another row, another figure.
+            c.grid->setCurrentIndex(c.grid->model()->index(0, 1));
+            QTest::keyClick(c.grid, Qt::Key_Return);
+            QCOMPARE(presented.times, 4);
+        }
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+}
+
+// Each direct cost row of the window, opened from its own tab, lists lines that add up to its amount, and
+// says it is a direct cost of its service.
+void TestCalcWindows::directCostsAddUpThroughTheWindow() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    Presented presented;
+    Journal journal([&](Tfmrs1e& calc) {
+        listen(calc, presented, 5);
+        runDemoCalculation(calc);
+        QCOMPARE(calc.costTabs->count(), 3);
+        QCOMPARE(calc.costTabs->tabText(0), QStringLiteral("Распределенные затраты"));
+        QCOMPARE(calc.costTabs->tabText(1), QStringLiteral("Прямые затраты"));
+        QCOMPARE(calc.costTabs->tabText(2), QStringLiteral("Диаграмма"));
+        calc.costTabs->setCurrentIndex(1);
+        const QAbstractItemModel* model = calc.gridDirect->model();
+        QCOMPARE(model->rowCount(),
+                 count(QStringLiteral("select count(*) from rszatrz where npp=%1").arg(calc.CalcNpp)));
+        QVERIFY(model->rowCount() > 0);
+        qint64 total = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const qint64 amount =
+                qint64(std::llround(model->index(r, 4).data(Qt::EditRole).toDouble() * 100));
+            const int usl = model->index(r, 3).data(Qt::EditRole).toInt();
+            QVERIFY(usl > 0 && usl < 100);
+            total += amount;
+            calc.gridDirect->setCurrentIndex(model->index(r, 1));
+            QTest::keyClick(calc.gridDirect, Qt::Key_Return);
+            QCOMPARE(presented.times, r + 1);
+            QVERIFY2(presented.title.contains(QStringLiteral(", услуга %1 — прямые затраты: ").arg(usl)),
+                     qPrintable(presented.title));
+            QVERIFY(!presented.kopecks.empty());
+            QCOMPARE(std::accumulate(presented.kopecks.begin(), presented.kopecks.end(), qint64(0)), amount);
+            QVERIFY2(presented.note.endsWith(QStringLiteral("равна сумме расчета.")),
+                     qPrintable(presented.note));
+        }
+        // The tab's footer totals what the journal counts as the direct costs.
+        QCOMPARE(shownKopecks(calc.footerDirect->text(4)),
+                 qint64(std::llround(
+                     scalar(dm->conn(),
+                            QStringLiteral("select sum(summa) from rszatrz where npp=%1").arg(calc.CalcNpp))
+                         .toDouble() *
+                     100)));
+        QCOMPARE(shownKopecks(calc.footerDirect->text(4)), total);
+    });
+    journal.window.trigger(CommonAction::Add);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+}
+
+// "Объем" stays blank on a line without a quantity, in both cost grids, as in the cost journal.
+void TestCalcWindows::volumeBlankWithoutQuantity() {
+    SessionFixture session;
+    DatabaseCreator::loadDemo(session.database.admin());
+    ScriptedMessages messages;
+    int blank = 0;
+    int withVolume = 0;
+    Journal journal([&](Tfmrs1e& calc) {
+        runDemoCalculation(calc);
+        QCOMPARE(calc.CalcNpp, 1);
+        for (KovGrid* grid : {calc.grid3, calc.gridDirect}) {
+            const QAbstractItemModel* model = grid->model();
+            QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Объем"));
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(5));
+            QVERIFY(delegate);
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QVariant volume = model->index(r, 5).data(Qt::EditRole);
+                const QString shown = delegate->displayText(volume, QLocale(QLocale::Russian));
+                if (volume.isNull()) {
+                    QCOMPARE(shown, QString());
+                    ++blank;
+                } else {
+                    QVERIFY(volume.toDouble() != 0);
+                    QCOMPARE(shown, NumberDelegate::format(volume, 2));
+                    ++withVolume;
+                }
+            }
+        }
+    });
+    journal.window.trigger(CommonAction::Add);
+    QVERIFY(blank > 0);
+    QCOMPARE(blank + withVolume, count(QStringLiteral("select count(*) from rszatrz where npp=1")) +
+                                     count(QStringLiteral("select count(*) from rszatrr where npp=1")));
+    QCOMPARE(blank, count(QStringLiteral("select count(*) from rszatrz where npp=1 and vol=0")) +
+                        count(QStringLiteral("select count(*) from rszatrr where npp=1 and vol=0")));
 }
 
 QTEST_MAIN(TestCalcWindows)

@@ -5,6 +5,7 @@
 #include "support/CalcTables.h"
 #include "support/InstitutionGenerator.h"
 #include "support/KovctlProcess.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
@@ -12,6 +13,8 @@
 #include "engine/calc/CalcRun.h"
 #include "engine/calc/PreRunCheck.h"
 #include "engine/core/Db.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
 #include "engine/core/Ucompar.h"
 #include "engine/io/NumberText.h"
 #include "engine/io/WorkbookModel.h"
@@ -21,10 +24,12 @@
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/forms/Skins.h"
 
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
 #include <QHorizontalBarSeries>
@@ -213,6 +218,8 @@ private slots:
     void comparisonWorkbook();
     void kovctlCheckAndCompare();
 
+    void moneyAxisLabelsHaveRoom_data();
+    void moneyAxisLabelsHaveRoom();
     void serviceLabels_data();
     void serviceLabels();
     void chartSeriesFollowResults();
@@ -701,7 +708,7 @@ void TestCheckCompare::compareWithItself() {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("same.xlsx"));
-    QVERIFY(writeComparisonWorkbook(c, path).completed);
+    writeComparisonWorkbook(c, path);
     const SheetValues sheet = WorkbookReader(path).sheet(QStringLiteral("Сравнение"));
     for (const ComparedService& s : c.services) {
         const int row = rowOf(sheet, QString::number(s.usl));
@@ -804,16 +811,16 @@ void TestCheckCompare::comparisonWorkbook() {
     QCOMPARE(c.institution, QStringLiteral("МБУК «Клуб» & К°")); // the lowest code
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("compare.xlsx"));
-    QVERIFY(writeComparisonWorkbook(c, path).completed);
+    writeComparisonWorkbook(c, path);
 
     // It prints as the other reports do: landscape, one page across, with header and footer.
     const ProbedPage page = WorkbookProbe(path).page(0);
-    const auto day = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
-    QCOMPARE(page.header,
-             QStringLiteral("&LМБУК «Клуб» && К°&RСравнение расчетов № 1 (%1 – %2) и № 2 (%3 – %4)")
-                 .arg(day(g.fd1), day(g.fd2), day(g.firstMonth), day(g.lastMonth)));
-    QVERIFY2(page.footer.startsWith(QStringLiteral("&LСформировано ")), qPrintable(page.footer));
-    QVERIFY(page.footer.endsWith(QStringLiteral("&RСтраница &P из &N")));
+    QCOMPARE(page.header, QStringLiteral("&LМБУК «Клуб» && К°&RСравнение расчетов № 1 и № 2"));
+    const QString footer =
+        QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), ProgramVersion::text())
+            .arg(SchemaVersion::programVersion());
+    QCOMPARE(page.footer, footer);
     QVERIFY(page.landscape);
     QVERIFY(page.fitToPage);
     QCOMPARE(page.fitToWidth, 1);
@@ -823,6 +830,10 @@ void TestCheckCompare::comparisonWorkbook() {
     const WorkbookReader reader(path);
     const SheetValues sheet = reader.sheet(QStringLiteral("Сравнение"));
     QCOMPARE(sheet.text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
+    // The periods are on the sheet, the header naming the numbers alone.
+    const auto day = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    QCOMPARE(sheet.text(2, 1), QStringLiteral("Первый: расчет № 1 с %1 по %2; второй: расчет № 2 с %3 по %4")
+                                   .arg(day(g.fd1), day(g.fd2), day(g.firstMonth), day(g.lastMonth)));
     QCOMPARE(sheet.text(4, 3), QStringLiteral("Расчет № 1"));
     QCOMPARE(sheet.text(4, 8), QStringLiteral("Расчет № 2"));
     QCOMPARE(sheet.text(4, 13), QStringLiteral("Разница (№ 2 − № 1)"));
@@ -960,6 +971,57 @@ void TestCheckCompare::chartSeriesFollowResults() {
     QCOMPARE(pane.hoursSeries->count(), 0);
 }
 
+void TestCheckCompare::moneyAxisLabelsHaveRoom_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 320;
+    QTest::newRow("the window's default") << 520; // the cost chart's share of the 1 100 pixels
+    QTest::newRow("wide") << 1000;
+}
+
+// The cost chart's money axis at any width: round ticks in thousands ("тыс. руб.", the amounts being
+// millions), as many as leave each label its room, so that none is cut ("200 0…"), over all the bars.
+void TestCheckCompare::moneyAxisLabelsHaveRoom() {
+    QFETCH(int, width);
+    SessionFixture session;
+    QSqlDatabase db = session.conn();
+    twoCalculations(db);
+    CalcChartPane pane;
+    pane.load(db, 1);
+    pane.resize(width, 260);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QChart* chart = pane.costView->chart();
+    const auto money = [chart] {
+        const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+        return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    };
+    QVERIFY(money());
+    // The labels follow each layout of the chart (queued after it).
+    QTRY_VERIFY(
+        money()->categoriesLabels().size() >= 2 &&
+        chart->plotArea().width() / (money()->categoriesLabels().size() - 1) >=
+            QFontMetrics(money()->labelsFont()).horizontalAdvance(money()->categoriesLabels().last()));
+    QCOMPARE(money()->titleText(), QStringLiteral("тыс. руб."));
+    const QStringList labels = money()->categoriesLabels();
+    const QFontMetrics metrics(money()->labelsFont());
+    const double room = chart->plotArea().width() / (labels.size() - 1);
+    double top = 0;
+    for (int usl : storedServices(db, 1)) {
+        const ServiceFigures f = storedFigures(db, 1, usl);
+        top = std::max(top, f.direct + f.common);
+    }
+    QVERIFY(top >= 100000);
+    for (int i = 0; i < labels.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(labels[i]) < room, qPrintable(labels[i]));
+        // Thousands at equal steps from 0.
+        const double value = money()->endValue(labels[i]);
+        QCOMPARE(labels[i], groupedNumber(value / 1000, 0));
+        QCOMPARE(thousandths(value), thousandths(money()->endValue(labels[1]) * i));
+    }
+    QVERIFY(money()->endValue(labels.last()) >= top);
+    QVERIFY(labels.size() >= (width >= 1000 ? 5 : 3));
+}
+
 void TestCheckCompare::serviceLabels_data() {
     QTest::addColumn<int>("usl");
     QTest::addColumn<QString>("name");
@@ -1011,6 +1073,17 @@ void TestCheckCompare::chartsFollowSkin() {
     QCOMPARE(int(calc.charts->hoursView->chart()->theme()), theme);
     CompareWindow compare;
     QCOMPARE(int(compare.chart->view->chart()->theme()), theme);
+    // Behind the charts the legend's background: the one of the skin's lists, not the theme's own.
+    const auto sameBackgrounds = [&] {
+        const QColor legend = calc.charts->hoursLegend->viewport()->palette().color(
+            calc.charts->hoursLegend->viewport()->backgroundRole());
+        for (QChartView* view : {calc.charts->costView, calc.charts->hoursView, compare.chart->view})
+            if (view->chart()->backgroundBrush().color() != legend ||
+                view->chart()->backgroundBrush().style() != Qt::SolidPattern)
+                return false;
+        return true;
+    };
+    QVERIFY(sameBackgrounds());
 
     // A skin chosen afterwards re-themes the open charts: dark after light, light after dark.
     // The bars keep their colours whatever the theme.
@@ -1031,6 +1104,7 @@ void TestCheckCompare::chartsFollowSkin() {
     QCOMPARE(int(calc.charts->costView->chart()->theme()), other);
     QCOMPARE(int(compare.chart->view->chart()->theme()), other);
     QCOMPARE(colours(), before);
+    QVERIFY(sameBackgrounds());
 }
 
 void TestCheckCompare::compareWindow() {
@@ -1083,6 +1157,17 @@ void TestCheckCompare::compareWindow() {
     QCOMPARE(WorkbookReader(opened).sheet(0).text(1, 1), QStringLiteral("Сравнение расчетов № 1 и № 2"));
     QFile::remove(opened);
 
+    // Its printed page (one: the services fit), previewed and saved as PDF.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("compare.pdf"));
+    const PrintedPages printed = printThrough(*w.bnPrint, pdf);
+    QCOMPARE(printed.request.suggestedName, QStringLiteral("Сравнение расчетов 1 и 2.pdf"));
+    QCOMPARE(printed.previewPages, 1);
+    QCOMPARE(printed.pdfPages, 1);
+    QCOMPARE(opened, pdf);
+    QVERIFY2(printed.pdfText.contains(QStringLiteral("Разница (№ 2 − № 1)")), qPrintable(printed.pdfText));
+    QVERIFY(printed.pdfText.contains(groupedNumberPlain(c.totalB().total() - c.totalA().total())));
+
     // Choosing other numbers compares them; a missing one is refused and nothing is left to export.
     w.cbFirst->setCurrentIndex(w.cbFirst->findData(2));
     w.bnCompare->click();
@@ -1092,6 +1177,7 @@ void TestCheckCompare::compareWindow() {
              QStringList{QStringLiteral("Расчет № 5 не найден в журнале")});
     QVERIFY(!w.shown.has_value());
     QVERIFY(!w.bnExport->isEnabled());
+    QVERIFY(!w.bnPrint->isEnabled());
     QCOMPARE(w.model->rowCount(), 0);
 }
 

@@ -769,7 +769,11 @@ void TestCostImport::kovctlImportCosts() {
     QCOMPARE(r.out, (QStringList{"Месяц\t04.2019", "Вид источника\t3 (НА)", "Строк листа\t7",
                                  "Строк затрат записано\t6", "Новых услуг\t3", "Новых КОСГУ\t6",
                                  "Новых статей\t6", "Новых единиц измерения\t1", "Новых материалов\t1"}));
-    QCOMPARE(r.err.trimmed(), QStringLiteral("Данные загружены!"));
+    // The window's own line says that two rows were added up into one.
+    QCOMPARE(
+        r.err.trimmed().split(QLatin1Char('\n')),
+        (QStringList{"Строки книги: прочитано 7, записано 6: 2 строки с одинаковыми признаками сложены в 1",
+                     "Данные загружены!"}));
     QSqlDatabase db = tdb.user();
     QCOMPARE(lines(db, QDate(2019, 4, 1), 3).size(), 6);
 }

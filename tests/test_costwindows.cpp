@@ -16,6 +16,7 @@
 #include "windows/forms/DateField.h"
 #include "windows/forms/GridFooter.h"
 #include "windows/forms/KovGrid.h"
+#include "windows/forms/MonthField.h"
 #include "windows/forms/NumberDelegate.h"
 
 #include <QAction>
@@ -636,6 +637,7 @@ void TestCostWindows::journalChoiceResult() {
     addLine(QDate(2019, 4, 1), 1, 2, 340, 1, 1, 50.0);
 
     TListParams chosen;
+    chosen.Picking = true;
     {
         Tfmezatrzs w;
         w.setListParams(&chosen);
@@ -668,6 +670,7 @@ void TestCostWindows::journalChoiceResult() {
 
     // Esc leaves the caller's record alone.
     TListParams untouched;
+    untouched.Picking = true;
     Tfmezatrzs w;
     w.setListParams(&untouched);
     w.loadData();
@@ -683,6 +686,7 @@ void TestCostWindows::journalEmptyList() {
     SessionFixture session;
     ScriptedMessages messages;
     TListParams chosen;
+    chosen.Picking = true;
     Tfmezatrzs w;
     w.setListParams(&chosen);
     w.loadData();

@@ -110,9 +110,11 @@ void doubleClickNode(const TfmSpr02s& w, int kp) {
     QTest::mouseDClick(w.tree()->viewport(), Qt::LeftButton, {}, nodeCenter(w, kp));
 }
 
-// A window loaded as the launcher loads it, shown (keys and clicks need it), writing into `params`.
+// A window loaded as the launcher loads it for a picker, shown (keys and clicks need it), writing into
+// `params`.
 struct Shown {
     explicit Shown(TListParams& params) {
+        params.Picking = true;
         window.setListParams(&params);
         window.loadData();
         window.show();
@@ -199,6 +201,7 @@ void TestEmployees::gridStartsEmpty() {
     SessionFixture session;
     fillFixture();
     TListParams params;
+    params.Picking = true;
     TfmSpr02s w;
     w.setListParams(&params);
     w.loadData();
@@ -231,6 +234,7 @@ void TestEmployees::selectingNodeListsItsEmployees() {
     SessionFixture session;
     fillFixture();
     TListParams params;
+    params.Picking = true;
     TfmSpr02s w;
     w.setListParams(&params);
     w.loadData();
@@ -397,7 +401,8 @@ void TestEmployees::escapeAndEmptyTreeLeaveRecordAlone() {
     QVERIFY(messages.shown.isEmpty());
 }
 
-// The menu item opens the window with a fresh record, modally; it is closed here from inside its loop.
+// The menu item opens the window modally, to look at, not to choose: no Continue, and a double-click on
+// a node opens it rather than closing the window. It is closed here from inside its loop.
 void TestEmployees::mainMenuOpensWindow() {
     SessionFixture session;
     fillFixture();
@@ -408,7 +413,7 @@ void TestEmployees::mainMenuOpensWindow() {
     QVERIFY(item->isEnabled());
     QString title;
     int topNodes = -1;
-    int enterKey = -1;
+    bool continueOffered = true, toolBarShown = true, openAfterClicks = false, expanded = false;
     QPointer<TfmSpr02s> shown;
     QTimer::singleShot(0, [&] {
         shown = qobject_cast<TfmSpr02s*>(QApplication::activeModalWidget());
@@ -418,14 +423,23 @@ void TestEmployees::mainMenuOpensWindow() {
         topNodes = shown->treeModel()->rowCount();
         shown->selectSubdivision(10);
         shown->selectRow(0);
-        shown->trigger(CommonAction::Enter);
-        enterKey = shown->result();
+        continueOffered = shown->action(CommonAction::Enter)->isEnabled();
+        // Nothing is left on its tool bar: the bar is not shown.
+        toolBarShown = shown->findChild<QToolBar*>()->isVisible();
+        shown->tree()->collapse(shown->treeModel()->indexOfKey(10));
+        doubleClickNode(*shown, 10);
+        expanded = shown->tree()->isExpanded(shown->treeModel()->indexOfKey(10));
+        openAfterClicks = shown->isVisible();
+        shown->close();
     });
     item->trigger();
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(title, QStringLiteral("Сотрудники"));
     QCOMPARE(topNodes, 6);
-    QCOMPARE(enterKey, int(QDialog::Accepted));
+    QVERIFY(!continueOffered);
+    QVERIFY(!toolBarShown);
+    QVERIFY(openAfterClicks);
+    QVERIFY(expanded);
     QVERIFY(shown.isNull()); // freed when it closed
 }
 

@@ -242,6 +242,8 @@ private slots:
     void monthOfADate();
     void monthFieldReadsATypedMonth_data();
     void monthFieldReadsATypedMonth();
+    void monthFieldThatKeepsTheDay_data();
+    void monthFieldThatKeepsTheDay();
     void everyoneForSubdivisionOne_data();
     void everyoneForSubdivisionOne();
 
@@ -349,6 +351,43 @@ void TestEntry::monthFieldReadsATypedMonth() {
     QCOMPARE(field.value(), month.isValid() ? month : QDate(2018, 12, 1));
     QCOMPARE(field.text(), MonthField::format(field.value()));
     QCOMPARE(refused.count(), month.isValid() ? 0 : 1);
+}
+
+void TestEntry::monthFieldThatKeepsTheDay_data() {
+    QTest::addColumn<QString>("action"); // what the user does after the date was set
+    QTest::addColumn<QDate>("value");
+    QTest::newRow("nothing: the date set, day included") << "" << QDate(2019, 6, 15);
+    QTest::newRow("leaves the field as it is") << "leave" << QDate(2019, 6, 15);
+    QTest::newRow("types another month") << "type" << QDate(2019, 5, 1);
+    QTest::newRow("types the same month") << "same" << QDate(2019, 6, 1);
+    QTest::newRow("steps to the next month") << "up" << QDate(2019, 7, 1);
+}
+
+// A field that keeps the day shows the month of the date it is given and gives that date back whole, until
+// the user gives a month of his own: then its first day.
+void TestEntry::monthFieldThatKeepsTheDay() {
+    QFETCH(QString, action);
+    QFETCH(QDate, value);
+    MonthField field;
+    QVERIFY(field.isEmpty());
+    QCOMPARE(field.text(), QString());
+    field.setKeepsDay(true);
+    field.setValue(QDate(2019, 6, 15));
+    QCOMPARE(field.text(), QStringLiteral("июнь 2019"));
+    if (action == QLatin1String("leave"))
+        leaveMonth(&field, field.text());
+    else if (action == QLatin1String("type"))
+        leaveMonth(&field, QStringLiteral("май 2019"));
+    else if (action == QLatin1String("same"))
+        leaveMonth(&field, QStringLiteral("06.2019"));
+    else if (action == QLatin1String("up"))
+        QTest::keyClick(&field, Qt::Key_Up);
+    QCOMPARE(field.value(), value);
+    QCOMPARE(field.text(), MonthField::format(value));
+    field.clearValue();
+    QVERIFY(field.isEmpty());
+    QCOMPARE(field.text(), QString());
+    QVERIFY(!field.value().isValid());
 }
 
 void TestEntry::everyoneForSubdivisionOne_data() {
@@ -706,12 +745,15 @@ void TestEntry::cancelledPickerKeepsTheFilter() {
         }
         leaveMonth(filter->dt1, QStringLiteral("03.2019"));
         const int everyone = list->rowCount();
-        filter->picker = [](TListParams& p) {
+        bool picking = false; // the list is opened to pick a row: it offers Continue
+        filter->picker = [&picking](TListParams& p) {
+            picking = p.Picking;
             p.Key1 = 3;
             p.Key2 = 1;
             p.Text1 = QStringLiteral("Отдел Б");
         };
         filter->bkpn->click();
+        QVERIFY(picking);
         QCOMPARE(filter->subdivision(), 3);
         QCOMPARE(filter->lekpn->text(), QStringLiteral("Отдел Б"));
         const QStringList ofB = column(list, 0);

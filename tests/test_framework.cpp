@@ -7,6 +7,7 @@
 #include "engine/core/Ucompar.h"
 #include "windows/core/KovApplication.h"
 #include "windows/forms/CommonActions.h"
+#include "windows/forms/DateField.h"
 #include "windows/forms/DesktopOpen.h"
 #include "windows/forms/FileDialogs.h"
 #include "windows/forms/GeometryStore.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 class PlainWindow : public TfmAbstr {
@@ -88,6 +90,8 @@ private slots:
     void disabledMenuItemLooksDisabled();
     void fileDialogFolderPerWorkstation();
     void fileDialogSpeaksRussian();
+    void emptyDateFieldShowsNothing_data();
+    void emptyDateFieldShowsNothing();
 };
 
 void TestFramework::init() {
@@ -551,6 +555,72 @@ void TestFramework::fileDialogSpeaksRussian() {
     QCOMPARE(workbook.at(0), QStringLiteral("1,5\u00A0КБ"));
     QCOMPARE(workbook.at(2), QStringLiteral("05.03.2019 14:20"));
     QCOMPARE(row(QStringLiteral("Архив")).mid(0, 2), (QStringList{QString(), QStringLiteral("Папка")}));
+}
+
+void TestFramework::emptyDateFieldShowsNothing_data() {
+    QTest::addColumn<QString>("typed"); // keys typed into the field while it has the focus
+    QTest::addColumn<QString>("set");   // or a text set by the program at rest
+    QTest::addColumn<QString>("shown"); // what the field shows once the focus has left it
+    QTest::addColumn<QDate>("value");
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "" << QDate();
+    QTest::newRow("a date typed") << "01122026"
+                                  << ""
+                                  << "01.12.2026" << QDate(2026, 12, 1);
+    QTest::newRow("a date in part") << "0109"
+                                    << ""
+                                    << "01.09.____" << QDate();
+    QTest::newRow("a part set") << ""
+                                << "01.09.20"
+                                << "01.09.20__" << QDate();
+    QTest::newRow("a date set") << ""
+                                << "31.12.2026"
+                                << "31.12.2026" << QDate(2026, 12, 31);
+}
+
+// The date field shows no input mask while it is empty and the user is elsewhere; in use it shows the
+// dots, and a date, whole or in part, keeps its mask.
+void TestFramework::emptyDateFieldShowsNothing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, set);
+    QFETCH(QString, shown);
+    QFETCH(QDate, value);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new DateField(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QCOMPARE(field->displayText(), QString());
+    QVERIFY(field->isEmpty());
+
+    if (!set.isEmpty())
+        field->setText(set);
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    if (set.isEmpty())
+        QCOMPARE(field->displayText(), QStringLiteral("__.__.____"));
+    // A click anywhere in an empty field puts the cursor at its first digit.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+    if (field->isEmpty())
+        QCOMPARE(field->cursorPosition(), 0);
+    QTest::keyClicks(field, typed);
+    other->setFocus();
+    QCOMPARE(field->displayText(), shown);
+    QCOMPARE(field->value(), value);
+    QCOMPARE(field->isEmpty(), shown.isEmpty());
+
+    // Emptied by the program, it shows nothing again.
+    field->setValue(QDate(2026, 1, 5));
+    QCOMPARE(field->displayText(), QStringLiteral("05.01.2026"));
+    field->clearValue();
+    QCOMPARE(field->displayText(), QString());
+    QVERIFY(!field->value().isValid());
 }
 
 QTEST_MAIN(TestFramework)

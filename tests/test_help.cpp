@@ -7,6 +7,7 @@
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1s.h"
 #include "windows/calc/SourcesWindow.h"
+#include "windows/core/MainPicture.h"
 #include "windows/core/Uenter.h"
 #include "windows/core/Umain.h"
 #include "windows/help/Help.h"
@@ -101,6 +102,7 @@ private slots:
     void viewerGoesBackForwardAndToTheContents();
     void viewerFindsOnThePage();
     void oneViewerGoesWithTheWindowAskedFrom();
+    void manualItemOpensTheContents();
 
 private:
     HelpKey helpKey_;
@@ -156,7 +158,12 @@ void TestHelp::f1OpensTheWindowsPage_data() {
         QWidget* target = w.get();
         return Shown{std::move(w), target};
     }) << "index.md";
-    QTest::newRow("main window, through its menu item's key") << plain<TfmMain>() << "index.md";
+    QTest::newRow("main window") << plain<TfmMain>() << "start.md#главное-окно";
+    QTest::newRow("main window, the key in its picture") << WindowFactory([] {
+        auto w = std::make_unique<TfmMain>();
+        QWidget* picture = w->findChild<MainPicture*>();
+        return Shown{std::move(w), picture};
+    }) << "start.md#главное-окно";
 }
 
 void TestHelp::f1OpensTheWindowsPage() {
@@ -428,6 +435,21 @@ void TestHelp::oneViewerGoesWithTheWindowAskedFrom() {
     // It closes with its window.
     QVERIFY(!viewer);
     QVERIFY(!Help::viewer());
+}
+
+// "Справка" → "Руководство пользователя" opens the contents, wherever the main window's F1 leads.
+void TestHelp::manualItemOpensTheContents() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    TfmMain main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QAction* manual = main.item(QStringLiteral("Руководство пользователя"));
+    QVERIFY(manual);
+    QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1)); // shown beside it
+    manual->trigger();
+    QVERIFY(Help::viewer());
+    QCOMPARE(Help::viewer()->browser()->source(), HelpPages::contents());
 }
 
 QTEST_MAIN(TestHelp)

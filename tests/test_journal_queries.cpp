@@ -218,7 +218,12 @@ void TestJournalQueries::costLinesOfAPeriod() {
 
     // Each line with its source kind; a volume of 0 is no volume, as one not stored.
     const auto lines = [&](const QDate& from, const QDate& to) {
-        QSqlQuery q = runQuery(db, CostJournal::LinesSql, {{"fd", from}, {"fd2", to}});
+        // Bound as the journal binds them.
+        QSqlQuery q = prepareQuery(db, CostJournal::LinesSql);
+        const QVariantMap params = CostJournal::periodParams(from, to);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), it.value());
+        execQuery(q);
         QStringList out;
         while (nextRow(q))
             out << QStringList{q.value(QStringLiteral("NUSL")).toString(),
@@ -237,6 +242,10 @@ void TestJournalQueries::costLinesOfAPeriod() {
              (QStringList{"Услуга 1|Оплата труда|Бумага|100|3|ПР", "Услуга 1|Оплата труда||200|-|ОБ"}));
     QCOMPARE(lines(Mar, QDate(2026, 3, 31)), QStringList{"Услуга 1|||300|-|НА"});
     QVERIFY(lines(QDate(2026, 4, 1), QDate(2026, 4, 30)).isEmpty());
+    // A period with either date missing (a field emptied or typed halfway) holds no line.
+    QVERIFY(lines(QDate(), QDate(2026, 3, 31)).isEmpty());
+    QVERIFY(lines(Jan, QDate()).isEmpty());
+    QVERIFY(lines(QDate(), QDate()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestJournalQueries)

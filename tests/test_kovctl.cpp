@@ -140,7 +140,8 @@ void TestKovctl::badCommandLines_data() {
     QTest::addColumn<bool>("withDb");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message"); // how the one line starts
+    QTest::addColumn<QString>(
+        "message"); // how the one line starts; ABSENT_FILE stands for the missing database
     QTest::newRow("no command") << true << QStringList{} << 2 << "Не указана команда";
     QTest::newRow("unknown command") << true << QStringList{"frobnicate"} << 2
                                      << "Неизвестная команда frobnicate";
@@ -177,7 +178,9 @@ void TestKovctl::badCommandLines_data() {
         << true
         << QStringList{"report", "hours", "--npp", "1", "--period-end", "2026-09-01junk", "--out", "x.xlsx"}
         << 2 << "report: --period-end needs a date";
-    QTest::newRow("missing database file") << true << QStringList{"user", "list"} << 1 << "";
+    QTest::newRow("missing database file") << true << QStringList{"user", "list"} << 1
+                                           << "Файл базы данных не найден: проверьте путь к базе данных; I/O "
+                                              "error during \"open\" operation for file \"ABSENT_FILE\"";
 }
 
 void TestKovctl::badCommandLines() {
@@ -189,6 +192,7 @@ void TestKovctl::badCommandLines() {
     const KovctlResult r =
         runKovctl(withDb ? dir.filePath(QStringLiteral("absent.fdb")) : QString(), args, "pw\n", dir.path());
     QCOMPARE(r.exitCode, status);
+    message.replace(QStringLiteral("ABSENT_FILE"), dir.filePath(QStringLiteral("absent.fdb")));
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     // One line, nothing from the libraries' logs.
     QVERIFY2(!r.err.trimmed().isEmpty() && !r.err.trimmed().contains(QLatin1Char('\n')), qPrintable(r.err));
@@ -208,7 +212,7 @@ void TestKovctl::helpIsPrinted_data() {
                                                   "YYYY-MM-DD --to YYYY-MM-DD";
     QTest::newRow("report") << QStringList{"report", "costs", "--help"}
                             << "usage: kovctl [--db DATABASE] report costs|hours --npp N [--period-end "
-                               "YYYY-MM-DD] [--sources] --out FILE.xlsx";
+                               "YYYY-MM-DD] [--sources] --out FILE.xlsx|FILE.pdf";
     QTest::newRow("user") << QStringList{"user", "--help"}
                           << "usage: kovctl [--db DATABASE] user add NAME --status N";
     QTest::newRow("user passwd") << QStringList{"user", "passwd", "--help"}
@@ -230,14 +234,16 @@ void TestKovctl::helpIsPrinted() {
 }
 
 void TestKovctl::foldersAreNamedAsSuch_data() {
-    QTest::addColumn<QStringList>("args"); // FOLDER stands for a folder of the test
+    // FOLDER stands for a folder of the test, BASE for a payroll base's description, DB for a missing
+    // database
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
     QTest::newRow("database") << QStringList{"--db", "FOLDER", "user", "list"}
                               << "FOLDER — это папка, а не файл базы данных";
     QTest::newRow("new database") << QStringList{"--db", "FOLDER", "init-db"}
                                   << "FOLDER — это папка, а не файл базы данных";
     QTest::newRow("payroll base to write")
-        << QStringList{"payroll-pack", "SPEC", "FOLDER"} << "FOLDER — это папка, а не файл";
+        << QStringList{"payroll-pack", "BASE", "FOLDER"} << "FOLDER — это папка, а не файл";
     QTest::newRow("cost workbook") << QStringList{"--db", "DB", "import-costs", "FOLDER"}
                                    << "FOLDER — это папка, а не книга затрат";
 }
@@ -248,12 +254,12 @@ void TestKovctl::foldersAreNamedAsSuch() {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("ПР_01_2024.xlsx"));
     QVERIFY(QDir().mkdir(folder));
-    QFile spec(dir.filePath(QStringLiteral("spec.json")));
-    QVERIFY(spec.open(QIODevice::WriteOnly));
-    spec.write(R"({"tables": []})");
-    spec.close();
+    QFile description(dir.filePath(QStringLiteral("base.json")));
+    QVERIFY(description.open(QIODevice::WriteOnly));
+    description.write(R"({"tables": []})");
+    description.close();
     args.replaceInStrings(QStringLiteral("FOLDER"), folder);
-    args.replaceInStrings(QStringLiteral("SPEC"), spec.fileName());
+    args.replaceInStrings(QStringLiteral("BASE"), description.fileName());
     args.replaceInStrings(QStringLiteral("DB"), dir.filePath(QStringLiteral("absent.fdb")));
     const KovctlResult r = runKovctl(QString(), args);
     QCOMPARE(r.exitCode, 1);

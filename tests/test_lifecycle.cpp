@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -294,13 +295,27 @@ void TestLifecycle::kovctlEndsOnSignal() {
     const GeneratedInstitution g = fillLarge(tdb);
     const QString db = tdb.config().database;
 
-    QStringList args = calcArgs(1, g);
+    // A whole run first (as number 2), to know how long one lasts on this machine from the moment kovctl
+    // holds the database.
+    QStringList args = calcArgs(2, g);
+    args[1] = db;
+    QProcess whole;
+    whole.start(Kovctl, args);
+    QVERIFY(whole.waitForStarted());
+    QVERIFY(waitUntilHolding(whole, db));
+    QElapsedTimer runTime;
+    runTime.start();
+    QVERIFY(whole.waitForFinished(60000));
+    QCOMPARE(whole.exitCode(), 0);
+    const qint64 runMs = runTime.elapsed();
+
+    args = calcArgs(1, g);
     args[1] = db;
     QProcess calc;
     calc.start(Kovctl, args);
     QVERIFY(calc.waitForStarted());
     QVERIFY(waitUntilHolding(calc, db));
-    QThread::msleep(300); // well into the run
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(runMs / 3, 20))); // well into the run
     QVERIFY2(calc.state() == QProcess::Running, "the calculation ended before the signal");
     ::kill(static_cast<pid_t>(calc.processId()), signal);
     QVERIFY2(endsWithin(calc, 1000), "kovctl did not end within a second");

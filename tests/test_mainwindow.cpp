@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +30,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void menuOrderAndCaptions();
+    void windowMapNamesEveryMenuItem();
     void administratorRule_data();
     void administratorRule();
     void backupAndRestoreFromTheServiceMenu();
@@ -74,6 +76,43 @@ void TestMainWindow::menuOrderAndCaptions() {
     QCOMPARE(corner->actions().size(), 1);
     QCOMPARE(corner->actions()[0]->text(), QStringLiteral("Тема"));
     QVERIFY(w.themeMenu->actions().size() >= 4); // the plain look and at least three skins
+}
+
+// docs/windows.md, the maintainer's map from a menu item to its window and engine modules, has a section
+// for every menu and a row for every item of it.
+void TestMainWindow::windowMapNamesEveryMenuItem() {
+    SessionFixture session;
+    TfmMain w;
+    QFile file(QStringLiteral(KOV_SOURCE_DIR "/docs/windows.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString map = QString::fromUtf8(file.readAll());
+    const QStringList lines = map.split(QLatin1Char('\n'));
+    int rows = 0;
+    for (QAction* entry : w.menuBar()->actions()) {
+        if (!entry->menu()) {
+            QVERIFY2(map.contains(QLatin1Char('"') + entry->text() + QLatin1Char('"')),
+                     qPrintable(entry->text()));
+            continue;
+        }
+        const QString heading = QStringLiteral("## ") + entry->text();
+        qsizetype section = -1;
+        for (qsizetype i = 0; i < lines.size() && section < 0; ++i)
+            if (lines[i] == heading || lines[i].startsWith(heading + QStringLiteral(" (")))
+                section = i;
+        QVERIFY2(section >= 0, qPrintable(QStringLiteral("no section ## ") + entry->text()));
+        for (QAction* item : entry->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            // A row of the menu's own section: from its heading to the next one.
+            bool found = false;
+            for (qsizetype i = section + 1; i < lines.size() && !lines[i].startsWith(QLatin1String("## "));
+                 ++i)
+                found |= lines[i].startsWith(QStringLiteral("| ") + item->text().trimmed());
+            QVERIFY2(found, qPrintable(entry->text() + QStringLiteral(" → ") + item->text()));
+            ++rows;
+        }
+    }
+    QVERIFY(rows > 0);
 }
 
 void TestMainWindow::administratorRule_data() {

@@ -460,6 +460,7 @@ void TestModels::listGridBesideATreeKeepsConventions() {
     addKpn(101, 10, 1, QStringLiteral("Петрова"));
     addKpn(102, 10, 2, QStringLiteral("Иванов"));
     TListParams picked;
+    picked.Picking = true;
     EmployeesList w;
     w.setListParams(&picked);
     w.loadData();

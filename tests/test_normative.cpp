@@ -6,6 +6,8 @@
 #include "engine/calc/PreRunCheck.h"
 #include "engine/calc/ReportData.h"
 #include "engine/core/Db.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
 #include "engine/io/Rounding.h"
 #include "engine/io/WorkbookModel.h"
 #include "engine/io/WorkbookReader.h"
@@ -514,8 +516,7 @@ void TestNormative::formHasTotalsEqualToTheGroupsAndTheApprovalBlock() {
     settings.save(db);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("form.xlsx"));
-    const ReportResult written = writeNormativeForm(db, 1, path);
-    QVERIFY2(written.completed, qPrintable(written.failure));
+    writeNormativeForm(db, 1, path);
 
     const WorkbookReader reader(path);
     QCOMPARE(reader.sheetNames(),
@@ -565,7 +566,10 @@ void TestNormative::formHasTotalsEqualToTheGroupsAndTheApprovalBlock() {
         QVERIFY(sheet.landscape());
         QCOMPARE(sheet.fitToPagesWide(), 1);
         QCOMPARE(sheet.pageHeader(), QStringLiteral("&LМБУК && Ко&RРасчет № 1 за 01.2026 – 12.2026"));
-        QCOMPARE(sheet.pageFooter(), QStringLiteral("&LСформировано 15.01.2027&RСтраница &P из &N"));
+        QCOMPARE(sheet.pageFooter(),
+                 QStringLiteral("&LСформировано 15.01.2027&CKOV %1, версия базы данных %2&RСтраница &P из &N")
+                     .arg(ProgramVersion::text())
+                     .arg(SchemaVersion::programVersion()));
     }
 }
 

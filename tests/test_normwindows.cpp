@@ -5,8 +5,12 @@
 #include "engine/norm/CostGroups.h"
 #include "engine/norm/NormativeSettings.h"
 #include "engine/norm/NormativeVolumes.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
+#include "windows/forms/KovGrid.h"
+#include "windows/forms/ReportPrintButton.h"
+#include "windows/forms/SavedReportBar.h"
 #include "windows/norm/CostGroupWindow.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
@@ -15,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -47,6 +53,7 @@ class TestNormWindows : public QObject {
 private slots:
     void typedVolumesAreSavedOrRefused();
     void normativeWindowShowsPerUnitValuesAndServicesWithoutVolume();
+    void formPrintsWithItsApprovalBlock();
     void costGroupsAndSettingsSaveTogether();
     void copyingAsksAboutUnsavedEdits_data();
     void copyingAsksAboutUnsavedEdits();
@@ -64,12 +71,23 @@ void TestNormWindows::typedVolumesAreSavedOrRefused() {
     window.model->item(first, VolumeWindow::Planned)->setText(QStringLiteral("10"));
     window.model->item(first, VolumeWindow::Unit)->setText(QStringLiteral("концерт"));
     window.model->item(first, VolumeWindow::KSector)->setText(QStringLiteral("1,2"));
+    window.model->item(first, VolumeWindow::Fee)->setText(QStringLiteral("1234,5"));
     QVERIFY(window.save());
     std::vector<ServiceVolume> stored = NormativeVolumes::read(session.conn(), 1);
     QCOMPARE(stored.size(), size_t(1)); // the untouched service stores nothing
     QCOMPARE(stored[0].actual, std::optional(12.5));
     QCOMPARE(stored[0].kSector, 1.2);
     QCOMPARE(stored[0].kTerritory, 1.0);
+    QCOMPARE(stored[0].fee, 1234.5);
+    // The fee is money: grouped with kopecks as typed, and as read back.
+    const auto shownFee = [&window](int row) {
+        const QModelIndex cell = window.model->index(row, VolumeWindow::Fee);
+        return qobject_cast<QStyledItemDelegate*>(window.grid->itemDelegateForIndex(cell))
+            ->displayText(cell.data(), QLocale());
+    };
+    QCOMPARE(shownFee(first), QStringLiteral("1\u00A0234,50"));
+    window.load();
+    QCOMPARE(shownFee(rowOf(*window.model, QStringLiteral("1"))), QStringLiteral("1\u00A0234,50"));
 
     // Not a number, then a negative volume: refused with the reason, nothing changes.
     window.model->item(first, VolumeWindow::Actual)->setText(QStringLiteral("много"));
@@ -91,7 +109,10 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     v.usl = 1;
     v.actual = 3;
     v.planned = 4;
-    NormativeVolumes::write(session.conn(), 1, {v});
+    ServiceVolume feeOnly; // a fee, no volume: not in R
+    feeOnly.usl = 2;
+    feeOnly.fee = 1500;
+    NormativeVolumes::write(session.conn(), 1, {v, feeOnly});
     NormativeWindow window(1);
     window.openVolumes = [](int) { return false; };
     window.load();
@@ -104,6 +125,9 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     QCOMPARE(window.perUnit->item(0, 20)->background().style(), Qt::SolidPattern);
     QCOMPARE(window.perUnit->item(1, 2)->text(), QStringLiteral("объем не указан"));
     QCOMPARE(window.perUnit->item(1, 15)->text(), QString());
+    // The fee per unit is money, as the costs are.
+    QCOMPARE(window.perUnit->item(0, 22)->text(), QStringLiteral("0,00"));
+    QCOMPARE(window.perUnit->item(1, 22)->text(), QStringLiteral("1\u00A0500,00"));
     // Group costs with their total row.
     QCOMPARE(window.costs->rowCount(), 3);
     QCOMPARE(window.costs->item(2, 0)->text(), QStringLiteral("Итого"));
@@ -115,6 +139,42 @@ void TestNormWindows::normativeWindowShowsPerUnitValuesAndServicesWithoutVolume(
     QVERIFY(window.summary->text().contains(
         QStringLiteral("Услуг без фактического объема (объем не указан, в R не вошли): 1.")));
     QVERIFY(messages.shown.isEmpty());
+}
+
+// "Печать": the form's two sheets, the normatives under the approval block and the provision, a page
+// each, previewed and saved as PDF.
+void TestNormWindows::formPrintsWithItsApprovalBlock() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    fillCalculation(session.conn());
+    ServiceVolume v;
+    v.usl = 1;
+    v.actual = 3;
+    v.planned = 4;
+    NormativeVolumes::write(session.conn(), 1, {v});
+    NormativeSettings settings = NormativeSettings::load(session.conn());
+    settings.approverPosition = QStringLiteral("Директор");
+    settings.approverName = QStringLiteral("Орлова Т.В.");
+    settings.save(session.conn());
+    NormativeWindow window(1);
+    QStringList opened;
+    window.savedReport->open = [&](const QString& path, std::function<void()>) { opened << path; };
+    window.load();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+    const PrintedPages printed = printThrough(*window.bnPrint, pdf);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error), QStringList{});
+    QCOMPARE(printed.request.suggestedName, QStringLiteral("Нормативные затраты 1.pdf"));
+    QCOMPARE(printed.previewPages, 2);
+    QCOMPARE(printed.pdfPages, 2);
+    QCOMPARE(opened, QStringList{pdf});
+    for (const QString& text :
+         {QStringLiteral("УТВЕРЖДАЮ"), QStringLiteral("Директор"), QStringLiteral("Орлова Т.В."),
+          QStringLiteral("Значения базовых нормативов затрат"), QStringLiteral("500,00"),
+          QStringLiteral("объем не указан"), QStringLiteral("Финансовое обеспечение R"),
+          QStringLiteral("2 000,00")})
+        QVERIFY2(printed.pdfText.contains(text), qPrintable(text));
 }
 
 void TestNormWindows::costGroupsAndSettingsSaveTogether() {

@@ -449,14 +449,14 @@ void TestPayrollBase::roundTrip() {
         break;
     }
     // Written at an odd offset into a record of 0xEE bytes: the bytes around it stay as they were.
-    const FieldSpec spec{"f", 3, encoding, width};
+    const FieldLayout field{"f", 3, encoding, width};
     QByteArray record(3 + width + 2, char(0xEE));
-    RecordEncoder(record).setField(spec, in);
+    RecordEncoder(record).setField(field, in);
     QCOMPARE(record.first(3), QByteArray(3, char(0xEE)));
     QCOMPARE(record.last(2), QByteArray(2, char(0xEE)));
-    QVERIFY(RecordDecoder(record).field(spec) == in);
+    QVERIFY(RecordDecoder(record).field(field) == in);
     if (encoding == E::DateBE || encoding == E::DateLE)
-        QCOMPARE(std::get<PackedDate>(RecordDecoder(record).field(spec)).toDate(), value.toDate());
+        QCOMPARE(std::get<PackedDate>(RecordDecoder(record).field(field)).toDate(), value.toDate());
 }
 
 void TestPayrollBase::textsThatCannotBeStored_data() {
@@ -1095,7 +1095,6 @@ void TestPayrollBase::descriptionFixturesReadBack() {
 
     PayrollFileAdapter a;
     ImportBases bases(a, {payroll, 0}, {reference, 0});
-    QVERIFY2(bases.isOpen(), qPrintable(bases.failure()));
 
     std::vector<KdrkpnRecord> k;
     readToEnd<KdrkpnRecord>(a, bases.table(ImportTable::Kdrkpn),
@@ -1307,6 +1306,17 @@ importTables(const QByteArray& without) {
             tables->push_back({"other", 1, 0, {}});
     return {payroll, reference};
 }
+
+// The message with which opening the bases of an import is refused; empty when they opened.
+QString openingFailure(PayrollBaseAdapter& adapter, const BaseLocation& payroll,
+                       const BaseLocation& reference) {
+    try {
+        ImportBases bases(adapter, payroll, reference);
+    } catch (const KovError& e) {
+        return e.text();
+    }
+    return {};
+}
 } // namespace
 
 void TestPayrollBase::importBasesOpenTheTenTables() {
@@ -1316,8 +1326,6 @@ void TestPayrollBase::importBasesOpenTheTenTables() {
     RecordingAdapter a;
     {
         ImportBases bases(a, {p, 32}, {r, 0});
-        QVERIFY(bases.isOpen());
-        QCOMPARE(bases.failure(), QString());
         for (int t = 0; t < ImportTableCount; ++t)
             QVERIFY(bases.table(ImportTable(t)) != 0);
         bases.close();
@@ -1354,15 +1362,12 @@ void TestPayrollBase::importBasesFailOnAMissingTable() {
     const QString p = writeBase("miss-p.bas", payroll);
     const QString r = writeBase("miss-r.bas", reference);
     RecordingAdapter a;
-    ImportBases bases(a, {p, 0}, {r, 0});
-    QVERIFY(!bases.isOpen());
-    QCOMPARE(bases.failure(),
+    QCOMPARE(openingFailure(a, {p, 0}, {r, 0}),
              QStringLiteral("Ошибка открытия таблицы %1!").arg(QString::fromLatin1(missing)));
     // Both bases closed before the message is shown, and no table opened after the missing one.
     QVERIFY2(a.open.empty(), qPrintable(a.calls.join(" | ")));
     QVERIFY(a.calls.last().startsWith(QStringLiteral("closeBase")));
     QCOMPARE(a.calls[a.calls.size() - 3].section(' ', 2, 2), QString::fromLatin1(missing));
-    QCOMPARE(bases.table(ImportTable::Spuu), 0);
 }
 
 void TestPayrollBase::importBasesFailOnABase_data() {
@@ -1383,9 +1388,7 @@ void TestPayrollBase::importBasesFailOnABase() {
     const QString r =
         referenceThere ? writeBase("base-r.bas", reference) : path(QStringLiteral("none-r.bas"));
     RecordingAdapter a;
-    ImportBases bases(a, {p, 0}, {r, 0});
-    QVERIFY(!bases.isOpen());
-    QCOMPARE(bases.failure(), failure);
+    QCOMPARE(openingFailure(a, {p, 0}, {r, 0}), failure);
     // Both opens are made before either result is looked at; what opened is closed again.
     QCOMPARE(a.calls.value(0).section(' ', 0, 0), QStringLiteral("openBase"));
     QCOMPARE(a.calls.value(1).section(' ', 0, 0), QStringLiteral("openBase"));

@@ -18,9 +18,9 @@
 #include "engine/payroll/PayrollImport.h"
 #include "engine/payroll/PayrollSettings.h"
 #include "windows/core/Umain.h"
-#include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
 #include "windows/forms/KovGrid.h"
+#include "windows/forms/MonthField.h"
 #include "windows/payroll/Uimpzp.h"
 #include "windows/payroll/Uimpzpm.h"
 

@@ -1,16 +1,26 @@
 // The list and edit conventions, shown through the organizations and services books: proposed codes,
-// saving and its refusals, delete with confirmation and rollback, choosing a row, the keys.
+// saving and its refusals, closing with unsaved changes, delete with confirmation and rollback, choosing a
+// row only where the list was opened to pick one, the keys.
 #include "support/ScriptedMessages.h"
 #include "support/SessionFixture.h"
 
 #include "engine/core/Db.h"
+#include "windows/core/Umain.h"
+#include "windows/costs/Ezatrzs.h"
+#include "windows/entry/EntryPanel.h"
 #include "windows/refbooks/Uspr01e.h"
 #include "windows/refbooks/Uspr01s.h"
+#include "windows/refbooks/Uspr02s.h"
 #include "windows/refbooks/Uspr03e.h"
 #include "windows/refbooks/Uspr03s.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -36,6 +46,50 @@ QStringList storedCodes(const QString& table) {
     }
     return rows;
 }
+
+// An edit window of the organizations (sprorg) or the services (spruslz), with its name field.
+struct Editor {
+    std::unique_ptr<TfmAbstrSprEd> window;
+    MemoField* name = nullptr;
+    IntegerField* code = nullptr;
+};
+Editor openEditor(const QString& table, std::optional<int> key) {
+    Editor e;
+    if (table == QLatin1String("sprorg")) {
+        auto* o = new TfmSpr01e;
+        e.window.reset(o);
+        e.name = o->edNM;
+        e.code = o->edKORG;
+    } else {
+        auto* s = new TfmSpr03e;
+        e.window.reset(s);
+        e.name = s->edNM;
+        e.code = s->edKORG;
+    }
+    e.window->load(key);
+    e.window->show();
+    if (!QTest::qWaitForWindowExposed(e.window.get()))
+        qWarning("the edit window is not shown");
+    return e;
+}
+
+void addRecord(const QString& table, int code, const QString& name) {
+    runQuery(dm->conn(),
+             table == QLatin1String("sprorg")
+                 ? QStringLiteral("insert into sprorg (korg,nm,ksv) values(:k,:n,1)")
+                 : QStringLiteral("insert into spruslz (usl,nmkl,kodkl) values(:k,:n,'900')"),
+             {{"k", code}, {"n", name}});
+}
+
+QString storedName(const QString& table, int code) {
+    return scalar(dm->conn(),
+                  table == QLatin1String("sprorg") ? QStringLiteral("select nm from sprorg where korg=:k")
+                                                   : QStringLiteral("select nmkl from spruslz where usl=:k"),
+                  {{"k", code}})
+        .toString();
+}
+
+const QString SaveChanges = QStringLiteral("Сохранить изменения?");
 } // namespace
 
 class TestRefbooks : public QObject {
@@ -51,6 +105,10 @@ private slots:
     void rowsUnderZeroOrBelowAreEdited_data();
     void rowsUnderZeroOrBelowAreEdited();
     void serviceRoundTrip();
+    void closingWithChangesAsks_data();
+    void closingWithChangesAsks();
+    void unchangedOrRevertedClosesWithoutAsking();
+    void refusedSaveOnClosingStays();
     void organizationsAreSortedByCode();
     void emptyListDisablesRowActions();
     void enterFillsCallerAndEscLeavesItAlone();
@@ -59,6 +117,9 @@ private slots:
     void failedDeleteRollsBack();
     void addRefreshesOnlyWhenSaved();
     void saveAndCancelKeys();
+    void menuListOffersNoContinue_data();
+    void menuListOffersNoContinue();
+    void pickerOffersContinue();
 };
 
 void TestRefbooks::proposedCode_data() {
@@ -341,6 +402,109 @@ void TestRefbooks::serviceRoundTrip() {
     QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 2);
 }
 
+// Esc, Cancel or the title bar's close with a changed field asks first: Yes saves and closes, No closes
+// and drops the change, Cancel stays in the window with it.
+void TestRefbooks::closingWithChangesAsks_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saves");
+    for (const char* table : {"sprorg", "spruslz"})
+        for (const char* how : {"Esc", "Cancel", "close"}) {
+            const QString name = QStringLiteral("%1, %2, ").arg(QLatin1String(table), QLatin1String(how));
+            QTest::newRow(qPrintable(name + "yes"))
+                << table << how << int(TMessages::Answer::Yes) << true << true;
+            QTest::newRow(qPrintable(name + "no"))
+                << table << how << int(TMessages::Answer::No) << true << false;
+            QTest::newRow(qPrintable(name + "cancel"))
+                << table << how << int(TMessages::Answer::Cancel) << false << false;
+        }
+}
+
+void TestRefbooks::closingWithChangesAsks() {
+    QFETCH(QString, table);
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saves);
+    SessionFixture session;
+    ScriptedMessages messages;
+    addRecord(table, 7, QStringLiteral("Старое"));
+    Editor e = openEditor(table, 7);
+    e.name->setPlainText(QStringLiteral("Новое"));
+    messages.answers.enqueue(TMessages::Answer(answer));
+    if (how == QLatin1String("Esc"))
+        QTest::keyClick(e.name, Qt::Key_Escape);
+    else if (how == QLatin1String("Cancel"))
+        e.window->trigger(CommonAction::Cancel);
+    else
+        e.window->close();
+    QCOMPARE(messages.texts(), QStringList{SaveChanges});
+    QCOMPARE(e.window->isVisible(), !closes);
+    QCOMPARE(e.window->saved(), saves);
+    if (closes)
+        QCOMPARE(e.window->result(), int(saves ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(storedName(table, 7), saves ? QStringLiteral("Новое") : QStringLiteral("Старое"));
+    QCOMPARE(e.name->toPlainText(), QStringLiteral("Новое")); // what was typed is not undone
+}
+
+// What was read, or typed back to it, is no change: the window closes without a question. A new record's
+// proposed code is what was read; another code typed is a change.
+void TestRefbooks::unchangedOrRevertedClosesWithoutAsking() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    addRecord(QStringLiteral("sprorg"), 7, QStringLiteral("Старое"));
+    {
+        Editor e = openEditor(QStringLiteral("sprorg"), 7);
+        QTest::keyClick(e.name, Qt::Key_Escape);
+        QVERIFY(!e.window->isVisible());
+    }
+    {
+        Editor e = openEditor(QStringLiteral("sprorg"), 7);
+        e.name->setPlainText(QStringLiteral("Другое"));
+        e.name->setPlainText(QStringLiteral("Старое"));
+        e.window->close();
+        QVERIFY(!e.window->isVisible());
+    }
+    {
+        Editor e = openEditor(QStringLiteral("spruslz"), std::nullopt);
+        QCOMPARE(e.code->text(), QStringLiteral("1"));
+        e.window->trigger(CommonAction::Cancel);
+        QVERIFY(!e.window->isVisible());
+    }
+    QCOMPARE(messages.texts(), QStringList{});
+
+    Editor e = openEditor(QStringLiteral("spruslz"), std::nullopt);
+    e.code->setText(QStringLiteral("5"));
+    messages.answers.enqueue(TMessages::Answer::No);
+    e.window->trigger(CommonAction::Cancel);
+    QCOMPARE(messages.texts(), QStringList{SaveChanges});
+    QVERIFY(!e.window->isVisible());
+    QCOMPARE(count(QStringLiteral("spruslz")), 0);
+}
+
+// Yes with a change the book refuses: the refusal is shown and the window stays with what was typed.
+void TestRefbooks::refusedSaveOnClosingStays() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    addRecord(QStringLiteral("spruslz"), 3, QStringLiteral("Концерты"));
+    TfmSpr03e w;
+    w.load(3);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.edNMKL->setPlainText(QString(31, QLatin1Char('9'))); // longer than the column
+    messages.answers.enqueue(TMessages::Answer::Yes);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::YesNoCancel), QStringList{SaveChanges});
+    QCOMPARE(messages.texts(ScriptedMessages::Kind::Error).size(), 1);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.saved());
+    QCOMPARE(w.edNMKL->toPlainText(), QString(31, QLatin1Char('9')));
+    QCOMPARE(scalar(dm->conn(), QStringLiteral("select kodkl from spruslz where usl=3")).toString(),
+             QStringLiteral("900"));
+}
+
 void TestRefbooks::organizationsAreSortedByCode() {
     SessionFixture session;
     for (int code : {30, 2, 11, 1})
@@ -361,7 +525,10 @@ void TestRefbooks::organizationsAreSortedByCode() {
 void TestRefbooks::emptyListDisablesRowActions() {
     SessionFixture session;
     ScriptedMessages messages;
+    TListParams picked;
+    picked.Picking = true;
     TfmSpr03s w;
+    w.setListParams(&picked);
     w.loadData();
     QVERIFY(w.isEmpty());
     for (CommonAction a : {CommonAction::Edit, CommonAction::Del, CommonAction::Enter})
@@ -389,6 +556,7 @@ void TestRefbooks::enterFillsCallerAndEscLeavesItAlone() {
     runQuery(dm->conn(), QStringLiteral("insert into spruslz (usl,nmkl) values(8,'Кино')"));
 
     TListParams picked;
+    picked.Picking = true;
     TfmSpr03s w;
     w.setListParams(&picked);
     w.loadData();
@@ -403,6 +571,7 @@ void TestRefbooks::enterFillsCallerAndEscLeavesItAlone() {
     QCOMPARE(w.result(), int(QDialog::Accepted));
 
     TListParams untouched;
+    untouched.Picking = true;
     TfmSpr01s orgs;
     runQuery(dm->conn(), QStringLiteral("insert into sprorg (korg,nm) values(1,'Орг')"));
     orgs.setListParams(&untouched);
@@ -415,6 +584,7 @@ void TestRefbooks::enterFillsCallerAndEscLeavesItAlone() {
     QVERIFY(untouched.Text1.isEmpty());
 
     TListParams clicked;
+    clicked.Picking = true;
     TfmSpr01s again;
     again.setListParams(&clicked);
     again.loadData();
@@ -424,6 +594,23 @@ void TestRefbooks::enterFillsCallerAndEscLeavesItAlone() {
     QTest::mouseDClick(again.grid()->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(clicked.Key1, 1);
     QCOMPARE(clicked.Text1, QStringLiteral("Орг"));
+
+    // Not picking, the double-click edits the row and the list stays open.
+    TListParams browsing;
+    TfmSpr01s browsed;
+    std::optional<int> edited;
+    browsed.setEditor([&](std::optional<int> key) {
+        edited = key;
+        return false;
+    });
+    browsed.setListParams(&browsing);
+    browsed.loadData();
+    browsed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browsed));
+    QTest::mouseDClick(browsed.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(edited, std::optional<int>(1));
+    QVERIFY(browsed.isVisible());
+    QCOMPARE(browsing.Key1, 0);
 }
 
 void TestRefbooks::deleteAsksAndRemoves_data() {
@@ -535,14 +722,112 @@ void TestRefbooks::saveAndCancelKeys() {
     QVERIFY(w.saved());
     QCOMPARE(count(QStringLiteral("sprorg")), 1);
 
+    ScriptedMessages messages;
+    messages.answers.enqueue(TMessages::Answer::No);
     TfmSpr01e c;
     c.load(std::nullopt);
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
     c.edNM->setPlainText(QStringLiteral("не сохранять"));
     QTest::keyClick(&c, Qt::Key_Escape);
+    QCOMPARE(messages.texts(), QStringList{SaveChanges});
+    QVERIFY(!c.isVisible());
     QVERIFY(!c.saved());
     QCOMPARE(count(QStringLiteral("sprorg")), 1);
+}
+
+// A list opened from the menu is for looking and editing: no Continue on its tool bar, and its key
+// (Return) leaves the list open.
+void TestRefbooks::menuListOffersNoContinue_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("organizations") << QStringLiteral("Организации");
+    QTest::newRow("employees") << QStringLiteral("Сотрудники");
+    QTest::newRow("services") << QStringLiteral("Услуги");
+    QTest::newRow("cost journal") << QStringLiteral("Журнал затрат");
+}
+
+void TestRefbooks::menuListOffersNoContinue() {
+    QFETCH(QString, item);
+    SessionFixture session(1);
+    ScriptedMessages messages;
+    addRecord(QStringLiteral("sprorg"), 1, QStringLiteral("Орг"));
+    addRecord(QStringLiteral("spruslz"), 1, QStringLiteral("Кино"));
+    runQuery(dm->conn(), QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values(10,0,0,'Отдел')"));
+    runQuery(dm->conn(), QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values(100,10,5,'Иванов')"));
+    runQuery(dm->conn(), QStringLiteral("insert into zatr1c (fd,kodr,usl,kosg,kvd,kodst,kodmat,vol,summa) "
+                                        "values('2019-04-01',1,1,211,4,1,0,0,20)"));
+    TfmMain main;
+    QAction* a = main.item(item);
+    QVERIFY(a && a->isEnabled());
+    int rows = -1;
+    bool offered = true, enabled = true, staysOpen = false;
+    QPointer<TfmAbstrSpr> shown;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<TfmAbstrSpr*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        shown = list;
+        // Keys reach the window's actions once it is active.
+        list->activateWindow();
+        if (!QTest::qWaitForWindowActive(list)) {
+            list->close();
+            return;
+        }
+        if (auto* employees = qobject_cast<TfmSpr02s*>(list))
+            employees->selectSubdivision(10);
+        list->selectRow(0);
+        rows = list->rowCount();
+        offered = false;
+        for (const QToolBar* bar : list->findChildren<QToolBar*>())
+            offered = offered || bar->actions().contains(list->action(CommonAction::Enter));
+        enabled = list->action(CommonAction::Enter)->isEnabled();
+        list->grid()->setFocus();
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+        staysOpen = list->isVisible();
+        list->close();
+    });
+    a->trigger();
+    QCOMPARE(rows, 1);
+    QVERIFY(!offered);
+    QVERIFY(!enabled);
+    QVERIFY(staysOpen);
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(shown.isNull()); // closed and freed
+}
+
+// The subdivision filter of the entry windows opens the employees to pick one: Continue is offered there
+// and hands the choice back.
+void TestRefbooks::pickerOffersContinue() {
+    SessionFixture session;
+    ScriptedMessages messages;
+    runQuery(dm->conn(), QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values(10,0,0,'Отдел')"));
+    runQuery(dm->conn(), QStringLiteral("insert into otzkpn (kp,owner,tn,sname) values(100,10,5,'Иванов')"));
+    EntryFilterBar filter;
+    bool offered = false, enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<TfmSpr02s*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        list->activateWindow();
+        if (!QTest::qWaitForWindowActive(list)) {
+            list->close();
+            return;
+        }
+        list->selectSubdivision(10);
+        list->selectRow(0);
+        offered = list->findChild<QToolBar*>()->actions().contains(list->action(CommonAction::Enter));
+        enabled = list->action(CommonAction::Enter)->isEnabled();
+        list->grid()->setFocus();
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+        if (list->isVisible())
+            list->close();
+    });
+    filter.bkpn->click();
+    QVERIFY(offered);
+    QVERIFY(enabled);
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(filter.subdivision(), 10); // Иванов's subdivision
+    QCOMPARE(filter.lekpn->text(), QStringLiteral("Отдел"));
 }
 
 QTEST_MAIN(TestRefbooks)

@@ -16,6 +16,8 @@
 #include "engine/calc/HoursReport.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Db.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
 
 #include "engine/calc/ReportData.h"
 #include "engine/io/Progress.h"
@@ -33,7 +35,9 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <csignal>
 
@@ -341,10 +345,22 @@ QString valuesOnly(const QString& snapshot) {
     return kept.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-ReportResult writeReport(const QString& kind, const QSqlDatabase& db, int npp, const QString& path,
-                         QDate periodEnd = March2019) {
-    return kind == QLatin1String("costs") ? writeCostReport(db, npp, path)
-                                          : writeHoursReport(db, npp, periodEnd, path);
+void writeReport(const QString& kind, const QSqlDatabase& db, int npp, const QString& path,
+                 QDate periodEnd = March2019) {
+    if (kind == QLatin1String("costs"))
+        writeCostReport(db, npp, path);
+    else
+        writeHoursReport(db, npp, periodEnd, path);
+}
+
+// The failure a report's writing threw, if it threw one.
+template <class Failure> std::optional<Failure> failureOf(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const Failure& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 void compareWithReference(const QString& path, const QString& referenceName, bool values = false) {
@@ -456,10 +472,8 @@ void TestReports::initTestCase() {
     ResultRows rows(sharedDb_);
     smallCalculation(rows);
     for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
-        const ReportResult result = writeReport(kind, sharedDb_, 1, smallWorkbook(kind));
-        QVERIFY2(result.completed, qPrintable(result.failure));
-        QVERIFY(result.fileWritten);
-        QCOMPARE(result.failure, QString());
+        writeReport(kind, sharedDb_, 1, smallWorkbook(kind));
+        QVERIFY(QFile::exists(smallWorkbook(kind)));
     }
 
     // Positions over several months, for the non-core employee 30 and the core employee 31.
@@ -512,8 +526,7 @@ void TestReports::largeCalculationKeepsEveryValue() {
         tx.commit();
     }
     const QString file = path(QStringLiteral("large-%1.xlsx").arg(kind));
-    const ReportResult result = writeReport(kind, db, LargeNpp, file, LargePeriodEnd);
-    QVERIFY2(result.completed, qPrintable(result.failure));
+    writeReport(kind, db, LargeNpp, file, LargePeriodEnd);
     WorkbookReader reader(file);
     QVERIFY(reader.sheet(0).lastRow() > 150);
     compareWithReference(file, QStringLiteral("large-%1.txt").arg(kind), true);
@@ -584,7 +597,7 @@ void TestReports::withoutCommonCosts() {
     ResultRows rows(sharedDb_);
     smallDirectCosts(rows, npp);
     const QString file = path(QStringLiteral("nocommon.xlsx"));
-    QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
+    writeCostReport(sharedDb_, npp, file);
     WorkbookReader reader(file);
     const SheetValues common = reader.sheet(QStringLiteral("Расчет"));
     QCOMPARE(common.value(3, 1).toString(), QStringLiteral("КОСГУ"));
@@ -615,7 +628,7 @@ void TestReports::serviceNotInTheList() {
     rows.core(1, 11, {{0, 8}, {2, 4}});
 
     const QString costs = path(QStringLiteral("notinlist-costs.xlsx"));
-    QVERIFY(writeCostReport(db, 1, costs).completed);
+    writeCostReport(db, 1, costs);
     WorkbookReader costReader(costs);
     const SheetValues common = costReader.sheet(0);
     // C, D the services, E the line total, F the common line's own amount.
@@ -638,7 +651,7 @@ void TestReports::serviceNotInTheList() {
     QCOMPARE(numbers(summary, 8, 3, 3), QList<double>({40, 15, 55}));
 
     const QString hours = path(QStringLiteral("notinlist-hours.xlsx"));
-    QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
+    writeHoursReport(db, 1, March2019, hours);
     WorkbookProbe probe(hours);
     // D, E the services, F "Итого", G "Отработано".
     QCOMPARE(numbers(probe.sheet(0), 3, 4, 4), QList<double>({12, 0, 12, 20}));
@@ -654,7 +667,7 @@ void TestReports::directLineWithoutArticle() {
     rows.direct(npp, 226, 5, 0, {{1, 30}});
     rows.direct(npp, 226, 9, 0, {{1, 70}}); // article 9 is not in sprst
     const QString file = path(QStringLiteral("noarticle.xlsx"));
-    QVERIFY(writeCostReport(sharedDb_, npp, file).completed);
+    writeCostReport(sharedDb_, npp, file);
     const SheetValues direct = WorkbookReader(file).sheet(1);
     // The line without an article comes first (no code sorts first) and shows zeros.
     QCOMPARE(direct.value(4, 1), QVariant());
@@ -705,8 +718,8 @@ void TestReports::manyServices() {
 
     const QString costs = path(QStringLiteral("many-costs.xlsx"));
     const QString hours = path(QStringLiteral("many-hours.xlsx"));
-    QVERIFY(writeCostReport(db, 1, costs).completed);
-    QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
+    writeCostReport(db, 1, costs);
+    writeHoursReport(db, 1, March2019, hours);
 
     for (const bool isCosts : {true, false}) {
         WorkbookProbe probe(isCosts ? costs : hours);
@@ -741,7 +754,7 @@ void TestReports::numberNeverRun() {
     ResultRows(sharedDb_).journal(99, QDate(2019, 1, 1), March2019);
     for (const QString& kind : {QStringLiteral("costs"), QStringLiteral("hours")}) {
         const QString file = path(QStringLiteral("never-%1.xlsx").arg(kind));
-        QVERIFY(writeReport(kind, db, 99, file).completed);
+        writeReport(kind, db, 99, file);
         WorkbookReader reader(file);
         const bool costs = kind == QLatin1String("costs");
         QCOMPARE(reader.sheetNames(),
@@ -774,11 +787,10 @@ void TestReports::calculationMissingIsRefused() {
     QFETCH(QString, kind);
     QFETCH(int, npp);
     const QString file = path(QStringLiteral("missing-%1.xlsx").arg(kind));
-    const ReportResult result = writeReport(kind, sharedDb_, npp, file);
-    QVERIFY(result.calculationMissing);
-    QVERIFY(!result.completed);
-    QVERIFY(!result.fileWritten);
-    QCOMPARE(result.failure, missingCalculationText(npp));
+    const std::optional<CalculationMissing> refused =
+        failureOf<CalculationMissing>([&] { writeReport(kind, sharedDb_, npp, file); });
+    QVERIFY(refused);
+    QCOMPARE(refused->text(), missingCalculationText(npp));
     QVERIFY(!QFile::exists(file));
 
     TestDatabase tdb;
@@ -829,15 +841,15 @@ void TestReports::reportReadsOneSnapshot() {
         tx.commit();
     });
     const QString file = path(QStringLiteral("snapshot-%1.xlsx").arg(kind));
-    const ReportResult result = kind == QLatin1String("costs")
-                                    ? writeCostReport(db, 1, file, progress)
-                                    : writeHoursReport(db, 1, March2019, file, progress);
-    QVERIFY2(result.completed, qPrintable(result.failure));
+    if (kind == QLatin1String("costs"))
+        writeCostReport(db, 1, file, progress);
+    else
+        writeHoursReport(db, 1, March2019, file, progress);
     QVERIFY(rerun);
     compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind), true);
     // The re-run did happen: a report begun now shows it.
     const QString after = path(QStringLiteral("after-%1.xlsx").arg(kind));
-    QVERIFY(writeReport(kind, db, 1, after).completed);
+    writeReport(kind, db, 1, after);
     QVERIFY(!snapshotDifferences(valuesOnly(workbookSnapshot(file)), valuesOnly(workbookSnapshot(after)))
                  .isEmpty());
 }
@@ -915,7 +927,7 @@ void TestReports::colouredTotal() {
     rows.nonCore(npp, kp, unassigned, distributed);
     rows.core(npp, kp, distributed);
     const QString file = path(QStringLiteral("colour.xlsx"));
-    QVERIFY(writeHoursReport(sharedDb_, npp, March2019, file).completed);
+    writeHoursReport(sharedDb_, npp, March2019, file);
 
     WorkbookProbe probe(file);
     QCOMPARE(probe.style(0, 3, 7).fill, coloured ? QStringLiteral("00FFFF") : QString());
@@ -986,10 +998,10 @@ void TestReports::everySheetPrintsWithItsPage() {
     QFETCH(QString, headings);
     const QString file = path(QStringLiteral("page-%1.xlsx").arg(kind));
     const QDate before = QDate::currentDate();
-    const ReportResult result = kind == QLatin1String("costs")
-                                    ? writeCostReport(sharedDb_, 1, file, CostReportSources::With)
-                                    : writeHoursReport(sharedDb_, 1, March2019, file);
-    QVERIFY2(result.completed, qPrintable(result.failure));
+    if (kind == QLatin1String("costs"))
+        writeCostReport(sharedDb_, 1, file, CostReportSources::With);
+    else
+        writeHoursReport(sharedDb_, 1, March2019, file);
     const QDate after = QDate::currentDate();
 
     WorkbookProbe probe(file);
@@ -998,10 +1010,14 @@ void TestReports::everySheetPrintsWithItsPage() {
         const ProbedPage page = probe.page(s);
         QCOMPARE(page.header,
                  QStringLiteral("&LМБУК «Дом культуры» && филиал&RРасчет № 1 за 01.01.2019 – 01.03.2019"));
-        const QString footer = QStringLiteral("&LСформировано %1&RСтраница &P из &N");
-        QVERIFY2(page.footer == footer.arg(before.toString(QStringLiteral("dd.MM.yyyy"))) ||
-                     page.footer == footer.arg(after.toString(QStringLiteral("dd.MM.yyyy"))),
-                 qPrintable(page.footer));
+        // The program's and the database's versions in the middle: what made the figures.
+        const QString footer =
+            QStringLiteral("&LСформировано %1&CKOV %2, версия базы данных %3&RСтраница &P из &N");
+        const auto builtOn = [&](QDate day) {
+            return footer.arg(day.toString(QStringLiteral("dd.MM.yyyy")), ProgramVersion::text())
+                .arg(SchemaVersion::programVersion());
+        };
+        QVERIFY2(page.footer == builtOn(before) || page.footer == builtOn(after), qPrintable(page.footer));
         QVERIFY(page.landscape);
         QVERIFY(page.fitToPage);
         QCOMPARE(page.fitToWidth, 1);
@@ -1040,7 +1056,7 @@ void TestReports::longTextsAreNotCut() {
     rows.core(1, 11, {{1, 8}});
 
     const QString costs = path(QStringLiteral("long-costs.xlsx"));
-    QVERIFY(writeCostReport(db, 1, costs).completed);
+    writeCostReport(db, 1, costs);
     WorkbookProbe cost(costs);
     QVERIFY2(cost.rowHeights(0).at(3) > 80, qPrintable(QString::number(cost.rowHeights(0).at(3))));
     const std::map<int, double> costWidths = cost.columnWidths(0);
@@ -1053,7 +1069,7 @@ void TestReports::longTextsAreNotCut() {
     QVERIFY(!cost.rowHeights(0).count(4));
 
     const QString hours = path(QStringLiteral("long-hours.xlsx"));
-    QVERIFY(writeHoursReport(db, 1, March2019, hours).completed);
+    writeHoursReport(db, 1, March2019, hours);
     WorkbookProbe hour(hours);
     // "Второй" (the long position) before "Первый".
     QCOMPARE(hour.sheet(1).text(4, 3), QStringLiteral("Заведующий хозяйством"));
@@ -1074,8 +1090,7 @@ void TestReports::longInstitutionNameIsShortened() {
     rows.organization(1, name);
     rows.journal(1, QDate(2019, 1, 1), March2019);
     const QString file = path(QStringLiteral("long-name.xlsx"));
-    const ReportResult result = writeCostReport(db, 1, file);
-    QVERIFY2(result.completed, qPrintable(result.failure));
+    writeCostReport(db, 1, file);
     const QString header = WorkbookProbe(file).page(0).header;
     QVERIFY2(header.size() <= 255, qPrintable(QString::number(header.size())));
     QVERIFY(header.startsWith(QStringLiteral("&L&&&&&&")));
@@ -1099,7 +1114,7 @@ void TestReports::positionInThePeriodEndMonth() {
     QFETCH(QString, position);
     // Calculation 2 of the shared database (see initTestCase).
     const QString file = path(QStringLiteral("position.xlsx"));
-    QVERIFY(writeHoursReport(sharedDb_, 2, periodEnd, file).completed);
+    writeHoursReport(sharedDb_, 2, periodEnd, file);
     WorkbookReader reader(file);
     QCOMPARE(reader.sheet(0).value(3, 3).toString(), position);
     QCOMPARE(reader.sheet(1).value(3, 3).toString(), position);
@@ -1116,7 +1131,7 @@ void TestReports::employeesWithTheSameName() {
         rows.core(npp, kp, {{1, kp}});
     }
     const QString file = path(QStringLiteral("names.xlsx"));
-    QVERIFY(writeHoursReport(sharedDb_, npp, March2019, file).completed);
+    writeHoursReport(sharedDb_, npp, March2019, file);
     WorkbookReader reader(file);
     for (int s = 0; s < 2; ++s) {
         const SheetValues sheet = reader.sheet(s);
@@ -1153,10 +1168,11 @@ void TestReports::failureKeepsWhatWasBuilt() {
     QSqlDatabase db = tdb.user(QStringLiteral("after_revoke"));
 
     const QString file = path(QStringLiteral("partial.xlsx"));
-    const ReportResult result = writeReport(kind, db, 1, file);
-    QVERIFY(!result.completed);
-    QVERIFY(result.fileWritten);
-    QVERIFY2(result.failure.contains(table), qPrintable(result.failure)); // the database's own text
+    const std::optional<ReportError> failure =
+        failureOf<ReportError>([&] { writeReport(kind, db, 1, file); });
+    QVERIFY(failure);
+    QVERIFY(failure->partWritten());
+    QVERIFY2(failure->text().contains(table), qPrintable(failure->text())); // the database's own text
 
     WorkbookReader reader(file);
     QCOMPARE(reader.sheetNames().size(), 2);
@@ -1174,10 +1190,12 @@ void TestReports::failureKeepsWhatWasBuilt() {
 
 void TestReports::fileThatCannotBeWritten() {
     const QString file = path(QStringLiteral("no/such/folder/costs.xlsx"));
-    const ReportResult result = writeCostReport(sharedDb_, 1, file);
-    QVERIFY(!result.completed);
-    QVERIFY(!result.fileWritten);
-    QVERIFY2(result.failure.contains(QDir::toNativeSeparators(file)), qPrintable(result.failure));
+    const std::optional<ReportError> failure =
+        failureOf<ReportError>([&] { writeCostReport(sharedDb_, 1, file); });
+    QVERIFY(failure);
+    QVERIFY(!failure->partWritten());
+    QVERIFY2(failure->text().contains(QDir::toNativeSeparators(file)), qPrintable(failure->text()));
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestReports::newReportFileNames() {
@@ -1213,11 +1231,10 @@ void TestReports::privateReportWrittenAndClosedToOthers() {
     const EnvironmentOverride cache("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache-private")));
     const QString file = newReportFilePath(kind);
     Progress progress;
-    const ReportResult result =
-        kind == QLatin1String("costs")
-            ? writeCostReport(sharedDb_, 1, file, progress, FileAccess::OwnerOnly)
-            : writeHoursReport(sharedDb_, 1, March2019, file, progress, FileAccess::OwnerOnly);
-    QVERIFY2(result.completed, qPrintable(result.failure));
+    if (kind == QLatin1String("costs"))
+        writeCostReport(sharedDb_, 1, file, progress, FileAccess::OwnerOnly);
+    else
+        writeHoursReport(sharedDb_, 1, March2019, file, progress, FileAccess::OwnerOnly);
     QCOMPARE(QFileInfo(file).permissions() & AnyoneElse, QFile::Permissions());
     QCOMPARE(QFileInfo(QFileInfo(file).absolutePath()).permissions() & AnyoneElse, QFile::Permissions());
     compareWithReference(file, QStringLiteral("small-%1.txt").arg(kind));
@@ -1247,9 +1264,7 @@ void TestReports::secondAccountBuildsItsOwnReports() {
         const EnvironmentOverride cache("XDG_CACHE_HOME", base.filePath(QStringLiteral("first-cache")));
         firstReport = newReportFilePath(QStringLiteral("Затраты по услугам 1"));
         Progress progress;
-        const ReportResult first =
-            writeCostReport(sharedDb_, 1, firstReport, progress, FileAccess::OwnerOnly);
-        QVERIFY2(first.completed, qPrintable(first.failure));
+        writeCostReport(sharedDb_, 1, firstReport, progress, FileAccess::OwnerOnly);
     }
 
     auto runAsOther = [&](const QStringList& args) {
@@ -1378,9 +1393,10 @@ void TestReports::fileTakesTheUsersUmask() {
     QFETCH(int, mode);
     const QString file = path(QStringLiteral("umask-%1.xlsx").arg(umask, 3, 8, QLatin1Char('0')));
     const mode_t saved = ::umask(mode_t(umask));
-    const ReportResult result = writeCostReport(sharedDb_, 1, file);
+    const std::optional<ReportError> failure =
+        failureOf<ReportError>([&] { writeCostReport(sharedDb_, 1, file); });
     ::umask(saved);
-    QVERIFY2(result.completed, qPrintable(result.failure));
+    QVERIFY2(!failure, qPrintable(failure ? failure->text() : QString()));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
@@ -1568,14 +1584,17 @@ int childMain(const QString& what, const QString& file) {
     try {
         const QString path = newReportFilePath(QStringLiteral("Затраты по услугам 1"));
         Progress progress;
-        const ReportResult result = writeReportFile(
+        writeReportFile(
             path,
             [](Workbook& book) {
                 book.addSheet(QStringLiteral("Расчет")).setText(1, 1, QStringLiteral("x"));
             },
             progress, FileAccess::OwnerOnly);
-        QTextStream(stdout) << (result.completed ? path : result.failure) << Qt::endl;
-        return result.completed ? 0 : 1;
+        QTextStream(stdout) << path << Qt::endl;
+        return 0;
+    } catch (const ReportError& e) {
+        QTextStream(stdout) << e.text() << Qt::endl;
+        return 1;
     } catch (const KovError& e) {
         QTextStream(stdout) << e.text() << Qt::endl;
         return 2;

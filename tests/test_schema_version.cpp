@@ -1,10 +1,12 @@
 // Schema versions: a new database is current, an older one is refused until upgraded, the upgrade of a
-// database made before versions existed keeps its data and its calculation results, and a newer database
-// is refused by every program.
+// database made before versions existed keeps its data and its calculation results and leaves its entries
+// in the change log, and a newer database is refused by every program.
 #include "support/KovctlProcess.h"
 #include "support/TestDatabase.h"
 #include "support/Version1Database.h"
 
+#include "engine/audit/ChangeLog.h"
+#include "engine/audit/InputFingerprint.h"
 #include "engine/calc/CalcRun.h"
 #include "engine/core/DatabaseUpgrade.h"
 #include "engine/core/Db.h"
@@ -13,6 +15,7 @@
 #include <QDate>
 #include <QFile>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +42,31 @@ struct Version1 {
 // Every row of a result table for one calculation, all columns but the number, in key order. Numbers to
 // six decimals: a sum may come out a last binary digit apart when the database adds its rows in another
 // order (a restored database keeps them in another order).
+// The upgrade's entries of the change log, as "what|before|after|user|workstation", oldest first.
+QStringList upgradeEntries(const QSqlDatabase& admin) {
+    ChangeLog::Filter filter;
+    filter.kind = ChangeLog::Kind::Upgrade;
+    QStringList lines;
+    for (const ChangeLog::Entry& e : ChangeLog::read(admin, filter))
+        lines << QStringList{e.what, e.before, e.after, e.user, e.workstation}.join(QLatin1Char('|'));
+    return lines;
+}
+
+// What an upgrade from version 1 logs. The log comes with 004, whose procedure is usable once 004 is
+// committed: 002 to 004 are told by the entry of 005, each later migration by its own.
+QStringList upgradeFromVersion1Entries(const QString& by) {
+    QStringList lines{QStringLiteral("миграции 002_schema_version.sql … 005_sources.sql|версия 1|версия 5|") +
+                      by};
+    for (const SchemaVersion::Migration& m : SchemaVersion::migrations())
+        if (m.number > 5)
+            lines << QStringLiteral("миграция %1|версия %2|версия %3|%4")
+                         .arg(m.name)
+                         .arg(m.number - 1)
+                         .arg(m.number)
+                         .arg(by);
+    return lines;
+}
+
 QStringList resultRows(const QSqlDatabase& db, const QString& table, int npp) {
     QSqlQuery q =
         runQuery(db, QStringLiteral("select * from %1 where npp = :npp order by 2, 3, 4, 5").arg(table),
@@ -65,7 +93,11 @@ private slots:
     void upgradeAppliesEachMigration_data();
     void upgradeAppliesEachMigration();
     void upgradedDemoCalculatesAsBefore();
+    void earlierFingerprintsStayComparable();
     void interruptedUpgradeGoesOn();
+    void upgradeIsLogged_data();
+    void upgradeIsLogged();
+    void failedMigrationLeavesNoEntry();
     void newerDatabaseIsRefused();
     void kovctlUpgradeSaysWhatItApplied();
 };
@@ -77,6 +109,8 @@ void TestSchemaVersion::newDatabaseIsCurrent() {
     QCOMPARE(SchemaVersion::of(tdb.user()), SchemaVersion::programVersion());
     SchemaVersion::check(tdb.user());
     QVERIFY(SchemaVersion::upgrade(tdb.admin()).empty());
+    // Built by the migrations, but upgraded from nothing: its log tells no upgrade.
+    QCOMPARE(upgradeEntries(tdb.admin()), QStringList{});
     if (tdb.onServer())
         return; // kovctl takes the server's accounts from the files beside it
     const KovctlResult r =
@@ -138,6 +172,26 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
                "null or srcr is not null) + (select count(*) from kov_hours_log(1, '2026-09-01', "
                "'2026-11-01')) from rdb$database")
         << QVariant(0);
+    // The figures kept for the fingerprint start from the data as it is: for every month and for the demo's
+    // calculation they give what reading every input row gives.
+    QTest::newRow("006_input_digests")
+        << QStringLiteral(
+               "select count(*) from rsjrn where (select fp from kov_input_digest(fd1, fd2)) = (select fp "
+               "from kov_inputs(fd1, fd2)) and exists (select 1 from mtusl where fd between fd1 and fd2)")
+        << QVariant(1);
+    // The journal lists the totals its runs stored: those of the demo's calculation, from its results.
+    QTest::newRow("006_input_digests, totals")
+        << QStringLiteral(
+               "select count(*) from rsjrn rs where hours = (select sum(hours) from rschu where npp = "
+               "rs.npp and usl between 1 and 99) + (select sum(hours) from rskpur where npp = rs.npp "
+               "and usl between 1 and 99) and summa > 0")
+        << QVariant(1);
+    QTest::newRow("006_input_digests, every month")
+        << QStringLiteral("select count(*) from (select distinct fd from mtusl union select distinct fd "
+                          "from lsusl union select distinct fd from zatr1c) m where (select fp from "
+                          "kov_input_digest(m.fd, m.fd)) is distinct from (select fp from kov_inputs(m.fd, "
+                          "m.fd))")
+        << QVariant(0);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {
@@ -181,6 +235,38 @@ void TestSchemaVersion::upgradedDemoCalculatesAsBefore() {
     QCOMPARE(r.out, expected);
 }
 
+// Fingerprints runs stored before the figures were kept (read from every row with string hashes, by
+// kov_inputs as it was until then): one of inputs that have not changed since is not marked after the
+// upgrade, one of inputs changed before the upgrade stays marked, and one hour changed after it marks the
+// first too.
+void TestSchemaVersion::earlierFingerprintsStayComparable() {
+    Version1 v1;
+    const QSqlDatabase db = v1.admin();
+    SchemaVersion::upgrade(db, [&](const SchemaVersion::Migration& m) {
+        if (!m.name.startsWith(QLatin1String("006_")))
+            return;
+        // As runs of the version before stored them: calculation 1 over September-November, calculation 2
+        // over September, whose hours change afterwards.
+        const QString stored =
+            QStringLiteral("update rsjrn set inhash = (select fp from kov_inputs(fd1, fd2)) "
+                           "where npp = %1");
+        execOrFail(
+            db, QStringLiteral("insert into rsjrn (npp, fd1, fd2) values (2, '2026-09-01', '2026-09-01')"));
+        execOrFail(db, stored.arg(2));
+        execOrFail(db, QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-09-01' and kp = "
+                                      "(select min(kp) from mtusl where fd = '2026-09-01' and hoursd > 0)"));
+        execOrFail(db, stored.arg(1));
+    });
+    SchemaVersion::check(db);
+    const QString marked = QStringLiteral("select list(npp, ',') from (select npp from rsjrn rs where ") +
+                           InputFingerprint::ChangedSql + QStringLiteral(" order by npp)");
+    QCOMPARE(scalar(db, marked).toString(), QStringLiteral("2"));
+    execOrFail(db,
+               QStringLiteral("update mtusl set hoursd = hoursd + 1 where fd = '2026-10-01' and kp = (select "
+                              "min(kp) from mtusl where fd = '2026-10-01' and hoursd > 0)"));
+    QCOMPARE(scalar(db, marked).toString(), QStringLiteral("1,2"));
+}
+
 // An upgrade that stopped after the version table's creation was committed, before its row: the database
 // is still version 1, and the next upgrade completes it.
 void TestSchemaVersion::interruptedUpgradeGoesOn() {
@@ -195,6 +281,74 @@ void TestSchemaVersion::interruptedUpgradeGoesOn() {
     QCOMPARE(SchemaVersion::of(db), 1);
     QCOMPARE(static_cast<int>(SchemaVersion::upgrade(db).size()), SchemaVersion::programVersion() - 1);
     QCOMPARE(SchemaVersion::of(db), SchemaVersion::programVersion());
+}
+
+// Each upgrade leaves its entries under who upgraded and from where; an upgrade with nothing to do, none.
+void TestSchemaVersion::upgradeIsLogged_data() {
+    QTest::addColumn<bool>("byKovctl");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("workstation");
+    QTest::addColumn<QString>("expectedBy");
+    QTest::newRow("named upgrader") << false << QStringLiteral("ГЛАВБУХ") << QStringLiteral("WS9")
+                                    << QStringLiteral("ГЛАВБУХ|WS9");
+    // An embedded connection has no client address.
+    QTest::newRow("nobody named: the owner's account")
+        << false << QString() << QString() << QStringLiteral("ADM_KOV|");
+    const QString systemUser = qEnvironmentVariable("USER");
+    QTest::newRow("kovctl upgrade-db")
+        << true << QString() << QString()
+        << QStringLiteral("%1|%2 (kovctl)")
+               .arg(systemUser.isEmpty() ? QStringLiteral("kovctl") : systemUser,
+                    QSysInfo::machineHostName());
+}
+
+void TestSchemaVersion::upgradeIsLogged() {
+    QFETCH(bool, byKovctl);
+    QFETCH(QString, user);
+    QFETCH(QString, workstation);
+    QFETCH(QString, expectedBy);
+    Version1 v1;
+    if (byKovctl) {
+        const KovctlResult r = runKovctl(v1.config.database, {QStringLiteral("upgrade-db")});
+        QCOMPARE(r.exitCode, 0);
+    } else {
+        upgradeDatabase(v1.config, QString(), QString(), nullptr, {user, workstation});
+    }
+    const QStringList expected = upgradeFromVersion1Entries(expectedBy);
+    QCOMPARE(upgradeEntries(v1.admin()), expected);
+    // Current now: nothing more is applied or logged.
+    QVERIFY(upgradeDatabase(v1.config, QString(), QString(), nullptr, {user, workstation}).applied.empty());
+    QCOMPARE(upgradeEntries(v1.admin()), expected);
+}
+
+// A migration that fails is rolled back with its entry; the upgrade that completes it later logs it from
+// the version the database stood at.
+void TestSchemaVersion::failedMigrationLeavesNoEntry() {
+    Version1 v1;
+    {
+        // A table of 005's name: its first statement fails.
+        const QSqlDatabase db = v1.admin();
+        TransactionScope tx(db);
+        execOrFail(db, QStringLiteral("create table zatsrc (x integer)"));
+        tx.commit();
+    }
+    const Upgrader first{QStringLiteral("ГЛАВБУХ"), QStringLiteral("WS9")};
+    QVERIFY_THROWS_EXCEPTION(KovError, upgradeDatabase(v1.config, QString(), QString(), nullptr, first));
+    QCOMPARE(SchemaVersion::of(v1.admin()), 4);
+    QCOMPARE(upgradeEntries(v1.admin()), QStringList{});
+    {
+        const QSqlDatabase db = v1.admin();
+        TransactionScope tx(db);
+        execOrFail(db, QStringLiteral("drop table zatsrc"));
+        tx.commit();
+    }
+    const UpgradeOutcome outcome = upgradeDatabase(v1.config, QString(), QString(), nullptr,
+                                                   {QStringLiteral("ИВАНОВА"), QStringLiteral("WS2")});
+    QCOMPARE(outcome.fromVersion, 4);
+    const QStringList entries = upgradeEntries(v1.admin());
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first(), QStringLiteral("миграция 005_sources.sql|версия 4|версия 5|ИВАНОВА|WS2"));
+    QCOMPARE(entries.size(), SchemaVersion::programVersion() - 4);
 }
 
 void TestSchemaVersion::newerDatabaseIsRefused() {

@@ -1,9 +1,10 @@
 // Where a calculation's figures come from: the workbook rows each imported cost line keeps (merged lines
 // all of theirs), the rows behind every cost amount adding up to it to the kopeck, the cost report's sheet
-// "Источники" (window option and kovctl --sources), the origin of an employee's hours, and a database
-// upgraded from before sources were kept.
+// "Источники" (window option and kovctl --sources), the origin of an employee's hours, the payroll record
+// of each of his accruals, and a database upgraded from before sources were kept.
 #include "support/InstitutionGenerator.h"
 #include "support/KovctlProcess.h"
+#include "support/PayrollBasesGenerator.h"
 #include "support/TestDatabase.h"
 #include "support/Version1Database.h"
 
@@ -17,6 +18,9 @@
 #include "engine/io/MessageSink.h"
 #include "engine/io/WorkbookReader.h"
 #include "engine/io/WorkbookWriter.h"
+#include "engine/payroll/PayrollFileAdapter.h"
+#include "engine/payroll/PayrollImport.h"
+#include "engine/payroll/PayrollLayouts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +181,7 @@ private slots:
     void shareOfACommonLineIsSplitOverItsRows();
     void sourcesSheetListsEachAmountsRows();
     void hoursTellWhatWroteThem();
+    void accrualsTellTheirPayrollRecord();
     void upgradedDatabaseShowsNoSource();
 };
 
@@ -295,12 +300,12 @@ void TestSources::sourcesSheetListsEachAmountsRows() {
     const std::vector<Sources::CostSources> all = Sources::ofAllCosts(db, 1);
 
     const QString plain = dir.filePath(QStringLiteral("plain.xlsx"));
-    QVERIFY(writeCostReport(db, 1, plain).completed);
+    writeCostReport(db, 1, plain);
     QCOMPARE(WorkbookReader(plain).sheetNames(),
              (QStringList{"Расчет", "Распределенные", "Итоги по услугам"}));
 
     const QString withSources = dir.filePath(QStringLiteral("sources.xlsx"));
-    QVERIFY(writeCostReport(db, 1, withSources, CostReportSources::With).completed);
+    writeCostReport(db, 1, withSources, CostReportSources::With);
     const WorkbookReader reader(withSources);
     QCOMPARE(reader.sheetNames(), (QStringList{"Расчет", "Распределенные", "Итоги по услугам", "Источники"}));
     const SheetValues sheet = reader.sheet(QStringLiteral("Источники"));
@@ -399,6 +404,99 @@ void TestSources::hoursTellWhatWroteThem() {
              (QStringList{"03.2019 100 150: payroll", "03.2019 101 160: payroll", "04.2019 5 20: payroll"}));
 }
 
+// Each accrual of an employee over a calculation's period names the payroll base record it was imported
+// from: that record, read from the base itself, is his and holds the accrual's code and amount. An
+// accrual written otherwise says its source is not recorded.
+void TestSources::accrualsTellTheirPayrollRecord() {
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.user();
+    QTemporaryDir dir;
+    PayrollBasesShape shape;
+    shape.employees = 4;
+    shape.firstMonth = QDate(2026, 1, 1);
+    shape.months = 4;
+    writeGeneratedPayrollBases(dir.path(), shape);
+    const QString base = dir.filePath(QStringLiteral("pbase01.bas"));
+    CollectingSink sink;
+    PayrollFileAdapter adapter;
+    importPayrollInitial(db, adapter, {{base}, {dir.filePath(QStringLiteral("refbase2.bas"))}},
+                         shape.firstMonth, shape.lastMonth(), sink);
+    QCOMPARE(sink.failures, QStringList{});
+
+    // The base's two accrual tables as they are, record by record.
+    std::vector<ZpzpRecord> byCode;
+    std::vector<ZpzpfiRecord> bySource;
+    {
+        PayrollFileAdapter reader;
+        const PayrollHandle handle = reader.openBase(base, 0, 0);
+        QVERIFY(handle != 0);
+        readToEnd<ZpzpRecord>(reader, reader.openTable(handle, ZpzpRecord::Table),
+                              [&](const ZpzpRecord& r) { byCode.push_back(r); });
+        readToEnd<ZpzpfiRecord>(reader, reader.openTable(handle, ZpzpfiRecord::Table),
+                                [&](const ZpzpfiRecord& r) { bySource.push_back(r); });
+        reader.closeBase(handle);
+    }
+    QVERIFY(!byCode.empty() && !bySource.empty());
+
+    // February and March of the four months imported.
+    const QDate from(2026, 2, 1), to(2026, 3, 1);
+    runQuery(db, QStringLiteral("insert into rsjrn (npp, fd1, fd2) values (1, :fd1, :fd2)"),
+             {{"fd1", from}, {"fd2", to}});
+    const int kp =
+        scalar(db, QStringLiteral("select first 1 kp from zpusl where fd = :fd order by kp"), {{"fd", from}})
+            .toInt();
+    // One accrual the import did not write.
+    runQuery(db,
+             QStringLiteral("insert into zpusl (kp, fd, usl, kod, summa) values (:kp, :fd, 100, 7, 12.34)"),
+             {{"kp", kp}, {"fd", to}});
+
+    const Sources::HoursSources s = Sources::ofHours(db, 1, kp);
+    QCOMPARE(int(s.accruals.size()),
+             scalar(db,
+                    QStringLiteral("select count(*) from zpusl where kp = :kp and fd between :fd1 and :fd2"),
+                    {{"kp", kp}, {"fd1", from}, {"fd2", to}})
+                 .toInt());
+    int fromCode = 0, fromSource = 0, notRecorded = 0;
+    QDate previous;
+    for (const Sources::AccrualRow& a : s.accruals) {
+        QVERIFY(a.month == from || a.month == to);
+        QVERIFY(!previous.isValid() || previous <= a.month);
+        previous = a.month;
+        if (!a.recorded()) {
+            QCOMPARE(a.kod, 7);
+            QCOMPARE(a.kopecks, 1234);
+            ++notRecorded;
+            continue;
+        }
+        QVERIFY(a.record >= 1);
+        if (a.file == QStringLiteral("pbase01.bas:zpzp")) {
+            QVERIFY(size_t(a.record) <= byCode.size());
+            const ZpzpRecord& r = byCode[size_t(a.record - 1)];
+            QCOMPARE(int(r.kp), kp);
+            QCOMPARE(int(r.kod), a.kod);
+            QCOMPARE(Sources::kopecksOf(r.summa), a.kopecks);
+            QCOMPARE(a.usl, 100);
+            ++fromCode;
+        } else {
+            QCOMPARE(a.file, QStringLiteral("pbase01.bas:zpzpfi"));
+            QVERIFY(size_t(a.record) <= bySource.size());
+            const ZpzpfiRecord& r = bySource[size_t(a.record - 1)];
+            QCOMPARE(int(r.kp), kp);
+            QCOMPARE(int(r.kod), a.kod);
+            QCOMPARE(Sources::kopecksOf(r.summa), a.kopecks);
+            ++fromSource;
+        }
+    }
+    QVERIFY(fromCode > 0 && fromSource > 0);
+    QCOMPARE(notRecorded, 1);
+    QCOMPARE(s.accrualsKopecks(),
+             Sources::kopecksOf(scalar(db,
+                                       QStringLiteral("select sum(summa) from zpusl where kp = :kp and fd "
+                                                      "between :fd1 and :fd2"),
+                                       {{"kp", kp}, {"fd1", from}, {"fd2", to}})
+                                    .toDouble()));
+}
+
 // The demo database of the first version, upgraded: its calculation's amounts trace to their cost lines,
 // each saying that its source was not recorded, and its hours likewise.
 void TestSources::upgradedDatabaseShowsNoSource() {
@@ -423,6 +521,9 @@ void TestSources::upgradedDatabaseShowsNoSource() {
         QVERIFY(!hours.rows.empty());
         for (const Sources::HoursRow& row : hours.rows)
             QCOMPARE(row.origin, Sources::NotRecorded);
+        QVERIFY(!hours.accruals.empty());
+        for (const Sources::AccrualRow& accrual : hours.accruals)
+            QVERIFY(!accrual.recorded());
     }
     closeConnection(name);
 }

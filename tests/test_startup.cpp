@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "support/Version1Database.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/Connections.h"
 #include "engine/core/IniFile.h"
 #include "engine/core/SchemaVersion.h"
@@ -255,6 +256,21 @@ int versionOf(const ConnectionConfig& config) {
     closeConnection(name);
     return version;
 }
+
+// Who the change log says upgraded the database, and from where: "user|workstation" of each upgrade entry.
+QStringList upgradersOf(const ConnectionConfig& config) {
+    const QString name = QStringLiteral("log_probe");
+    QStringList upgraders;
+    {
+        const QSqlDatabase db = openConnection(config, QLatin1String(ConnectionConfig::AdminAccount), name);
+        ChangeLog::Filter filter;
+        filter.kind = ChangeLog::Kind::Upgrade;
+        for (const ChangeLog::Entry& e : ChangeLog::read(db, filter))
+            upgraders << e.user + QLatin1Char('|') + e.workstation;
+    }
+    closeConnection(name);
+    return upgraders;
+}
 } // namespace
 
 void TestStartup::olderDatabaseAtSignIn_data() {
@@ -282,6 +298,7 @@ void TestStartup::olderDatabaseAtSignIn() {
         Tdm module({QDir(folder.path()).filePath(QStringLiteral("kov")), QStringLiteral("WS-A")}, [&] {
             loginShown = true;
             c_p->UserStatus = status;
+            c_p->UserName = QStringLiteral("ГЛАВБУХ");
             return true;
         });
         dm = &module;
@@ -304,6 +321,10 @@ void TestStartup::olderDatabaseAtSignIn() {
         QVERIFY2(messages.shown[1].text.contains(QLatin1String(".fbk")), qPrintable(messages.shown[1].text));
         const QStringList backups = QDir(folder.path()).entryList({QStringLiteral("kov-v1-v1-*.fbk")});
         QCOMPARE(backups.size(), 1);
+        // The upgrade is logged as the signed-in administrator's, from this workstation.
+        const QStringList upgraders = upgradersOf(config);
+        QVERIFY(!upgraders.isEmpty());
+        QCOMPARE(upgraders, QStringList(upgraders.size(), QStringLiteral("ГЛАВБУХ|WS-A")));
     } else {
         QCOMPARE(messages.shown.size(), 1);
     }

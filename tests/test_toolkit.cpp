@@ -100,12 +100,12 @@ QString refusalText(Fault fault) {
 }
 
 // "57:check,42:long": the faulty rows of a case by their number.
-QMap<int, Fault> parseFaults(const QString& spec) {
-    QMap<int, Fault> faults;
-    for (const QString& item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        faults.insert(item.section(QLatin1Char(':'), 0, 0).toInt(),
-                      FaultNames.value(item.section(QLatin1Char(':'), 1)));
-    return faults;
+QMap<int, Fault> parseFaults(const QString& faults) {
+    QMap<int, Fault> rows;
+    for (const QString& item : faults.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        rows.insert(item.section(QLatin1Char(':'), 0, 0).toInt(),
+                    FaultNames.value(item.section(QLatin1Char(':'), 1)));
+    return rows;
 }
 
 // Row `n` of t_bulk (its id is n) with NULLs, dates, and texts with quotes and Cyrillic letters, spoilt by

@@ -1,20 +1,20 @@
 #include "print/WorkbookPages.h"
 
 #include "engine/io/NumberText.h"
+#include "engine/io/WorkbookFit.h"
 #include "engine/io/WorkbookModel.h"
 #include "engine/io/WorkbookWriter.h"
+#include "print/CellText.h"
 
 #include <QDate>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -22,7 +22,6 @@ namespace {
 // pixels of 3/4 point, a row 15 points.
 constexpr double DefaultFontSize = 11;
 constexpr double DefaultColumnWidth = 8.43;
-constexpr double DefaultRowHeight = 15;
 constexpr double CellPadding = 2; // points of space inside a cell's left and right edges
 constexpr double BandHeight = 16; // the page header's and the footer's band
 constexpr double BandFontSize = 8;
@@ -34,27 +33,8 @@ double columnPoints(double widthInCharacters) {
     return pixels * 0.75;
 }
 
-// The font reports are printed in: a metric twin of the spreadsheet's own where the system has one.
-QString fontFamily() {
-    static const QString family = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const QString& wanted :
-             {QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
-            if (installed.contains(wanted))
-                return wanted;
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    return family;
-}
-
-// The cell's font. Painting works in points on a painter scaled to the device, so a font painted there
-// is given in points of `unitsPerPoint` device units (72 / the device's resolution); measuring on the
-// device itself takes the plain size (1).
-QFont cellFont(const CellStyle& style, double unitsPerPoint = 1) {
-    QFont font(fontFamily());
-    font.setPointSizeF((style.fontSize > 0 ? style.fontSize : DefaultFontSize) * unitsPerPoint);
-    font.setBold(style.bold);
-    return font;
+double fontSize(const CellStyle& style) {
+    return style.fontSize > 0 ? style.fontSize : DefaultFontSize;
 }
 
 QString cellText(const CellValue& value, NumberFormat format) {
@@ -66,31 +46,16 @@ QString cellText(const CellValue& value, NumberFormat format) {
     switch (format) {
     case NumberFormat::Grouped:
         return groupedNumber(*number, 2);
-    case NumberFormat::TwoDecimals:
-        return QString::number(*number, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    case NumberFormat::TwoDecimals: {
+        // A difference that rounds to nothing is 0,00, never -0,00.
+        const double rounded = std::round(*number * 100) / 100;
+        return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    }
     case NumberFormat::General:
         break;
     }
     return QString::number(*number, 'g', 11).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// The lines `text` wraps into at `width` device units.
-int wrappedLines(const QString& text, const QFont& font, double width, QPaintDevice& device) {
-    int lines = 0;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, &device);
-        layout.beginLayout();
-        while (true) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(std::max(1.0, width));
-            ++lines;
-        }
-        layout.endLayout();
-        lines += paragraph.isEmpty() ? 1 : 0;
-    }
-    return std::max(1, lines);
 }
 
 // One sheet measured in points, before scaling.
@@ -101,20 +66,34 @@ struct SheetGeometry {
     std::vector<double> left;   // x of each column's left edge, [columns + 1] entries (1-based)
     std::vector<double> height; // height of each row (1-based)
     std::map<std::pair<int, int>, CellRange> mergeAt; // a merge by its first cell
-    std::map<std::pair<int, int>, bool> covered;      // cells inside a merge, but its first
+    std::map<std::pair<int, int>, CellRange> covered; // cells inside a merge, but its first: their merge
+    int repeatedFirst = 0; // the heading rows printed again at the top of every later page (0: none)
+    int repeatedLast = 0;
     double scale = 1;
     std::vector<std::pair<int, int>> pages; // first and last row of each page
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 
     double width(int first, int last) const { return left[size_t(last) + 1] - left[size_t(first)]; }
+    double rowsHeight(int first, int last) const {
+        double h = 0;
+        for (int r = first; r <= last; ++r)
+            h += height[size_t(r)];
+        return h;
+    }
+    // Whether the page starting at `firstRow` prints the heading rows above its own.
+    bool repeatsHeadings(int firstRow) const { return repeatedFirst > 0 && firstRow > repeatedLast; }
 };
 
 QPageLayout pageLayout(QPageLayout::Orientation orientation) {
     return QPageLayout(QPageSize(QPageSize::A4), orientation, PageMargins, QPageLayout::Point);
 }
 
-SheetGeometry measure(const WorkbookSheet& sheet, QPaintDevice& device) {
-    const double devicePerPoint = device.logicalDpiY() / 72.0;
+const WorkbookCell* cellAt(const WorkbookSheet& sheet, int r, int c) {
+    const auto found = sheet.cells().find({r, c});
+    return found == sheet.cells().end() ? nullptr : &found->second;
+}
+
+SheetGeometry measure(const WorkbookSheet& sheet, const PrintFont& font, QPaintDevice& device) {
     SheetGeometry g;
     g.sheet = &sheet;
     g.orientation = sheet.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -131,7 +110,7 @@ SheetGeometry measure(const WorkbookSheet& sheet, QPaintDevice& device) {
         for (int r = m.firstRow; r <= m.lastRow; ++r)
             for (int c = m.firstColumn; c <= m.lastColumn; ++c)
                 if (r != m.firstRow || c != m.firstColumn)
-                    g.covered[{r, c}] = true;
+                    g.covered[{r, c}] = m;
     }
     g.left.assign(size_t(g.columns) + 2, 0);
     for (int c = 1; c <= g.columns; ++c) {
@@ -140,50 +119,52 @@ SheetGeometry measure(const WorkbookSheet& sheet, QPaintDevice& device) {
             g.left[size_t(c)] +
             columnPoints(width != sheet.columnWidths().end() ? width->second : DefaultColumnWidth);
     }
-    g.height.assign(size_t(g.rows) + 1, DefaultRowHeight);
+    if (const auto [first, last] = sheet.repeatedRows(); first > 0 && first <= last && last <= g.rows) {
+        g.repeatedFirst = first;
+        g.repeatedLast = last;
+    }
+    g.height.assign(size_t(g.rows) + 1, WorkbookFit::LinePoints);
     for (int r = 1; r <= g.rows; ++r) {
-        if (const auto set = sheet.rowHeights().find(r); set != sheet.rowHeights().end()) {
-            g.height[size_t(r)] = set->second;
-            continue;
-        }
-        // A row without a height of its own grows to its tallest cell, as the spreadsheet shows it.
-        double tallest = DefaultRowHeight;
+        // A row of a height of its own keeps it unless a wrapped text needs more (the layout measured it
+        // in another font); one without grows to its tallest cell, as the spreadsheet shows it.
+        const auto set = sheet.rowHeights().find(r);
+        const bool hasHeight = set != sheet.rowHeights().end();
+        double tallest = hasHeight ? set->second : WorkbookFit::LinePoints;
         for (int c = 1; c <= g.columns; ++c) {
             if (g.covered.count({r, c}) || g.mergeAt.count({r, c}))
                 continue;
-            const auto found = sheet.cells().find({r, c});
-            if (found == sheet.cells().end())
+            const WorkbookCell* cell = cellAt(sheet, r, c);
+            if (!cell || (hasHeight && !cell->style.wrap))
                 continue;
-            const WorkbookCell& cell = found->second;
-            const QString text = cellText(cell.value, cell.style.numberFormat);
+            const QString text = cellText(cell->value, cell->style.numberFormat);
             if (text.isEmpty())
                 continue;
-            const QFont font = cellFont(cell.style);
-            const int lines =
-                cell.style.wrap
-                    ? wrappedLines(text, font, (g.width(c, c) - 2 * CellPadding) * devicePerPoint, device)
-                    : int(text.count(QLatin1Char('\n'))) + 1;
-            const double lineHeight = QFontMetricsF(font, &device).lineSpacing() / devicePerPoint;
-            tallest = std::max(tallest, lines * lineHeight + 3);
+            const SetText lines = setText(text, fontSize(cell->style), cell->style.bold, cell->style.wrap,
+                                          g.width(c, c) - 2 * CellPadding, font, device);
+            tallest = std::max(tallest, lines.height());
         }
         g.height[size_t(r)] = tallest;
     }
     return g;
 }
 
-// Rows into pages of `available` points, none split; a row taller than a page gets a page of its own.
+// Rows into pages of the paint area, none split; a row taller than a page gets a page of its own. Every
+// page after the headings' own starts with them again.
 void paginate(SheetGeometry& g, const QSizeF& paintArea) {
     const double totalWidth = g.left[size_t(g.columns) + 1];
     g.scale = totalWidth > paintArea.width() ? paintArea.width() / totalWidth : 1.0;
     const double available = (paintArea.height() - 2 * BandHeight) / g.scale;
+    const double headings = g.repeatedFirst > 0 ? g.rowsHeight(g.repeatedFirst, g.repeatedLast) : 0;
     int first = 1;
     double used = 0;
     for (int r = 1; r <= g.rows; ++r) {
         const double h = g.height[size_t(r)];
-        if (used > 0 && used + h > available) {
+        if (used == 0 && g.repeatsHeadings(r))
+            used = headings;
+        if (r > first && used + h > available) {
             g.pages.emplace_back(first, r - 1);
             first = r;
-            used = 0;
+            used = g.repeatsHeadings(r) ? headings : 0;
         }
         used += h;
     }
@@ -245,81 +226,90 @@ Band expandBand(const QString& codes, int page, int pages, const QString& sheetN
     return band;
 }
 
-void paintBand(QPainter& p, const Band& band, const QRectF& rect, double unitsPerPoint) {
-    QFont font(fontFamily());
-    font.setPointSizeF(BandFontSize * unitsPerPoint);
-    p.setFont(font);
-    p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, band.left);
-    p.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, band.center);
-    p.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, band.right);
+// The right part whole, the centre whole in the middle, the left part (the longest: an institution's name)
+// shortened with "…" where it would run into them.
+void paintBand(QPainter& p, const Band& band, const QRectF& rect, const PrintFont& font) {
+    constexpr double Gap = 12;
+    const double right = band.right.isEmpty() ? 0 : bandTextWidth(p, band.right, BandFontSize, font);
+    const double center = band.center.isEmpty() ? 0 : bandTextWidth(p, band.center, BandFontSize, font);
+    double leftRoom = rect.width() - (right > 0 ? right + Gap : 0);
+    if (center > 0)
+        leftRoom = std::min(leftRoom, (rect.width() - center) / 2 - Gap);
+    QRectF left = rect;
+    left.setWidth(std::max(0.0, leftRoom));
+    drawBandText(p, left, band.left, BandFontSize, Qt::AlignLeft | Qt::AlignVCenter, font);
+    drawBandText(p, rect, band.center, BandFontSize, Qt::AlignHCenter | Qt::AlignVCenter, font);
+    drawBandText(p, rect, band.right, BandFontSize, Qt::AlignRight | Qt::AlignVCenter, font);
 }
 
+// One page of a sheet: its heading rows where it repeats them, then its own rows.
 class PagePainter {
 public:
-    PagePainter(QPainter& painter, const SheetGeometry& g, int firstRow, int lastRow, double unitsPerPoint)
-        : p_(painter), g_(g), firstRow_(firstRow), lastRow_(lastRow), unitsPerPoint_(unitsPerPoint) {
-        top_.assign(size_t(g.rows) + 2, 0);
-        for (int r = firstRow; r <= lastRow + 1 && r <= g.rows + 1; ++r)
-            top_[size_t(r)] = r == firstRow ? 0 : top_[size_t(r) - 1] + g.height[size_t(r) - 1];
+    PagePainter(QPainter& painter, const SheetGeometry& g, int firstRow, int lastRow, const PrintFont& font,
+                QPaintDevice& device)
+        : p_(painter), g_(g), font_(font), device_(device) {
+        if (g.repeatsHeadings(firstRow))
+            blocks_.emplace_back(g.repeatedFirst, g.repeatedLast);
+        blocks_.emplace_back(firstRow, std::min(lastRow, g.rows));
+        double y = 0;
+        for (const auto& [first, last] : blocks_)
+            for (int r = first; r <= last; ++r) {
+                top_[r] = y;
+                y += g.height[size_t(r)];
+            }
     }
 
     void paint() {
-        for (int r = firstRow_; r <= lastRow_ && r <= g_.rows; ++r)
-            for (int c = 1; c <= g_.columns; ++c)
-                paintCell(r, c);
+        for (const auto& [first, last] : blocks_)
+            for (int r = first; r <= last; ++r)
+                for (int c = 1; c <= g_.columns; ++c)
+                    paintCell(r, c, last);
         // Borders last, so no fill covers a neighbour's line.
         QPen pen(Qt::black);
         pen.setWidthF(0.5);
         p_.setPen(pen);
-        for (int r = firstRow_; r <= lastRow_ && r <= g_.rows; ++r)
-            for (int c = 1; c <= g_.columns; ++c)
-                paintBorders(r, c);
+        for (const auto& [first, last] : blocks_)
+            for (int r = first; r <= last; ++r)
+                for (int c = 1; c <= g_.columns; ++c)
+                    paintBorders(r, c);
     }
 
 private:
-    double rowTop(int r) const { return top_[size_t(r)]; }
-    double rowsHeight(int first, int last) const {
-        double h = 0;
-        for (int r = first; r <= last; ++r)
-            h += g_.height[size_t(r)];
-        return h;
-    }
     QRectF cellRect(int r, int c) const {
-        return QRectF(g_.left[size_t(c)], rowTop(r), g_.width(c, c), g_.height[size_t(r)]);
+        return QRectF(g_.left[size_t(c)], top_.at(r), g_.width(c, c), g_.height[size_t(r)]);
     }
 
     bool isEmpty(int r, int c) const {
         if (g_.covered.count({r, c}) || g_.mergeAt.count({r, c}))
             return false;
-        const auto found = g_.sheet->cells().find({r, c});
-        return found == g_.sheet->cells().end() ||
-               std::holds_alternative<std::monostate>(found->second.value);
+        const WorkbookCell* cell = cellAt(*g_.sheet, r, c);
+        return !cell || std::holds_alternative<std::monostate>(cell->value);
     }
 
-    void paintCell(int r, int c) {
+    // `blockLast`: the last row printed with this one, where a merge reaching further is cut off.
+    void paintCell(int r, int c, int blockLast) {
         if (g_.covered.count({r, c}))
             return;
-        const auto found = g_.sheet->cells().find({r, c});
-        if (found == g_.sheet->cells().end())
+        const WorkbookCell* cell = cellAt(*g_.sheet, r, c);
+        if (!cell)
             return;
-        const WorkbookCell& cell = found->second;
         QRectF rect = cellRect(r, c);
-        if (const auto merge = g_.mergeAt.find({r, c}); merge != g_.mergeAt.end()) {
+        const auto merge = g_.mergeAt.find({r, c});
+        if (merge != g_.mergeAt.end()) {
             const CellRange& m = merge->second;
-            const int last = std::min(m.lastRow, lastRow_);
-            rect = QRectF(g_.left[size_t(c)], rowTop(r), g_.width(m.firstColumn, m.lastColumn),
-                          rowsHeight(r, last));
+            rect = QRectF(g_.left[size_t(c)], top_.at(r), g_.width(m.firstColumn, m.lastColumn),
+                          g_.rowsHeight(r, std::min(m.lastRow, blockLast)));
         }
-        if (cell.style.fillColorIndex != 0) {
-            const unsigned rgb = paletteRgb(cell.style.fillColorIndex);
+        if (cell->style.fillColorIndex != 0) {
+            const unsigned rgb = paletteRgb(cell->style.fillColorIndex);
             p_.fillRect(rect, QColor::fromRgb(QRgb(0xff000000u | rgb)));
         }
-        const QString text = cellText(cell.value, cell.style.numberFormat);
+        const QString text = cellText(cell->value, cell->style.numberFormat);
         if (text.isEmpty())
             return;
-        const bool number = std::holds_alternative<double>(cell.value);
-        Qt::Alignment align = cell.style.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
-        switch (cell.style.hAlign) {
+        const bool number = std::holds_alternative<double>(cell->value);
+        Qt::Alignment align = cell->style.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
+        switch (cell->style.hAlign) {
         case HAlign::Center:
             align |= Qt::AlignHCenter;
             break;
@@ -331,28 +321,55 @@ private:
             break;
         }
         QRectF clip = rect;
-        // Text that does not wrap runs on over the empty cells to its right, as on screen.
-        if (!cell.style.wrap && !number && !g_.mergeAt.count({r, c}) && (align & Qt::AlignLeft))
-            for (int next = c + 1; next <= g_.columns && isEmpty(r, next); ++next)
-                clip.setRight(g_.left[size_t(next) + 1]);
+        // Text that does not wrap runs on over the empty cells to its right, as on screen, and the lines
+        // between them it crosses are not drawn over it.
+        const bool runsOn =
+            !cell->style.wrap && !number && merge == g_.mergeAt.end() && (align & Qt::AlignLeft);
+        int lastRunOn = c;
+        if (runsOn)
+            while (lastRunOn < g_.columns && isEmpty(r, lastRunOn + 1))
+                ++lastRunOn;
+        clip.setRight(std::max(clip.right(), g_.left[size_t(lastRunOn) + 1]));
+        const SetText set = setText(text, fontSize(cell->style), cell->style.bold, cell->style.wrap,
+                                    clip.width() - 2 * CellPadding, font_, device_);
+        if (runsOn) {
+            const double needed = rect.left() + set.width + 2 * CellPadding;
+            int last = c;
+            while (last < lastRunOn && g_.left[size_t(last) + 1] < needed)
+                hiddenRight_.insert({r, last++});
+            clip.setRight(std::max(rect.right(), g_.left[size_t(last) + 1]));
+        }
+        const QRectF inner = clip.adjusted(CellPadding, 0.5, -CellPadding, -1);
         p_.save();
         p_.setClipRect(clip);
-        p_.setFont(cellFont(cell.style, unitsPerPoint_));
         p_.setPen(Qt::black);
-        const QRectF inner = clip.adjusted(CellPadding, 0.5, -CellPadding, -1);
-        p_.drawText(inner, int(align) | (cell.style.wrap ? Qt::TextWordWrap : 0), text);
+        drawSetText(p_, inner, set, cell->style.bold, align, font_);
         p_.restore();
     }
 
     void paintBorders(int r, int c) {
-        const auto found = g_.sheet->cells().find({r, c});
-        if (found == g_.sheet->cells().end() || found->second.style.sides == 0)
+        const WorkbookCell* cell = cellAt(*g_.sheet, r, c);
+        if (!cell || cell->style.sides == 0)
             return;
-        const unsigned sides = found->second.style.sides;
+        unsigned sides = cell->style.sides;
+        // A merge is one cell: only its outline is drawn.
+        const auto covered = g_.covered.find({r, c});
+        const auto first = g_.mergeAt.find({r, c});
+        if (covered != g_.covered.end() || first != g_.mergeAt.end()) {
+            const CellRange& m = covered != g_.covered.end() ? covered->second : first->second;
+            if (c > m.firstColumn)
+                sides &= ~unsigned(SideLeft);
+            if (c < m.lastColumn)
+                sides &= ~unsigned(SideRight);
+            if (r > m.firstRow)
+                sides &= ~unsigned(SideTop);
+            if (r < m.lastRow)
+                sides &= ~unsigned(SideBottom);
+        }
         const QRectF rect = cellRect(r, c);
-        if (sides & SideLeft)
+        if ((sides & SideLeft) && !hiddenRight_.count({r, c - 1}))
             p_.drawLine(rect.topLeft(), rect.bottomLeft());
-        if (sides & SideRight)
+        if ((sides & SideRight) && !hiddenRight_.count({r, c}))
             p_.drawLine(rect.topRight(), rect.bottomRight());
         if (sides & SideTop)
             p_.drawLine(rect.topLeft(), rect.topRight());
@@ -362,18 +379,20 @@ private:
 
     QPainter& p_;
     const SheetGeometry& g_;
-    int firstRow_;
-    int lastRow_;
-    double unitsPerPoint_;
-    std::vector<double> top_;
+    const PrintFont& font_;
+    QPaintDevice& device_;
+    std::vector<std::pair<int, int>> blocks_;   // the row ranges printed, top down
+    std::map<int, double> top_;                 // each printed row's top
+    std::set<std::pair<int, int>> hiddenRight_; // cells whose right line a text runs over
 };
 } // namespace
 
-int paintWorkbook(const Workbook& book, QPagedPaintDevice& device) {
+int paintWorkbook(const Workbook& book, QPagedPaintDevice& device, const QString& fontFamily) {
+    const PrintFont font = fontFamily.isEmpty() ? PrintFont::standard() : PrintFont::of(fontFamily);
     std::vector<SheetGeometry> sheets;
     int pages = 0;
     for (const WorkbookSheet& sheet : book.sheets()) {
-        SheetGeometry g = measure(sheet, device);
+        SheetGeometry g = measure(sheet, font, device);
         paginate(g, pageLayout(g.orientation).paintRect(QPageLayout::Point).size());
         pages += int(g.pages.size());
         sheets.push_back(std::move(g));
@@ -387,7 +406,10 @@ int paintWorkbook(const Workbook& book, QPagedPaintDevice& device) {
     for (const SheetGeometry& g : sheets) {
         for (const auto& [first, last] : g.pages) {
             if (page > 0) {
-                device.setPageLayout(pageLayout(g.orientation));
+                // Only where the orientation changes: a printer takes no new layout once printing (it
+                // keeps the first sheet's), a PDF takes one per page.
+                if (device.pageLayout().orientation() != g.orientation)
+                    device.setPageLayout(pageLayout(g.orientation));
                 device.newPage();
             }
             ++page;
@@ -396,15 +418,14 @@ int paintWorkbook(const Workbook& book, QPagedPaintDevice& device) {
             p.resetTransform();
             const double toDevice = device.logicalDpiX() / 72.0;
             p.scale(toDevice, toDevice);
-            const double unitsPerPoint = 1 / toDevice;
             paintBand(p, expandBand(g.sheet->pageHeader(), page, pages, g.sheet->name()),
-                      QRectF(0, 0, area.width(), BandHeight), unitsPerPoint);
+                      QRectF(0, 0, area.width(), BandHeight), font);
             paintBand(p, expandBand(g.sheet->pageFooter(), page, pages, g.sheet->name()),
-                      QRectF(0, area.height() - BandHeight, area.width(), BandHeight), unitsPerPoint);
+                      QRectF(0, area.height() - BandHeight, area.width(), BandHeight), font);
             p.save();
             p.translate(0, BandHeight);
             p.scale(g.scale, g.scale);
-            PagePainter(p, g, first, last, unitsPerPoint).paint();
+            PagePainter(p, g, first, last, font, device).paint();
             p.restore();
         }
     }

@@ -294,7 +294,10 @@ private:
         };
         for (int u = 1; u <= n; ++u)
             service(u, u);
-        const int commonServices[] = {50, 51, 52};
+        // The common lines' services come after the calculation services: from 50, where the special cases
+        // expect them, for up to 49 services, else after 100 (the database's own common cost service).
+        const int firstCommon = n < 50 ? 50 : 101;
+        const int commonServices[] = {firstCommon, firstCommon + 1, firstCommon + 2};
         for (int c : commonServices)
             service(c, 100);
         if (special()) {

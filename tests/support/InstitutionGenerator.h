@@ -9,8 +9,8 @@
 struct InstitutionShape {
     int coreEmployees = 40;    // record their hours per service (1-3 services a month)
     int nonCoreEmployees = 30; // unassigned hours only, 1-4 services in their composition
-    int calcServices = 29;
-    int payrollServices = 40; // including the fixed codes 100, 101 and 102
+    int calcServices = 29;     // codes 1..N, N at most 99 (29 at least with the special cases)
+    int payrollServices = 40;  // including the fixed codes 100, 101 and 102
     int months = 12;
     int expenseLines = 300; // about half of them common
     int commonKeys = 60;    // distinct keys (kosg, kodst, kodmat) the common lines are drawn from

@@ -1,12 +1,10 @@
 // kovctl compare A B [--out FILE.xlsx]: two calculations of the journal per calculation service, side by
 // side with their differences (B minus A); with --out also as a workbook.
 #include "KovctlContext.h"
+#include "WrittenReport.h"
 
 #include "engine/calc/CalcComparison.h"
 #include "engine/io/NumberText.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 QString figures(const ServiceFigures& f) {
@@ -18,7 +16,7 @@ QString figures(const ServiceFigures& f) {
 } // namespace
 
 int cmdCompare(const KovctlContext& ctx) {
-    CommandLine cl(QStringLiteral("compare"), QStringLiteral("A B [--out FILE.xlsx]"),
+    CommandLine cl(QStringLiteral("compare"), QStringLiteral("A B [--out FILE.xlsx|FILE.pdf]"),
                    QStringLiteral("Compares calculations A and B per calculation service: hours, percentage, "
                                   "direct, common and total costs of both and their differences (B - A)."));
     cl.addOption(QStringLiteral("out"), QStringLiteral("FILE.xlsx|FILE.pdf"),
@@ -51,12 +49,6 @@ int cmdCompare(const KovctlContext& ctx) {
     const QString file = cl.value(QStringLiteral("out"));
     if (file.isEmpty())
         return ExitStatus::Ok;
-    const ReportResult result = writeComparisonWorkbook(c, file);
-    if (result.fileWritten)
-        out(QStringLiteral("written %1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
-    if (!result.completed) {
-        err(result.failure);
-        return ExitStatus::Failure;
-    }
+    writeReportSaying(file, [&] { writeComparisonWorkbook(c, file); });
     return ExitStatus::Ok;
 }

@@ -18,7 +18,8 @@ int cmdUpgradeDb(const KovctlContext& ctx) {
     ctx.checkDatabaseNotFolder();
     TerminalProgress shown;
     const UpgradeOutcome outcome =
-        upgradeDatabase(ctx.config, cl.value(QStringLiteral("backup")), QDir::currentPath(), &shown.progress);
+        upgradeDatabase(ctx.config, cl.value(QStringLiteral("backup")), QDir::currentPath(), &shown.progress,
+                        {KovctlContext::userName(), KovctlContext::workstation()});
     shown.end();
     if (outcome.applied.empty()) {
         out(QStringLiteral("База данных %1 уже версии %2: обновлять нечего")

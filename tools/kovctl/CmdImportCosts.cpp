@@ -1,6 +1,7 @@
 // kovctl import-costs: loads a month's expenses from an accounting workbook, by the rules of the import
 // window (the file's name gives the source kind and the month). The import's own messages go to standard
-// error, a summary of what was written to standard output.
+// error, with the window's line on what was read and written (and added up); the counts of what was
+// written to standard output.
 #include "KovctlContext.h"
 
 #include "engine/core/CancelOnShutdown.h"
@@ -35,6 +36,7 @@ int cmdImportCosts(const KovctlContext& ctx) {
     out(QStringLiteral("Новых статей\t%1").arg(s.newArticles));
     out(QStringLiteral("Новых единиц измерения\t%1").arg(s.newUnits));
     out(QStringLiteral("Новых материалов\t%1").arg(s.newMaterials));
+    err(s.text());
     err(QStringLiteral("Данные загружены!"));
     return 0;
 }

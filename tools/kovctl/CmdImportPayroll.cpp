@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 void printSummary(const PayrollImportSummary& s, bool initial) {

@@ -1,6 +1,7 @@
 // kovctl volume set|list|import, cost-group list|set, normative: the volumes of a calculation's services,
 // the mapping of budget codes to cost groups and the normative cost per unit with the provision R.
 #include "KovctlContext.h"
+#include "WrittenReport.h"
 
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/ReportData.h"
@@ -166,11 +167,16 @@ int costGroupSet(const KovctlContext& ctx) {
 }
 
 using Action = int (*)(const KovctlContext&);
-int dispatch(const KovctlContext& ctx, const QString& usage,
-             std::initializer_list<std::pair<const char*, Action>> actions) {
+// A command of actions ("volume set", "volume list"): its help names them, as does a missing or unknown one.
+int dispatch(const KovctlContext& ctx, std::initializer_list<std::pair<const char*, Action>> actions) {
+    QStringList names;
+    for (const auto& [actionName, action] : actions)
+        names << QLatin1String(actionName);
+    const QString usage = QStringLiteral("kovctl [--db DATABASE] %1 %2 ... (kovctl %1 %3 --help)")
+                              .arg(ctx.command, names.join(QLatin1Char('|')), names.first());
     const QString name = ctx.args.value(0);
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        out(usage);
+        out(QStringLiteral("usage: ") + usage);
         throw HelpShown{};
     }
     for (const auto& [actionName, action] : actions)
@@ -181,18 +187,16 @@ int dispatch(const KovctlContext& ctx, const QString& usage,
 } // namespace
 
 int cmdVolume(const KovctlContext& ctx) {
-    return dispatch(ctx, QStringLiteral("kovctl volume set|list|import ... (kovctl volume set --help)"),
-                    {{"set", volumeSet}, {"list", volumeList}, {"import", volumeImport}});
+    return dispatch(ctx, {{"set", volumeSet}, {"list", volumeList}, {"import", volumeImport}});
 }
 
 int cmdCostGroup(const KovctlContext& ctx) {
-    return dispatch(ctx, QStringLiteral("kovctl cost-group list|set ... (kovctl cost-group set --help)"),
-                    {{"list", costGroupList}, {"set", costGroupSet}});
+    return dispatch(ctx, {{"set", costGroupSet}, {"list", costGroupList}});
 }
 
 int cmdNormative(const KovctlContext& ctx) {
     CommandLine cl(
-        QStringLiteral("normative"), QStringLiteral("--npp N [--out FILE.xlsx]"),
+        QStringLiteral("normative"), QStringLiteral("--npp N [--out FILE.xlsx|FILE.pdf]"),
         QStringLiteral("Prints the normative cost per unit of each service of calculation N and the "
                        "financial provision R; with --out writes the form."));
     cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number"));
@@ -234,12 +238,6 @@ int cmdNormative(const KovctlContext& ctx) {
     const QString file = cl.value(QStringLiteral("out"));
     if (file.isEmpty())
         return ExitStatus::Ok;
-    const ReportResult result = writeNormativeForm(db, npp, file);
-    if (result.fileWritten)
-        out(QStringLiteral("written %1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
-    if (!result.completed) {
-        err(result.failure);
-        return ExitStatus::Failure;
-    }
+    writeReportSaying(file, [&] { writeNormativeForm(db, npp, file); });
     return ExitStatus::Ok;
 }

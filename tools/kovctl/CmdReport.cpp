@@ -1,6 +1,7 @@
 // kovctl report costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx: the
 // calculation window's two reports, written to a file without windows.
 #include "KovctlContext.h"
+#include "WrittenReport.h"
 
 #include "engine/calc/CalcJournal.h"
 #include "engine/calc/CostReport.h"
@@ -8,14 +9,13 @@
 #include "engine/core/Db.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 
 int cmdReport(const KovctlContext& ctx) {
     CommandLine cl(
         QStringLiteral("report"),
-        QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx"),
-        QStringLiteral("Writes the costs or the hours report of calculation N to a workbook."));
+        QStringLiteral("costs|hours --npp N [--period-end YYYY-MM-DD] [--sources] --out FILE.xlsx|FILE.pdf"),
+        QStringLiteral("Writes the costs or the hours report of calculation N to a workbook, or as printed "
+                       "pages when FILE ends in .pdf."));
     cl.addOption(QStringLiteral("npp"), QStringLiteral("N"), QStringLiteral("calculation number"));
     cl.addOption(QStringLiteral("period-end"), QStringLiteral("YYYY-MM-DD"),
                  QStringLiteral("hours report: the period's end (the calculation's own by default)"));
@@ -41,22 +41,15 @@ int cmdReport(const KovctlContext& ctx) {
     }
 
     QSqlDatabase db = ctx.openUser();
-    ReportResult result;
-    if (kind == QLatin1String("costs")) {
-        result = writeCostReport(db, *npp, out,
-                                 cl.isSet(QStringLiteral("sources")) ? CostReportSources::With
-                                                                     : CostReportSources::Without);
-    } else {
-        // The calculation window passes its period end; here the calculation's own is the default.
-        if (!periodEnd.isValid())
-            periodEnd = CalcJournal::periodEnd(db, *npp);
-        result = writeHoursReport(db, *npp, periodEnd, out);
-    }
-    if (result.fileWritten)
-        ::out(QStringLiteral("written %1").arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath())));
-    if (!result.completed) {
-        err(result.failure);
-        return 1;
-    }
-    return 0;
+    if (kind == QLatin1String("hours") && !periodEnd.isValid())
+        periodEnd = CalcJournal::periodEnd(db, *npp); // the window passes its own; here the calculation's
+    writeReportSaying(out, [&] {
+        if (kind == QLatin1String("costs"))
+            writeCostReport(db, *npp, out,
+                            cl.isSet(QStringLiteral("sources")) ? CostReportSources::With
+                                                                : CostReportSources::Without);
+        else
+            writeHoursReport(db, *npp, periodEnd, out);
+    });
+    return ExitStatus::Ok;
 }

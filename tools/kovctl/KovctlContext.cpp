@@ -2,7 +2,7 @@
 
 #include "engine/audit/ChangeLog.h"
 #include "engine/core/SchemaVersion.h"
-#include "engine/platform/ShutdownSignals.h"
+#include "engine/platform/Terminal.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,10 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <poll.h>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,9 +68,13 @@ QString KovctlContext::userName() {
     return name.isEmpty() ? QStringLiteral("kovctl") : name;
 }
 
+QString KovctlContext::workstation() {
+    return QSysInfo::machineHostName() + QStringLiteral(" (kovctl)");
+}
+
 QSqlDatabase KovctlContext::identified(QSqlDatabase db) {
-    // The change log names the system's user and this machine, marked as kovctl's.
-    ChangeLog::identify(db, userName(), QSysInfo::machineHostName() + QStringLiteral(" (kovctl)"));
+    // The change log names the system's user and this machine.
+    ChangeLog::identify(db, userName(), workstation());
     return db;
 }
 
@@ -246,61 +247,23 @@ QDate parseIsoDate(const QString& text) {
 }
 
 namespace {
-// The terminal as it was before the prompt turned its echo off; restored by the guard, and by the
-// shutdown handler when a signal ends the program at the prompt.
-termios savedTerminal{};
-
-void restoreTerminal(void*) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-}
-
-class EchoOff {
-public:
-    EchoOff() {
-        if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
-            return;
-        // Registered before the echo goes off, so no moment is left where a signal would keep it off.
-        restoreOnSignal_ = onShutdown(restoreTerminal, nullptr);
-        termios silent = savedTerminal;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        active_ = tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0;
-    }
-    ~EchoOff() {
-        if (active_)
-            restoreTerminal(nullptr);
-        cancelShutdownCleanup(restoreOnSignal_);
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-private:
-    int restoreOnSignal_ = -1;
-    bool active_ = false;
-};
-
 // No password is this long; more is a file given by mistake, not read to its end.
 constexpr size_t MaxPasswordInput = 4096;
-
-// Whether more input is waiting right now (a second line pasted at the prompt).
-bool inputPending() {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}
 } // namespace
 
 QString readPassword(const char* prompt) {
-    const bool tty = isatty(STDIN_FILENO);
+    const bool tty = Terminal::inputIsTerminal();
     std::string input;
     bool tooLong = false;
     bool moreLines = false;
     if (tty) {
         std::fprintf(stderr, "%s", prompt);
         std::fflush(stderr);
-        EchoOff echoOff;
+        Terminal::EchoOff echoOff;
         char buffer[512];
         // A terminal gives a line per read; end of input (Ctrl-D) gives nothing.
         while (input.find('\n') == std::string::npos) {
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            const long long n = Terminal::readInput(buffer, sizeof buffer);
             if (n <= 0)
                 break;
             input.append(buffer, static_cast<size_t>(n));
@@ -309,14 +272,14 @@ QString readPassword(const char* prompt) {
                 break;
             }
         }
-        moreLines = inputPending();
+        moreLines = Terminal::inputPending();
         if (moreLines || tooLong)
-            tcflush(STDIN_FILENO, TCIFLUSH); // what is left must not reach the shell as a command
+            Terminal::discardPendingInput(); // what is left must not reach the shell as a command
         std::fprintf(stderr, "\n");
     } else {
         char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            const long long n = Terminal::readInput(buffer, sizeof buffer);
             if (n <= 0)
                 break;
             input.append(buffer, static_cast<size_t>(n));
@@ -373,7 +336,7 @@ TerminalProgress::TerminalProgress()
           std::fflush(stderr);
           shown_ = true;
       }),
-      terminal_(isatty(STDERR_FILENO)) {}
+      terminal_(Terminal::errorIsTerminal()) {}
 
 void TerminalProgress::end() {
     if (shown_)

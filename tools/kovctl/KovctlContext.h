@@ -47,6 +47,8 @@ struct KovctlContext {
     QSqlDatabase openAdmin() const;
     // Who runs kovctl, as the change log and the approvals name them: the system's user name.
     static QString userName();
+    // The machine kovctl runs on, marked as kovctl's, as the change log names it.
+    static QString workstation();
     // Refuses (KovError) an embedded database whose path is a folder, before the engine says something
     // less plain about it.
     void checkDatabaseNotFolder() const;
@@ -159,11 +161,3 @@ private:
 // Sends Qt's and its drivers' own log messages nowhere, so that what kovctl prints is its own lines
 // alone; a critical or fatal one is kept, on one line.
 void installQuietMessageHandler();
-
-int cmdInitDb(const KovctlContext& ctx);
-int cmdUser(const KovctlContext& ctx);
-int cmdCalc(const KovctlContext& ctx);
-int cmdReport(const KovctlContext& ctx);
-int cmdUpgradeDb(const KovctlContext& ctx);
-int cmdBackup(const KovctlContext& ctx);
-int cmdRestore(const KovctlContext& ctx);

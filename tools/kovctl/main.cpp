@@ -1,6 +1,6 @@
 // kovctl: the administrator's command-line tool. Creates databases, maintains users and runs the
 // calculation and its reports without windows.
-#include "KovctlContext.h"
+#include "KovctlCommands.h"
 
 #include "engine/core/ProgramVersion.h"
 #include "engine/core/SettingsPlaces.h"
@@ -19,103 +19,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 
-int cmdImportCosts(const KovctlContext& ctx);   // CmdImportCosts.cpp
-int cmdPayrollPack(const KovctlContext& ctx);   // CmdPayrollPack.cpp
-int cmdImportPayroll(const KovctlContext& ctx); // CmdImportPayroll.cpp
-int cmdCheck(const KovctlContext& ctx);         // CmdCheck.cpp
-int cmdCompare(const KovctlContext& ctx);       // CmdCompare.cpp
-int cmdVolume(const KovctlContext& ctx);        // CmdNormative.cpp
-int cmdCostGroup(const KovctlContext& ctx);     // CmdNormative.cpp
-int cmdNormative(const KovctlContext& ctx);     // CmdNormative.cpp
-int cmdApprove(const KovctlContext& ctx);       // CmdApproval.cpp
-int cmdUnapprove(const KovctlContext& ctx);     // CmdApproval.cpp
-int cmdCloseMonth(const KovctlContext& ctx);    // CmdMonths.cpp
-int cmdOpenMonth(const KovctlContext& ctx);     // CmdMonths.cpp
-int cmdLog(const KovctlContext& ctx);           // CmdLog.cpp
-
 namespace {
-const char* Usage = R"(usage: kovctl [--db DATABASE] COMMAND ...
-       kovctl --version
-
-DATABASE is a file path (embedded engine), host:path or host/port:path (Firebird server); without it the
-database of FDConnectionDefs.ini (beside kovctl, else in ~/.config/kov, else in /etc/kov) is used.
-
-commands (kovctl COMMAND --help for one of them):
-  init-db [--demo]                  create a new database (and fill the demo institution)
-  user add NAME --status N          add a user; the password is read from standard input
-  user passwd NAME                  set a user's password, read from standard input
-  user status NAME --status N       change a user's status
-  user delete NAME                  delete a user
-  user list                         list the users
-  calc --npp N --from YYYY-MM-DD --to YYYY-MM-DD
-                                    run calculation N for the period and print hours and percentages
-  report costs|hours --npp N [--period-end YYYY-MM-DD] --out FILE.xlsx|FILE.pdf
-                                    write a report workbook of calculation N
-  check --from YYYY-MM-DD --to YYYY-MM-DD
-                                    list what a run over the period would leave out (writes nothing)
-  compare A B [--out FILE.xlsx]     compare calculations A and B per service (and write a workbook)
-  volume set --npp N --service S --actual A [--planned P] [--unit NAME] [--okei CODE]
-             [--registry NUMBER] [--fee F] [--k-sector K] [--k-territory K]
-                                    set the volume of service S in calculation N
-  volume list --npp N               list the volumes of calculation N
-  volume import --npp N FILE.xlsx   load the volumes of calculation N from a workbook
-  cost-group list                   list the cost group of each budget code
-  cost-group set --kosgu K [--article A] --direct GROUP --common GROUP
-                                    set the cost groups of budget code K (article A)
-  normative --npp N [--out FILE.xlsx]
-                                    print the normative cost per unit and the provision R (write the form)
-  import-costs FILE                 load a month's expenses from a cost workbook (ПР_MM_YYYY.xlsx ...)
-  upgrade-db [--backup FILE.fbk]    bring the database to the program's schema version (after a backup)
-  backup FILE.fbk                   write a backup of the database (Firebird's gbak)
-  restore FILE.fbk DATABASE [--replace]
-                                    restore a backup as DATABASE (over an existing one only with --replace)
-  payroll-pack BASE.json OUT.bas    build a payroll base file from its JSON description (no database)
-  approve N [--close-months]        approve calculation N (and close the months of its period)
-  unapprove N --reason TEXT         withdraw the approval of calculation N
-  close-month YYYY-MM               close a month: nothing dated in it can be written any more
-  open-month YYYY-MM --reason TEXT  open a closed month again
-  log [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--user NAME] [--kind KIND]
-                                    print the change log
-  import-payroll (--initial --from YYYY-MM-DD --to YYYY-MM-DD | --month YYYY-MM-DD) PAYROLL REFERENCE
-                                    load payroll data from a payroll base and a reference base
-
-exit status: 0 done; 1 failed, nothing changed; 2 bad command line, nothing done; 3 calc saved, but the
-database refused some rows (listed on standard error); 128+N ended by signal N.
-)";
-
-const std::map<QString, KovctlCommand>& commands() {
-    static const std::map<QString, KovctlCommand> table = {
-        {QStringLiteral("init-db"), cmdInitDb},
-        {QStringLiteral("user"), cmdUser},
-        {QStringLiteral("calc"), cmdCalc},
-        {QStringLiteral("report"), cmdReport},
-        {QStringLiteral("import-costs"), cmdImportCosts},
-        {QStringLiteral("payroll-pack"), cmdPayrollPack},
-        {QStringLiteral("import-payroll"), cmdImportPayroll},
-        {QStringLiteral("check"), cmdCheck},
-        {QStringLiteral("compare"), cmdCompare},
-        {QStringLiteral("volume"), cmdVolume},
-        {QStringLiteral("cost-group"), cmdCostGroup},
-        {QStringLiteral("normative"), cmdNormative},
-        {QStringLiteral("approve"), cmdApprove},
-        {QStringLiteral("unapprove"), cmdUnapprove},
-        {QStringLiteral("close-month"), cmdCloseMonth},
-        {QStringLiteral("open-month"), cmdOpenMonth},
-        {QStringLiteral("log"), cmdLog},
-        {QStringLiteral("upgrade-db"), cmdUpgradeDb},
-        {QStringLiteral("backup"), cmdBackup},
-        {QStringLiteral("restore"), cmdRestore},
-    };
-    return table;
-}
-
 // The options before the command: --db DATABASE, --help, --version.
 QString globalOptions(const QStringList& globals) {
     if (globals.contains(QLatin1String("--help")) || globals.contains(QLatin1String("-h"))) {
-        out(QString::fromUtf8(Usage).trimmed());
+        out(QString::fromUtf8(KovctlUsage).trimmed());
         throw HelpShown{};
     }
     if (globals.contains(QLatin1String("--version"))) {
@@ -156,8 +66,8 @@ int run(const QStringList& args) {
     const QString command = args.value(at);
     if (command.isEmpty())
         throw UsageError(QStringLiteral("Не указана команда (справка: kovctl --help)"));
-    const auto found = commands().find(command);
-    if (found == commands().end())
+    const auto found = kovctlCommands().find(command);
+    if (found == kovctlCommands().end())
         throw UsageError(QStringLiteral("Неизвестная команда %1 (справка: kovctl --help)").arg(command));
 
     KovctlContext ctx;
@@ -181,7 +91,7 @@ int run(const QStringList& args) {
         ctx.config.database = QDir(ctx.newSetupFolder).filePath(QStringLiteral("kov-demo.fdb"));
     } else if (needsDb && (haveFiles || !namesItsDatabase)) {
         checkDefinitionFiles(haveFiles ? folder : places.program);
-        ctx.config = ConnectionConfig::load(places.requireConnectionFolder());
+        ctx.config = ConnectionConfig::load(places);
     }
     if (!dbOverride.isEmpty())
         ctx.config.overrideDatabase(dbOverride);
@@ -225,7 +135,7 @@ int endedBySignal(int signal) {
     for (const QString& name : QSqlDatabase::connectionNames())
         closeConnection(name);
     err(QStringLiteral("Прервано сигналом %1: незаписанные изменения отменены")
-            .arg(QStringLiteral("SIG") + QString::fromLocal8Bit(sigabbrev_np(signal))));
+            .arg(QStringLiteral("SIG") + QString::fromLocal8Bit(signalAbbreviation(signal))));
     return shutdownExitStatus(signal);
 }
 } // namespace

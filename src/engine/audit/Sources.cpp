@@ -257,6 +257,11 @@ std::vector<CostSources> ofAllCosts(const QSqlDatabase& db, int npp) {
     return result;
 }
 
+qint64 HoursSources::accrualsKopecks() const {
+    return std::accumulate(accruals.begin(), accruals.end(), qint64(0),
+                           [](qint64 sum, const AccrualRow& a) { return sum + a.kopecks; });
+}
+
 HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
     TransactionScope tx(db);
     const Period period = periodOf(db, npp);
@@ -273,15 +278,26 @@ HoursSources ofHours(const QSqlDatabase& db, int npp, int kp) {
                        l.value(3).toString(), l.value(4).toString(), l.value(5).toString()});
     // Oldest first: the later of two entries of a row is what stands.
     std::sort(log.begin(), log.end(), [](const LogEntry& a, const LogEntry& b) { return a.id < b.id; });
+    // "fd+0": the months are read through the employee's key. Offered the index over every employee's
+    // months as well, the database would read most of it for a year's period (tens of ms, not one).
     QSqlQuery q = runQuery(db,
-                           QStringLiteral("select fd, usl, hoursd from mtusl where kp=:kp and fd>=:fd1 and "
-                                          "fd<=:fd2 order by fd, usl"),
+                           QStringLiteral("select fd, usl, hoursd from mtusl where kp=:kp and fd+0>=:fd1 and "
+                                          "fd+0<=:fd2 order by fd, usl"),
                            {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
     while (nextRow(q)) {
         const QDate month = q.value(0).toDate();
         const int usl = q.value(1).toInt();
         result.rows.push_back({month, usl, q.value(2).toDouble(), originOf(log, kp, month, usl)});
     }
+    QSqlQuery a =
+        runQuery(db,
+                 QStringLiteral("select fd, usl, kod, summa, srcf, srcr from zpusl where kp=:kp and "
+                                "fd+0>=:fd1 and fd+0<=:fd2 order by fd, usl, kod, srcf, srcr"),
+                 {{"kp", kp}, {"fd1", period.fd1}, {"fd2", period.fd2}});
+    while (nextRow(a))
+        result.accruals.push_back({a.value(0).toDate(), a.value(1).toInt(), a.value(2).toInt(),
+                                   kopecksOf(a.value(3).toDouble()), a.value(4).toString(),
+                                   a.value(5).toInt()});
     tx.commit();
     return result;
 }

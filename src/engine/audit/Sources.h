@@ -10,7 +10,8 @@
 // Where a calculation's figures come from. A cost row of a calculation (a direct cost of a service,
 // rszatrz, or a common cost line and its shares, rszatrr) is traced to the cost lines of its period and
 // from them to the workbook rows they were imported from (zatsrc); an employee's hours to his hours rows
-// and what wrote them (a payroll import, or a user, as the change log tells). Amounts are compared in
+// and what wrote them (a payroll import, or a user, as the change log tells), and his accruals to the
+// payroll base records they were read from (zpusl.srcf, srcr). Amounts are compared in
 // kopecks, so that the rows behind a figure add up to it exactly.
 namespace Sources {
 
@@ -75,13 +76,29 @@ struct HoursRow {
     QString origin; // "загрузка зарплаты …", "введено пользователем …" or NotRecorded
 };
 
+// One accrual of an employee over a calculation's period, and the payroll record it was read from.
+struct AccrualRow {
+    QDate month;
+    int usl = 0;        // the payroll service (100: not assigned to one, 101: without a source code)
+    int kod = 0;        // the kind of payment
+    qint64 kopecks = 0; // its amount
+    QString file;       // the payroll base file and its table ("pbase01.bas:zpzp"); empty: not recorded
+    int record = 0;     // the record's number in that table, from 1
+
+    bool recorded() const { return !file.isEmpty(); }
+};
+
 struct HoursSources {
     int kp = 0;
     QString employee; // his name
     std::vector<HoursRow> rows;
+    std::vector<AccrualRow> accruals;
+
+    qint64 accrualsKopecks() const;
 };
 
-// The hours rows of employee `kp` over the period of calculation `npp`, in month and service order.
+// The hours rows of employee `kp` over the period of calculation `npp`, in month and service order, and
+// his accruals of the period with their payroll records, in month, service and payment order.
 HoursSources ofHours(const QSqlDatabase& db, int npp, int kp);
 
 } // namespace Sources

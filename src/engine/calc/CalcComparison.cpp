@@ -128,14 +128,10 @@ CalcComparison compareCalculations(QSqlDatabase db, int a, int b) {
 void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book, QDate built) {
     WorkbookSheet& sheet = book.addSheet(QStringLiteral("Сравнение"));
     const int lastColumn = FirstBlockColumn + 3 * BlockWidth - 1;
-    const auto calculation = [](const CalcFigures& f) {
-        return QStringLiteral("№ %1 (%2 – %3)")
-            .arg(f.npp)
-            .arg(f.fd1.toString(QStringLiteral("dd.MM.yyyy")), f.fd2.toString(QStringLiteral("dd.MM.yyyy")));
-    };
+    // The periods are in the sheet's second row: the page header names the two numbers alone, so that
+    // the institution beside it keeps its room on the printed page.
     ReportPage{comparison.institution,
-               QStringLiteral("Сравнение расчетов %1 и %2")
-                   .arg(calculation(comparison.a), calculation(comparison.b)),
+               QStringLiteral("Сравнение расчетов № %1 и № %2").arg(comparison.a.npp).arg(comparison.b.npp),
                built}
         .applyTo(sheet);
     sheet.setColumnWidth(1, 1, 10);
@@ -203,6 +199,6 @@ void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book, Q
     WorkbookFit::fitRow(sheet, HeaderRow); // the merged block titles above have their blocks' width
 }
 
-ReportResult writeComparisonWorkbook(const CalcComparison& comparison, const QString& path) {
-    return writeReportFile(path, [&](Workbook& book) { buildComparisonWorkbook(comparison, book); });
+void writeComparisonWorkbook(const CalcComparison& comparison, const QString& path) {
+    writeReportFile(path, [&](Workbook& book) { buildComparisonWorkbook(comparison, book); });
 }

@@ -62,4 +62,5 @@ CalcComparison compareCalculations(QSqlDatabase db, int a, int b);
 // with grouped thousands; the sheet prints as ReportPage says, built on `built`.
 void buildComparisonWorkbook(const CalcComparison& comparison, Workbook& book,
                              QDate built = QDate::currentDate());
-ReportResult writeComparisonWorkbook(const CalcComparison& comparison, const QString& path);
+// Throws as writeReportFile.
+void writeComparisonWorkbook(const CalcComparison& comparison, const QString& path);

@@ -31,19 +31,21 @@ int numberAfter(int npp) {
 
 namespace CalcJournal {
 
-// The result tables are read by the calculation's key, so each row's sums cost a few index look-ups. Only
-// the rows of calculation services (1..99) count: code 0 holds hours of no service, 100 the hours and
-// common costs before their distribution.
+// The totals are summed from a calculation's result rows by its run, which stores them in its journal row,
+// so that listing the journal reads no result rows however many calculations it holds. The result tables
+// are read by the calculation's key; only the rows of calculation services (1..99) count: code 0 holds
+// hours of no service, 100 the hours and common costs before their distribution.
+const QString TotalsAssignment = QStringLiteral(
+    "hours=(select sum(u.h) from (select hours as h from rschu where npp=rs.npp and usl between 1 and 99 "
+    "union all select hours from rskpur where npp=rs.npp and usl between 1 and 99) u), "
+    "summa=(select sum(u.s) from (select summa as s from rszatrz where npp=rs.npp and usl between 1 and 99 "
+    "union all select summa from rszatrr where npp=rs.npp and usl between 1 and 99) u)");
+
 const QString ListSql =
-    QStringLiteral(
-        "select rs.npp,rs.fd1,rs.fd2, "
-        "(select sum(u.h) from (select hours as h from rschu where npp=rs.npp and usl between 1 and 99 "
-        "union all select hours from rskpur where npp=rs.npp and usl between 1 and 99) u) as hours, "
-        "(select sum(u.s) from (select summa as s from rszatrz where npp=rs.npp and usl between 1 and 99 "
-        "union all select summa from rszatrr where npp=rs.npp and usl between 1 and 99) u) as summa, "
-        "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
-        "case when %1 then ': ' || '%2' else '' end as state, "
-        "rs.runusr, rs.runtm, rs.apusr, rs.aptm, rs.sts from rsjrn rs order by rs.npp")
+    QStringLiteral("select rs.npp,rs.fd1,rs.fd2,rs.hours,rs.summa, "
+                   "trim(case when rs.sts=1 then 'утвержден' else 'черновик' end) || "
+                   "case when %1 then ': ' || '%2' else '' end as state, "
+                   "rs.runusr, rs.runtm, rs.apusr, rs.aptm, rs.sts from rsjrn rs order by rs.npp")
         .arg(InputFingerprint::ChangedSql, InputFingerprint::ChangedMark);
 
 QString periodText(const QDate& fd1, const QDate& fd2) {
@@ -115,8 +117,9 @@ int writeRow(const QSqlDatabase& db, const CalcRequest& request) {
 void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint) {
     runQuery(
         db,
-        QStringLiteral("update rsjrn set runusr=left(coalesce(rdb$get_context('USER_SESSION','KOV_USER'),"
-                       "current_user),30), runtm=current_timestamp, inhash=:hash where npp=:npp"),
+        QStringLiteral("update rsjrn rs set runusr=left(coalesce(rdb$get_context('USER_SESSION','KOV_USER'),"
+                       "current_user),30), runtm=current_timestamp, inhash=:hash, ") +
+            TotalsAssignment + QStringLiteral(" where npp=:npp"),
         {{"hash", fingerprint}, {"npp", npp}});
 }
 

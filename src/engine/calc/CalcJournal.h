@@ -15,7 +15,8 @@ namespace CalcJournal {
 // RUNTM (who ran it, when), APUSR, APTM (who approved it, when), STS (1: approved).
 // HOURS are all the hours the calculation put on its services: the hours loaded on them (rschu) and the
 // hours distributed to them (rskpur). SUMMA are its costs on the services: the direct costs (rszatrz) and
-// the shares of the common costs (rszatrr). Both are null for a calculation without results.
+// the shares of the common costs (rszatrr). Both are null for a calculation without results. The run
+// stores them (recordRun), so that the list reads one row per calculation.
 extern const QString ListSql;
 
 // A calculation as the journal names it: its number and period.
@@ -59,8 +60,8 @@ void remove(QSqlDatabase db, int npp);
 // 2147483647.
 int writeRow(const QSqlDatabase& db, const CalcRequest& request);
 
-// Inside a run's transaction: notes who ran calculation `npp` (the user its connection declared), when,
-// and the fingerprint of the inputs it used.
+// Inside a run's transaction, once its results are written: notes who ran calculation `npp` (the user its
+// connection declared), when, the fingerprint of the inputs it used and the totals the journal lists.
 void recordRun(const QSqlDatabase& db, int npp, const QString& fingerprint);
 
 // Whether any of the six result tables holds rows of `npp`.

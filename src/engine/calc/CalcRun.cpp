@@ -38,8 +38,11 @@ CalcOutcome runCalculation(QSqlDatabase db, const CalcRequest& request, Progress
     CalcJournal::clearResults(db, outcome.npp);
     outcome.diagnostics = DistributeHours(db, outcome.npp, request.fd1, request.fd2, progress, counting);
     DistributeCosts(db, outcome.npp, request.fd1, request.fd2, progress, counting);
-    CalcJournal::recordRun(db, outcome.npp, InputFingerprint::compute(db, request.fd1, request.fd2));
+    const InputFingerprint::Reading inputs = InputFingerprint::read(db, request.fd1, request.fd2);
+    CalcJournal::recordRun(db, outcome.npp, inputs.fingerprint);
     tx.commit();
+    if (inputs.surplus > InputFingerprint::CompactAbove)
+        InputFingerprint::compact(db, request.fd1, request.fd2);
 
     // Committed: from here on the run can no longer be cancelled.
     progress.setStatus(QStringLiteral("Формирование закладок для учреждений..."));

@@ -12,11 +12,11 @@
 namespace {
 // Expense lines of kind 4, summed per calculation service and key over the period. The amounts are
 // summed by the database: the rounding of the shares depends on these sums.
-const char* const DirectCostsSql =
-    "select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz from zatr1c z"
-    " left join spruslc usl on z.usl=usl.kodusl"
+const PeriodSelection DirectCosts = {
+    "usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz",
+    " from zatr1c z left join spruslc usl on z.usl=usl.kodusl"
     " where z.fd>=? and z.fd<=? and usl.kodzp>0 and usl.kodzp<100 and z.kvd=4"
-    " group by usl.kodzp,z.kosg,z.kodst,kodmat";
+    " group by usl.kodzp,z.kosg,z.kodst,kodmat"};
 const char* const CommonCostsSql =
     "select usl.kodzp,z.kosg,z.kodst,kodmat,sum(z.vol) as kolm, sum(z.summa) as sumz from zatr1c z"
     " left join spruslc usl on z.usl=usl.kodusl"
@@ -34,9 +34,13 @@ struct CommonLine {
     auto key() const { return std::tie(kosg, kodst, kodmat); }
 };
 
+// Written by the database itself, the sums as it selects them; row by row only when it refuses one.
 void writeDirectCosts(const QSqlDatabase& db, int npp, const QDate& fd1, const QDate& fd2,
                       const Progress& progress, MessageSink& sink) {
-    QSqlQuery q = openPeriodQuery(db, DirectCostsSql, fd1, fd2);
+    if (insertPeriodSelection(db, QStringLiteral("rszatrz (usl,kosg,kodst,kodmat,vol,summa,npp)"),
+                              DirectCosts, QString(), npp, fd1, fd2))
+        return;
+    QSqlQuery q = openPeriodQuery(db, DirectCosts, fd1, fd2);
     BulkInsert out(db, QStringLiteral("rszatrz"), ResultTables::costColumns(), sink);
     while (nextRow(q)) {
         progress.checkCancelled();

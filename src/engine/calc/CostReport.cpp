@@ -120,13 +120,13 @@ void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, CostReport
     buildCostReport(db, npp, book, progress, sources);
 }
 
-ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
-                             FileAccess access, CostReportSources sources) {
-    return writeReportFile(
+void writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress, FileAccess access,
+                     CostReportSources sources) {
+    writeReportFile(
         path, [&](Workbook& book) { buildCostReport(db, npp, book, progress, sources); }, progress, access);
 }
 
-ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, CostReportSources sources) {
+void writeCostReport(QSqlDatabase db, int npp, const QString& path, CostReportSources sources) {
     Progress progress;
-    return writeCostReport(std::move(db), npp, path, progress, FileAccess::UserDefault, sources);
+    writeCostReport(std::move(db), npp, path, progress, FileAccess::UserDefault, sources);
 }

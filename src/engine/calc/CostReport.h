@@ -27,9 +27,9 @@ void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book, Progress& 
 void buildCostReport(const QSqlDatabase& db, int npp, Workbook& book,
                      CostReportSources sources = CostReportSources::Without);
 
-// Builds the report and writes it to `path` (see ReportResult).
-ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
-                             FileAccess access = FileAccess::UserDefault,
-                             CostReportSources sources = CostReportSources::Without);
-ReportResult writeCostReport(QSqlDatabase db, int npp, const QString& path,
-                             CostReportSources sources = CostReportSources::Without);
+// Builds the report and writes it to `path`; throws as writeReportFile.
+void writeCostReport(QSqlDatabase db, int npp, const QString& path, Progress& progress,
+                     FileAccess access = FileAccess::UserDefault,
+                     CostReportSources sources = CostReportSources::Without);
+void writeCostReport(QSqlDatabase db, int npp, const QString& path,
+                     CostReportSources sources = CostReportSources::Without);

@@ -17,10 +17,10 @@
 namespace {
 
 // A payroll service without a mapping counts as calculation service 0 before the hours are grouped.
-const char* const CoreHoursSql =
-    "select mt.kp,coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
-    " left join sprusl usl on mt.usl=usl.usl"
-    " where mt.fd>=? and mt.fd<=? and mt.usl<100 and mt.hoursd>0.01 group by mt.kp,coalesce(usl.kodz,0)";
+const PeriodSelection CoreHours = {
+    "mt.kp,coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu",
+    " from mtusl mt left join sprusl usl on mt.usl=usl.usl"
+    " where mt.fd>=? and mt.fd<=? and mt.usl<100 and mt.hoursd>0.01 group by mt.kp,coalesce(usl.kodz,0)"};
 const char* const ServiceHoursSql =
     "select coalesce(usl.kodz,0) as kodz,sum(mt.hoursd) as chu from mtusl mt"
     " left join sprusl usl on mt.usl=usl.usl"
@@ -75,8 +75,12 @@ private:
         progress_.checkCancelled();
     }
 
+    // Written by the database itself, the sums as it selects them; row by row only when it refuses one.
     void writeCoreHours() {
-        QSqlQuery q = openPeriodQuery(db_, CoreHoursSql, fd1_, fd2_);
+        if (insertPeriodSelection(db_, QStringLiteral("rskpuz (kp,usl,hours,dol,npp)"), CoreHours,
+                                  QStringLiteral("0"), npp_, fd1_, fd2_))
+            return;
+        QSqlQuery q = openPeriodQuery(db_, CoreHours, fd1_, fd2_);
         BulkInsert out(db_, QStringLiteral("rskpuz"), ResultTables::employeeHoursColumns(), sink_);
         while (nextRow(q)) {
             progress_.checkCancelled();

@@ -139,14 +139,14 @@ void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook
     buildHoursReport(db, npp, periodEnd, book, progress);
 }
 
-ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path,
-                              Progress& progress, FileAccess access) {
-    return writeReportFile(
+void writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path, Progress& progress,
+                      FileAccess access) {
+    writeReportFile(
         path, [&](Workbook& book) { buildHoursReport(db, npp, periodEnd, book, progress); }, progress,
         access);
 }
 
-ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path) {
+void writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path) {
     Progress progress;
-    return writeHoursReport(std::move(db), npp, periodEnd, path, progress);
+    writeHoursReport(std::move(db), npp, periodEnd, path, progress);
 }

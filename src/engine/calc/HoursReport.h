@@ -25,7 +25,7 @@ constexpr int HoursReportSteps = 4;
 void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook& book, Progress& progress);
 void buildHoursReport(const QSqlDatabase& db, int npp, QDate periodEnd, Workbook& book);
 
-// Builds the report and writes it to `path` (see ReportResult).
-ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path,
-                              Progress& progress, FileAccess access = FileAccess::UserDefault);
-ReportResult writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path);
+// Builds the report and writes it to `path`; throws as writeReportFile.
+void writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path, Progress& progress,
+                      FileAccess access = FileAccess::UserDefault);
+void writeHoursReport(QSqlDatabase db, int npp, QDate periodEnd, const QString& path);

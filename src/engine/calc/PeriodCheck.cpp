@@ -14,6 +14,21 @@ QString dayText(QDate date) {
 }
 } // namespace
 
+QString periodMonthsText(QDate fd1, QDate fd2) {
+    if (!fd1.isValid() || !fd2.isValid())
+        return QString();
+    const QDate first = fd1.day() == 1 ? fd1 : QDate(fd1.year(), fd1.month(), 1).addMonths(1);
+    const QDate last(fd2.year(), fd2.month(), 1);
+    if (first > last)
+        return QStringLiteral("ни одного месяца");
+    if (first == last)
+        return monthName(first);
+    if (first.year() == last.year())
+        return QStringLiteral("%1 – %2").arg(monthName(first).section(QLatin1Char(' '), 0, 0),
+                                             monthName(last));
+    return QStringLiteral("%1 – %2").arg(monthName(first), monthName(last));
+}
+
 QStringList periodWarnings(QDate fd1, QDate fd2) {
     QStringList warnings;
     if (fd1.isValid() && fd1.day() != 1)

@@ -8,6 +8,11 @@
 // months whose first day lies within the period (stored months are first days), so a start after the
 // 1st leaves its own month out, and an end after the 1st takes its month whole.
 
+// The months a run over the period takes, named as the month fields name them: "декабрь 2026",
+// "сентябрь – ноябрь 2026", "ноябрь 2026 – февраль 2027"; "ни одного месяца" for a period that holds no
+// first day of a month; empty while a date is missing.
+QString periodMonthsText(QDate fd1, QDate fd2);
+
 // A warning for each of the two dates that is valid and not the first of its month; empty otherwise.
 QStringList periodWarnings(QDate fd1, QDate fd2);
 

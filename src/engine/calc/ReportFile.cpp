@@ -11,43 +11,46 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build,
-                             Progress& progress, FileAccess access) {
-    ReportResult result;
+void writeReportFile(const QString& path, const std::function<void(Workbook&)>& build, Progress& progress,
+                     FileAccess access) {
     Workbook book;
     QString buildFailure;
     try {
         build(book);
-    } catch (const CalculationMissing& e) {
-        result.calculationMissing = true;
-        result.failure = e.text();
-        return result;
+    } catch (const CalculationMissing&) {
+        throw;
     } catch (const KovError& e) {
         buildFailure = e.text();
     } catch (const std::exception& e) {
         buildFailure = QString::fromLocal8Bit(e.what());
     }
 
+    QString writeFailure;
+    bool written = false;
     try {
-        if (!book.sheets().empty()) {
+        // A build that failed before its first sheet leaves nothing to write; a whole one is always written
+        // (an empty workbook is refused by the writer).
+        if (buildFailure.isEmpty() || !book.sheets().empty()) {
             progress.setStatus(QStringLiteral("Запись книги..."));
             writeWorkbook(book, path, access);
             progress.step();
-            result.fileWritten = true;
+            written = true;
         }
     } catch (const KovError& e) {
-        result.failure = e.text();
+        writeFailure = e.text();
     }
-    if (!buildFailure.isEmpty())
-        result.failure =
-            result.failure.isEmpty() ? buildFailure : buildFailure + QLatin1Char('\n') + result.failure;
-    result.completed = result.fileWritten && result.failure.isEmpty();
-    return result;
+    if (buildFailure.isEmpty() && writeFailure.isEmpty())
+        return;
+    QStringList failures;
+    for (const QString& failure : {buildFailure, writeFailure})
+        if (!failure.isEmpty())
+            failures << failure;
+    throw ReportError(failures.join(QLatin1Char('\n')), written);
 }
 
-ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build) {
+void writeReportFile(const QString& path, const std::function<void(Workbook&)>& build) {
     Progress progress;
-    return writeReportFile(path, build, progress);
+    writeReportFile(path, build, progress);
 }
 
 QString reportFolder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/KovError.h"
 #include "engine/io/WorkbookWriter.h"
 
 #include <QString>
@@ -9,21 +10,25 @@
 class Progress;
 class Workbook;
 
-// What became of a report: whether it was built whole, and whether its file was written. A failure
-// while building leaves the file with what was built up to that point.
-struct ReportResult {
-    bool completed = false;          // every part was built and the file written
-    bool fileWritten = false;        // the file at the path holds the workbook (whole or in part)
-    bool calculationMissing = false; // refused: the number is not in the journal; nothing was written
-    QString failure;                 // what failed, in the failure's own words; empty when completed
+// A report that failed while it was built or written, in the failure's own words (the build's failure,
+// then the writing's, one a line). A build that failed part way still writes the sheets it filled:
+// partWritten() says the file at the path holds that part.
+class ReportError : public KovError {
+public:
+    ReportError(const QString& text, bool partWritten) : KovError(text), partWritten_(partWritten) {}
+    bool partWritten() const { return partWritten_; }
+
+private:
+    bool partWritten_;
 };
 
-// Builds a workbook with `build` and writes it to `path`. Whatever `build` throws is caught and
-// returned as the failure; the sheets it filled so far are still written. A refused number
-// (CalculationMissing) writes nothing. The writing takes the progress's last step.
-ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build,
-                             Progress& progress, FileAccess access = FileAccess::UserDefault);
-ReportResult writeReportFile(const QString& path, const std::function<void(Workbook&)>& build);
+// Builds a workbook with `build` and writes it to `path`. A refused number (CalculationMissing) is thrown
+// on as it is and writes nothing. Any other failure of `build` still writes the sheets filled so far and
+// is thrown as ReportError (partWritten() when they could be written); a failure to write the file alone
+// is a ReportError with the writer's text ("Диск заполнен: …"). The writing takes the progress's last step.
+void writeReportFile(const QString& path, const std::function<void(Workbook&)>& build, Progress& progress,
+                     FileAccess access = FileAccess::UserDefault);
+void writeReportFile(const QString& path, const std::function<void(Workbook&)>& build);
 
 // The user's own folder for the reports the calculation window opens: "kov/reports" in the user's cache
 // folder (the runtime folder when there is no home), made and kept readable by the user alone (0700).

@@ -1,6 +1,8 @@
 #include "engine/calc/ReportPage.h"
 
 #include "engine/core/Db.h"
+#include "engine/core/ProgramVersion.h"
+#include "engine/core/SchemaVersion.h"
 #include "engine/io/WorkbookModel.h"
 
 namespace {
@@ -36,7 +38,13 @@ QString ReportPage::header() const {
 }
 
 QString ReportPage::footer() const {
-    return QStringLiteral("&LСформировано %1&RСтраница &P из &N").arg(dateText(built));
+    return QStringLiteral("&LСформировано %1&C%2&RСтраница &P из &N").arg(dateText(built), programText());
+}
+
+QString ReportPage::programText() {
+    return QStringLiteral("KOV %1, версия базы данных %2")
+        .arg(pageText(ProgramVersion::text(), 40))
+        .arg(SchemaVersion::programVersion());
 }
 
 void ReportPage::applyTo(WorkbookSheet& sheet) const {

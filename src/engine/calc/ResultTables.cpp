@@ -52,10 +52,19 @@ const QString EmployeeHoursSql = QStringLiteral("select n.npp,z.sname,n.usl,n.ho
                                                 "join spruslz r on r.usl=n.usl left join otzkpn z "
                                                 "on z.kp=n.kp where n.npp=:npp order by z.sname,n.usl");
 
-const QString DistributedCostsSql =
-    QStringLiteral("select n.npp,z.kosg,z.nm1,n.usl,n.summa,n.vol,n.kosg,n.kodst,n.kodmat from rszatrr n "
-                   "left join spruslz r on "
-                   "r.usl=n.usl left join "
-                   "sprst z on z.kosg=n.kosg and z.kodst=n.kodst where n.npp=:npp order by z.kosg,z.nm1");
+namespace {
+QString costsSql(const char* table, const char* order) {
+    // A line of a material names it after the article: the lines of one article differ by it.
+    return QStringLiteral("select n.npp,n.kosg,z.nm1 || coalesce(' — ' || tmc.nm, '') as nm1,n.usl,n.summa,"
+                          "nullif(n.vol,0) as vol,n.kosg,n.kodst,n.kodmat from %1 n "
+                          "left join sprst z on z.kosg=n.kosg and z.kodst=n.kodst "
+                          "left join sprtmc tmc on tmc.ktmc=n.kodmat and n.kodmat<>0 "
+                          "where n.npp=:npp order by %2")
+        .arg(QLatin1String(table), QLatin1String(order));
+}
+} // namespace
+
+const QString DistributedCostsSql = costsSql("rszatrr", "n.kosg,z.nm1,n.kodst,n.kodmat,n.usl");
+const QString DirectCostsSql = costsSql("rszatrz", "n.usl,n.kosg,z.nm1,n.kodst,n.kodmat");
 
 } // namespace ResultTables

@@ -36,8 +36,13 @@ extern const QString ServiceSharesSql;
 // name, then service.
 extern const QString EmployeeHoursSql;
 
-// The distributed cost lines of a calculation (:npp): npp, kosg, nm1 (the article's name), usl, summa,
-// vol, then kosg, kodst, kodmat (hidden: they find the line's sources); by KOSGU code, then article name.
+// The cost lines of a calculation (:npp) as the calculation window shows them, both in one layout: npp,
+// kosg, nm1 (the article's name, and the material's after it), usl, summa, vol (null where the line has no
+// quantity), then kosg, kodst, kodmat (hidden: with usl they find the line's sources).
+// The distributed lines (the common lines, service 100, and each service's share), by KOSGU code, then
+// article name.
 extern const QString DistributedCostsSql;
+// The direct lines, of one service each, by service, then KOSGU code and article name.
+extern const QString DirectCostsSql;
 
 } // namespace ResultTables

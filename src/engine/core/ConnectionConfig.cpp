@@ -3,7 +3,7 @@
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/core/IniFile.h"
-#include "engine/platform/FileModes.h"
+#include "engine/core/SettingsPlaces.h"
 #include "engine/platform/ShutdownSignals.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ QString ConnectionConfig::embeddedPathProblem() const {
         .arg(database);
 }
 
-ConnectionConfig ConnectionConfig::load(const QString& folder) {
+ConnectionConfig ConnectionConfig::load(const QString& folder, ConnectionFileAccess::Place place) {
     const QString defsPath = QDir(folder).filePath(DefsFile);
     if (!QFileInfo::exists(defsPath))
         throw KovError(QStringLiteral("Не найден файл описания подключения %1").arg(defsPath));
@@ -87,12 +87,21 @@ ConnectionConfig ConnectionConfig::load(const QString& folder) {
         config.firebirdHome =
             IniFile::Document::load(driversPath).value(QStringLiteral("FB"), QStringLiteral("VendorHome"));
 
-    if ((!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) &&
-        FileModes::readableByOthers(defsPath))
-        warningReporter(QStringLiteral("Внимание: файл %1 содержит пароли и доступен для чтения другим "
-                                       "пользователям. Оставьте доступ к нему только владельцу: chmod 600 %1")
-                            .arg(QFileInfo(defsPath).absoluteFilePath()));
+    if (!config.admPassword.isEmpty() || !config.usrPassword.isEmpty()) {
+        const QFileInfo file(defsPath);
+        const QString warning =
+            ConnectionFileAccess::warning(file.absoluteFilePath(), place, file.permissions(), file.group());
+        if (!warning.isEmpty())
+            warningReporter(warning);
+    }
     return config;
+}
+
+ConnectionConfig ConnectionConfig::load(const SettingsPlaces& places) {
+    const QString folder = places.requireConnectionFolder();
+    const bool workstation = folder == places.system;
+    return load(folder,
+                workstation ? ConnectionFileAccess::Place::Workstation : ConnectionFileAccess::Place::Own);
 }
 
 void ConnectionConfig::save(const QString& folder) const {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/core/ConnectionFileAccess.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+
+struct SettingsPlaces;
 
 // Where the database is and how to reach it, read from the installation's connection definition files
 // "FDConnectionDefs.ini" (section ConnectionDefKov) and "FDDrivers.ini" beside the executable.
@@ -21,8 +25,13 @@ struct ConnectionConfig {
     static constexpr const char* UserAccount = "USR_KOV";
 
     // Reads both files from `folder`; a missing file or definition throws KovError. A definition file
-    // that holds a password and is readable by group or others is used, with a warning to the reporter.
-    static ConnectionConfig load(const QString& folder);
+    // that holds a password and can be read by more accounts than its place means (ConnectionFileAccess)
+    // is used, with a warning to the reporter.
+    static ConnectionConfig load(const QString& folder,
+                                 ConnectionFileAccess::Place place = ConnectionFileAccess::Place::Own);
+    // Reads the files of the first folder of `places` that holds them (requireConnectionFolder()); the
+    // workstation's folder is the Workstation place.
+    static ConnectionConfig load(const SettingsPlaces& places);
     // Where load() sends its warnings; standard error until a program sets its own (empty: standard error).
     using WarningReporter = std::function<void(const QString&)>;
     static void setWarningReporter(WarningReporter reporter);

@@ -5,7 +5,9 @@
 #include "engine/core/Db.h"
 #include "engine/core/EmbeddedEngine.h"
 #include "engine/io/Progress.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/ShutdownSignals.h"
+#include "engine/platform/UserIds.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,13 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <ibase.h>
-#include <unistd.h>
 
 namespace {
 const QString Account = QLatin1String(ConnectionConfig::AdminAccount);
@@ -45,14 +41,13 @@ QString gbakPath(const ConnectionConfig& config) {
 // the unfinished file away (both calls are safe in a signal handler).
 struct Unfinished {
     QByteArray path;
-    pid_t gbak = 0;
+    qint64 gbak = 0;
 };
 
 void dropUnfinished(void* data) {
     const auto* unfinished = static_cast<const Unfinished*>(data);
-    if (unfinished->gbak > 0)
-        ::kill(unfinished->gbak, SIGTERM);
-    ::unlink(unfinished->path.constData());
+    UserIds::askToEnd(unfinished->gbak);
+    removeFileCleanup(const_cast<char*>(unfinished->path.constData()));
 }
 
 // What gbak says as it goes: the tables it will copy (their definitions come first), then each table's
@@ -113,7 +108,7 @@ QString runGbak(const ConnectionConfig& config, QStringList args, Unfinished& un
     gbak.start(gbakPath(config), args);
     if (!gbak.waitForStarted(30000))
         throw KovError(QStringLiteral("Не удалось запустить gbak: %1").arg(gbak.errorString()));
-    unfinished.gbak = static_cast<pid_t>(gbak.processId());
+    unfinished.gbak = gbak.processId();
     if (!password.isEmpty())
         gbak.write(password.toUtf8() + '\n');
     gbak.closeWriteChannel();
@@ -148,19 +143,14 @@ QString runGbak(const ConnectionConfig& config, QStringList args, Unfinished& un
 
 // Moves a finished file into place: over an existing one only when `replace` is set, else never.
 void moveIntoPlace(const QString& from, const QString& to, bool replace, const QString& existsText) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    const int result =
-        replace ? ::rename(source.constData(), target.constData())
-                : renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-    if (result == 0)
+    const FileReplace::Result moved =
+        replace ? FileReplace::moveOver(from, to) : FileReplace::moveToFreeName(from, to);
+    if (moved.placed())
         return;
-    const int error = errno;
     QFile::remove(from);
-    if (error == EEXIST)
+    if (moved.outcome == FileReplace::Outcome::TargetTaken)
         throw KovError(existsText);
-    throw KovError(QStringLiteral("Не удалось поместить файл в %1: %2")
-                       .arg(to, QString::fromLocal8Bit(std::strerror(error))));
+    throw KovError(QStringLiteral("Не удалось поместить файл в %1: %2").arg(to, moved.reason));
 }
 
 QString existsText(const QString& database) {

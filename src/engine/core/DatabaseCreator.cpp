@@ -5,6 +5,7 @@
 #include "engine/core/SchemaVersion.h"
 #include "engine/core/UserAccounts.h"
 #include "engine/costs/CommonCostService.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/ShutdownSignals.h"
 #include "engine/platform/UserIds.h"
 
@@ -14,12 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <ibase.h>
-#include <unistd.h>
 
 // The scripts live in a static library: their resources must be registered by hand.
 static void initDbResources() {
@@ -128,8 +124,7 @@ void createEmbedded(const ConnectionConfig& config, const std::function<void(con
     building.database = buildingName(target, QCoreApplication::applicationPid());
     const QByteArray buildingPath = QFile::encodeName(building.database);
     // A signal ends the program at once: the half-built file goes with it.
-    ShutdownCleanupGuard removeOnSignal([](void* path) { unlink(static_cast<const char*>(path)); },
-                                        const_cast<char*>(buildingPath.constData()));
+    ShutdownCleanupGuard removeOnSignal(removeFileCleanup, const_cast<char*>(buildingPath.constData()));
     try {
         createEmpty(building);
         fillNew(building, fill);
@@ -138,17 +133,15 @@ void createEmbedded(const ConnectionConfig& config, const std::function<void(con
         throw;
     }
     // Into place in one step, never over a file that appeared meanwhile.
-    const QByteArray targetPath = QFile::encodeName(target);
-    if (renameat2(AT_FDCWD, buildingPath.constData(), AT_FDCWD, targetPath.constData(), RENAME_NOREPLACE) !=
-        0) {
-        const int error = errno;
+    const FileReplace::Result moved = FileReplace::moveToFreeName(building.database, target);
+    if (!moved.placed()) {
         QFile::remove(building.database);
-        if (error == EEXIST)
+        if (moved.outcome == FileReplace::Outcome::TargetTaken)
             throw DbError(QStringLiteral("Файл %1 уже существует: новая база данных создается только на "
                                          "свободном месте")
                               .arg(target));
-        throw DbError(QStringLiteral("Не удалось поместить новую базу данных в %1: %2")
-                          .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+        throw DbError(
+            QStringLiteral("Не удалось поместить новую базу данных в %1: %2").arg(target, moved.reason));
     }
 }
 

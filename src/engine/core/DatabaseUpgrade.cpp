@@ -1,5 +1,6 @@
 #include "engine/core/DatabaseUpgrade.h"
 
+#include "engine/audit/ChangeLog.h"
 #include "engine/core/DatabaseBackup.h"
 #include "engine/io/Progress.h"
 
@@ -25,7 +26,8 @@ private:
 } // namespace
 
 UpgradeOutcome upgradeDatabase(const ConnectionConfig& config, QString backupFile,
-                               const QString& serverBackupFolder, Progress* progress) {
+                               const QString& serverBackupFolder, Progress* progress,
+                               const Upgrader& upgrader) {
     UpgradeOutcome outcome;
     UpgradeConnection connection(config);
     outcome.fromVersion = SchemaVersion::of(connection.db());
@@ -46,13 +48,18 @@ UpgradeOutcome upgradeDatabase(const ConnectionConfig& config, QString backupFil
     if (progress)
         progress->start(outcome.toVersion - outcome.fromVersion + 1);
     try {
-        outcome.applied = SchemaVersion::upgrade(connection.db(), [&](const SchemaVersion::Migration& m) {
-            if (!progress)
-                return;
-            progress->checkCancelled();
-            progress->setStatus(QStringLiteral("Обновление: %1").arg(m.name));
-            progress->step();
-        });
+        if (!upgrader.user.isEmpty())
+            ChangeLog::identify(connection.db(), upgrader.user, upgrader.workstation);
+        outcome.applied = SchemaVersion::upgrade(
+            connection.db(),
+            [&](const SchemaVersion::Migration& m) {
+                if (!progress)
+                    return;
+                progress->checkCancelled();
+                progress->setStatus(QStringLiteral("Обновление: %1").arg(m.name));
+                progress->step();
+            },
+            SchemaVersion::Logging::ToChangeLog);
     } catch (const Cancelled&) {
         throw;
     } catch (const KovError& e) {

@@ -27,6 +27,12 @@ QString explanation(const QString& text) {
     if (has("violation of PRIMARY or UNIQUE KEY"))
         return QStringLiteral(
             "Такая запись уже есть: ее ключ (код, имя) совпадает с ключом существующей записи");
+    // A file that cannot be opened at all is not a full disk.
+    if (has("I/O error during \"open\"") && has("No such file or directory"))
+        return QStringLiteral("Файл базы данных не найден: проверьте путь к базе данных");
+    if (has("I/O error during \"open\"") && has("Permission denied"))
+        return QStringLiteral("Нет доступа к файлу базы данных: у учетной записи нет прав на чтение и запись "
+                              "этого файла");
     if (has("I/O error") || has("No space left on device"))
         return QStringLiteral(
             "Не удалось записать в файл базы данных (диск заполнен или недоступен): освободите "

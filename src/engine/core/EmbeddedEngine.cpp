@@ -1,5 +1,6 @@
 #include "engine/core/EmbeddedEngine.h"
 
+#include "engine/platform/LoadedLibraries.h"
 #include "engine/platform/UserIds.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <ibase.h>
 
 namespace {
@@ -30,10 +30,9 @@ bool isEngineRoot(const QString& folder) {
 // <libdir>/firebird/3.0, Firebird's own packages in the parent of the library's lib folder).
 QString installedRoot() {
     QStringList candidates;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&isc_attach_database), &info) != 0 && info.dli_fname) {
-        for (const QString& lib : {QFile::decodeName(info.dli_fname),
-                                   QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath()}) {
+    const QString client = LoadedLibraries::fileHolding(reinterpret_cast<const void*>(&isc_attach_database));
+    if (!client.isEmpty()) {
+        for (const QString& lib : {client, QFileInfo(client).canonicalFilePath()}) {
             const QDir dir = QFileInfo(lib).absoluteDir();
             candidates << dir.filePath(QStringLiteral("firebird/3.0"));
             if (dir.dirName() == QLatin1String("lib"))

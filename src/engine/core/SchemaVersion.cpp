@@ -1,5 +1,6 @@
 #include "engine/core/SchemaVersion.h"
 
+#include "engine/audit/UpgradeLog.h"
 #include "engine/core/DatabaseCreator.h"
 
 #include <QDir>
@@ -81,7 +82,8 @@ void recordState(const QSqlDatabase& db, const State& state) {
         {{"ver", state.version}, {"part", state.partsDone}});
 }
 
-void apply(const QSqlDatabase& db, const SchemaVersion::Migration& migration, int partsDone) {
+void apply(const QSqlDatabase& db, const SchemaVersion::Migration& migration, int partsDone,
+           UpgradeLog* log) {
     const std::vector<QStringList> parts = partsOf(migration);
     for (size_t i = static_cast<size_t>(partsDone); i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
@@ -98,6 +100,8 @@ void apply(const QSqlDatabase& db, const SchemaVersion::Migration& migration, in
         if (canRecord)
             recordState(db, last ? State{migration.number, 0}
                                  : State{migration.number - 1, static_cast<int>(i) + 1});
+        if (last && log)
+            log->migrationApplied(db, migration.number, migration.name);
         tx.commit();
     }
 }
@@ -132,17 +136,21 @@ void check(const QSqlDatabase& db) {
         throw VersionError(version, programVersion());
 }
 
-std::vector<Migration> upgrade(const QSqlDatabase& db, const MigrationListener& applying) {
+std::vector<Migration> upgrade(const QSqlDatabase& db, const MigrationListener& applying, Logging logging) {
     const State state = stateOf(db);
     if (state.version > programVersion())
         throw VersionError(state.version, programVersion());
+    UpgradeLog log(state.version);
     std::vector<Migration> applied;
     for (const Migration& migration : migrations()) {
         if (migration.number <= state.version)
             continue;
         if (applying)
             applying(migration);
-        apply(db, migration, migration.number == state.version + 1 ? state.partsDone : 0);
+        if (logging == Logging::ToChangeLog)
+            log.beginMigration(db);
+        apply(db, migration, migration.number == state.version + 1 ? state.partsDone : 0,
+              logging == Logging::ToChangeLog ? &log : nullptr);
         applied.push_back(migration);
     }
     return applied;

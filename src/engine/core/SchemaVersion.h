@@ -58,10 +58,16 @@ private:
 // Throws VersionError unless the database is at the program's version.
 void check(const QSqlDatabase& db);
 
+// Whether an upgrade leaves its entries in the change log (see UpgradeLog.h). An existing database's
+// upgrade does, under the user and workstation its connection declared; a new database, built by the same
+// migrations, does not: its creation changed no one's data.
+enum class Logging { Off, ToChangeLog };
+
 // Applies the migrations after the database's version, in order, through `db` (the owner's connection,
 // ADM_KOV); `applying` hears of each before it runs. Returns those applied (none when current). Throws
 // VersionError for a newer database and DbError when a migration fails: what was committed before stays,
 // the failed part is rolled back, and the next upgrade goes on from there.
 using MigrationListener = std::function<void(const Migration&)>;
-std::vector<Migration> upgrade(const QSqlDatabase& db, const MigrationListener& applying = {});
+std::vector<Migration> upgrade(const QSqlDatabase& db, const MigrationListener& applying = {},
+                               Logging logging = Logging::Off);
 } // namespace SchemaVersion

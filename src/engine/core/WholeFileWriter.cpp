@@ -31,6 +31,7 @@ QString notARegularFile(const QString& path) {
         return QString();
     case FileModes::PathKind::Folder:
         return QStringLiteral("по этому пути находится папка, а не файл");
+    case FileModes::PathKind::SymbolicLink: // followed: never the answer here
     case FileModes::PathKind::Other:
         break;
     }

@@ -17,6 +17,12 @@ const QString LinesSql =
                    "order by fd,z.kosg,z.usl")
         .arg(SourceKinds::nameSql(QStringLiteral("z.kodr")));
 
+QVariantMap periodParams(const QDate& from, const QDate& to) {
+    const bool complete = from.isValid() && to.isValid();
+    return {{QStringLiteral("fd"), complete ? from : QDate(9999, 12, 31)},
+            {QStringLiteral("fd2"), complete ? to : QDate(1, 1, 1)}};
+}
+
 QDate latestMonth(const QSqlDatabase& db) {
     return scalar(db, QStringLiteral("select max(fd) from zatr1c")).toDate();
 }

@@ -5,20 +5,16 @@
 #include "engine/io/CompoundFile.h"
 #include "engine/io/Rounding.h"
 #include "engine/io/WorkbookSources.h"
+#include "engine/platform/FileOpening.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QByteArray ZipSignature("PK\x03\x04", 4);
@@ -71,35 +67,32 @@ QString cellName(int row, int column) {
 // takes only a regular file no larger than the limit, before reading a byte of it.
 void openRegularFile(const QString& path, QFile& file) {
     const QString shown = workbookfile::nativePath(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            throw KovError(QStringLiteral("Файл %1 не найден").arg(shown));
-        throw KovError(QStringLiteral("Не удалось открыть файл %1: %2")
-                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    struct stat st;
+    const FileOpening::Result opened = FileOpening::openRegularFileToRead(path, file);
     QString refusal;
-    if (::fstat(fd, &st) != 0)
-        refusal = QString::fromLocal8Bit(std::strerror(errno));
-    else if (S_ISDIR(st.st_mode))
+    switch (opened.status) {
+    case FileOpening::Status::Missing:
+        throw KovError(QStringLiteral("Файл %1 не найден").arg(shown));
+    case FileOpening::Status::Folder:
         refusal = QStringLiteral("это папка, а не файл");
-    else if (!S_ISREG(st.st_mode))
+        break;
+    case FileOpening::Status::NotRegularFile:
         refusal = QStringLiteral("это не обычный файл (устройство, канал или сокет)");
-    else if (st.st_size > MaxWorkbookFileSize)
-        refusal = QStringLiteral("файл занимает %1 МБ, книга для загрузки может занимать не более %2 МБ")
-                      .arg(st.st_size >> 20)
-                      .arg(MaxWorkbookFileSize >> 20);
-    if (!refusal.isEmpty()) {
-        ::close(fd);
+        break;
+    case FileOpening::Status::Taken:
+    case FileOpening::Status::Failed:
+        refusal = opened.reason;
+        break;
+    case FileOpening::Status::Done:
+        if (opened.size > MaxWorkbookFileSize) {
+            file.close();
+            refusal = QStringLiteral("файл занимает %1 МБ, книга для загрузки может занимать не более %2 МБ")
+                          .arg(opened.size >> 20)
+                          .arg(MaxWorkbookFileSize >> 20);
+        }
+        break;
+    }
+    if (!refusal.isEmpty())
         throw KovError(QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, refusal));
-    }
-    // Reads of a regular file never wait; the flag no longer matters.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw KovError(QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, file.errorString()));
-    }
 }
 } // namespace
 

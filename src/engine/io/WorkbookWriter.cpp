@@ -2,7 +2,11 @@
 
 #include "engine/core/KovError.h"
 #include "engine/core/WholeFileWriter.h"
+#include "engine/platform/FileModes.h"
+#include "engine/platform/FileOpening.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/ShutdownSignals.h"
+#include "engine/platform/StandardErrorCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +16,8 @@
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // The first entries of the standard 56-colour palette, by their 1-based index.
@@ -199,22 +196,20 @@ namespace {
 class PartFile {
 public:
     PartFile(const QString& target, FileAccess access) {
-        const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666; // the umask takes its part
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = QFile::encodeName(target) + '.' +
                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
             // Registered before the file exists, so that no moment is left in which a signal would leave it.
-            guard_ = std::make_unique<ShutdownCleanupGuard>(
-                [](void* name) { ::unlink(static_cast<const char*>(name)); }, name_.data());
-            const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                ::close(fd);
+            guard_ = std::make_unique<ShutdownCleanupGuard>(removeFileCleanup, name_.data());
+            const FileOpening::Result made =
+                FileOpening::createNewFile(fileName(), access == FileAccess::OwnerOnly);
+            if (made.done()) {
                 created_ = true;
                 return;
             }
             guard_.reset(); // the name is someone else's: never remove it
-            if (errno != EEXIST) {
-                error_ = QString::fromLocal8Bit(std::strerror(errno));
+            if (made.status != FileOpening::Status::Taken) {
+                error_ = made.reason;
                 return;
             }
         }
@@ -223,7 +218,7 @@ public:
     ~PartFile() {
         guard_.reset();
         if (created_)
-            ::unlink(name_.constData());
+            QFile::remove(fileName());
     }
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -231,13 +226,14 @@ public:
     bool created() const { return created_; }
     const QString& error() const { return error_; }
     QString fileName() const { return QFile::decodeName(name_); }
-    // Moves the part over the target; false with errno set when the system refuses.
-    bool renameTo(const QString& target) {
-        if (::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
-            return false;
+    // Moves the part over the target; the system's reason when it refuses, empty when moved.
+    QString renameTo(const QString& target) {
+        const FileReplace::Result moved = FileReplace::moveOver(fileName(), target);
+        if (!moved.placed())
+            return moved.reason;
         guard_.reset();
         created_ = false;
-        return true;
+        return QString();
     }
 
 private:
@@ -247,67 +243,20 @@ private:
     std::unique_ptr<ShutdownCleanupGuard> guard_;
 };
 
-// What the library prints on standard error about a failure it also returns: kept off the terminal, so that
-// the failure is the program's one line, and read for the system's reason (a full disk).
-class LibraryMessages {
-public:
-    LibraryMessages() {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        if (saved_ < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
-            if (saved_ >= 0)
-                ::close(saved_);
-            saved_ = -1;
-            ::close(ends[0]);
-            ::close(ends[1]);
-            return;
-        }
-        ::close(ends[1]);
-        printed_ = ends[0];
-    }
-    ~LibraryMessages() { end(); }
-    LibraryMessages(const LibraryMessages&) = delete;
-    LibraryMessages& operator=(const LibraryMessages&) = delete;
-
-    // Standard error back where it was; what the library printed meanwhile (as much as the pipe held).
-    QString end() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-        QByteArray text;
-        char buffer[1024];
-        ssize_t n = 0;
-        while (printed_ >= 0 && (n = ::read(printed_, buffer, sizeof buffer)) > 0)
-            text.append(buffer, n);
-        if (printed_ >= 0)
-            ::close(printed_);
-        printed_ = -1;
-        return QString::fromLocal8Bit(text);
-    }
-
-private:
-    int saved_ = -1;
-    int printed_ = -1;
-};
-
 // Why an existing path must not be replaced by a workbook: anything but a regular file (a folder, a
 // device such as /dev/full, a pipe, a symbolic link, which would be replaced rather than followed).
 QString notAFile(const QString& target) {
-    struct stat st;
-    if (::lstat(QFile::encodeName(target).constData(), &st) != 0)
-        return QString(); // nothing there yet
-    if (S_ISREG(st.st_mode))
+    switch (FileModes::entryKindAt(target)) {
+    case FileModes::PathKind::Nothing: // nothing there yet
+    case FileModes::PathKind::RegularFile:
         return QString();
-    if (S_ISDIR(st.st_mode))
+    case FileModes::PathKind::Folder:
         return QStringLiteral("по этому пути находится папка, а не файл");
-    if (S_ISLNK(st.st_mode))
+    case FileModes::PathKind::SymbolicLink:
         return QStringLiteral("по этому пути находится символическая ссылка, а не обычный файл");
+    case FileModes::PathKind::Other:
+        break;
+    }
     return QStringLiteral("по этому пути находится не обычный файл (устройство, канал или сокет)");
 }
 } // namespace
@@ -354,7 +303,9 @@ void writeWorkbook(const Workbook& book, const QString& path, FileAccess access)
         throw full.isEmpty() ? failure(part.error()) : KovError(full);
     }
 
-    LibraryMessages messages;
+    // What the library prints on standard error about a failure it also returns: kept off the terminal,
+    // so that the failure is the program's one line, and read for the system's reason (a full disk).
+    StandardErrorCapture messages;
     try {
         LibraryWorkbook lib(part.fileName());
         if (!lib.get())
@@ -374,6 +325,6 @@ void writeWorkbook(const Workbook& book, const QString& path, FileAccess access)
     // Something may have taken the path meanwhile.
     if (const QString refusal = notAFile(target); !refusal.isEmpty())
         throw failure(refusal);
-    if (!part.renameTo(target))
-        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    if (const QString refused = part.renameTo(target); !refused.isEmpty())
+        throw failure(refused);
 }

@@ -182,16 +182,22 @@ void buildNormativeForm(const NormativeFormInput& input, Workbook& book) {
     buildProvision(book.addSheet(QStringLiteral("Финансовое обеспечение")), input);
 }
 
-ReportResult writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path, FileAccess access) {
+void buildNormativeForm(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress) {
+    progress.start(3);
+    const NormativeFormInput input{computeNormative(db, npp), NormativeSettings::load(db),
+                                   institutionName(db), QDate::currentDate()};
+    progress.step();
+    buildNormativeForm(input, book);
+    progress.step();
+}
+
+void buildNormativeForm(const QSqlDatabase& db, int npp, Workbook& book) {
     Progress progress;
-    return writeReportFile(
-        path,
-        [&](Workbook& book) {
-            progress.start(2);
-            NormativeFormInput input{computeNormative(db, npp), NormativeSettings::load(db),
-                                     institutionName(db), QDate::currentDate()};
-            progress.step();
-            buildNormativeForm(input, book);
-        },
-        progress, access);
+    buildNormativeForm(db, npp, book, progress);
+}
+
+void writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path, FileAccess access) {
+    Progress progress;
+    writeReportFile(
+        path, [&](Workbook& book) { buildNormativeForm(db, npp, book, progress); }, progress, access);
 }

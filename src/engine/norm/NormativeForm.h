@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Progress;
 class Workbook;
 
 // The form "Значения базовых нормативов затрат на оказание государственных (муниципальных) услуг": sheet
@@ -24,7 +25,12 @@ struct NormativeFormInput {
 };
 
 void buildNormativeForm(const NormativeFormInput& input, Workbook& book);
+// Computes the normative of `npp` and fills `book` with its form, built today (the progress takes two
+// steps, the computing and the building; the writing of writeNormativeForm a third). Throws DbError, and
+// CalculationMissing for a number missing from the journal.
+void buildNormativeForm(const QSqlDatabase& db, int npp, Workbook& book, Progress& progress);
+void buildNormativeForm(const QSqlDatabase& db, int npp, Workbook& book);
 
-// Computes the normative of `npp` and writes the form to `path` (see ReportResult).
-ReportResult writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path,
-                                FileAccess access = FileAccess::UserDefault);
+// Computes the normative of `npp` and writes the form to `path`; throws as writeReportFile.
+void writeNormativeForm(const QSqlDatabase& db, int npp, const QString& path,
+                        FileAccess access = FileAccess::UserDefault);

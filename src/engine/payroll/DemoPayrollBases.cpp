@@ -6,6 +6,7 @@
 #include "engine/payroll/PayrollBaseWriter.h"
 #include "engine/payroll/PayrollLayouts.h"
 #include "engine/payroll/PayrollRecord.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/ShutdownSignals.h"
 
 #include <QCoreApplication>
@@ -15,11 +16,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 constexpr double NovemberNorm = 159;
@@ -201,12 +199,12 @@ struct StagedBases::Part {
     Part(const QString& finalPath, const QByteArray& bytes)
         : target(finalPath), name(QFile::encodeName(finalPath) + '.' +
                                   QByteArray::number(QCoreApplication::applicationPid()) + ".part") {
-        guard.emplace([](void* n) { ::unlink(static_cast<const char*>(n)); }, name.data());
+        guard.emplace(removeFileCleanup, name.data());
         WholeFileWriter::write(QFile::decodeName(name), bytes);
     }
     ~Part() {
         guard.reset();
-        ::unlink(name.constData());
+        QFile::remove(QFile::decodeName(name));
     }
 };
 
@@ -224,22 +222,21 @@ namespace {
 } // namespace
 
 void StagedBases::place() {
-    std::vector<QByteArray> placed;
+    QStringList placed;
     for (const std::unique_ptr<Part>& part : parts_) {
-        const QByteArray target = QFile::encodeName(part->target);
         // A hard link never replaces what is there; the part's own name then goes.
-        if (::link(part->name.constData(), target.constData()) != 0) {
-            const int error = errno;
+        const FileReplace::Result linked =
+            FileReplace::linkToFreeName(QFile::decodeName(part->name), part->target);
+        if (!linked.placed()) {
             // Both files or neither: the one already placed is this run's own.
-            for (const QByteArray& name : placed)
-                ::unlink(name.constData());
-            if (error == EEXIST)
+            for (const QString& name : placed)
+                QFile::remove(name);
+            if (linked.outcome == FileReplace::Outcome::TargetTaken)
                 throwExists(part->target);
             throw KovError(QStringLiteral("Не удалось записать файл %1: %2")
-                               .arg(QDir::toNativeSeparators(part->target),
-                                    QString::fromLocal8Bit(std::strerror(error))));
+                               .arg(QDir::toNativeSeparators(part->target), linked.reason));
         }
-        placed.push_back(target);
+        placed << part->target;
     }
     parts_.clear(); // removes the parts' names
 }

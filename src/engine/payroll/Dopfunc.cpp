@@ -108,10 +108,11 @@ ImportBases::ImportBases(PayrollBaseAdapter& adapter, const BaseLocation& payrol
     : adapter_(adapter), payrollPath_(payroll.path) {
     payroll_ = adapter.openBase(payroll.path, PayrollOpenConstant, payroll.mode);
     reference_ = adapter.openBase(reference.path, PayrollOpenConstant, reference.mode);
+    // A constructor that throws runs no destructor: what was opened is closed before.
     if (payroll_ == 0 || reference_ == 0) {
-        failure_ = payroll_ == 0 ? payrollBaseOpenFailure() : referenceBaseOpenFailure();
+        const QString failure = payroll_ == 0 ? payrollBaseOpenFailure() : referenceBaseOpenFailure();
         close();
-        return;
+        throw KovError(failure);
     }
     const auto& layouts = payrollTableLayouts();
     static_assert(ImportTableCount == 10);
@@ -120,9 +121,8 @@ ImportBases::ImportBases(PayrollBaseAdapter& adapter, const BaseLocation& payrol
         const PayrollHandle base = layout.base == PayrollBase::Payroll ? payroll_ : reference_;
         tables_[i] = adapter.openTable(base, layout.name);
         if (tables_[i] == 0) {
-            failure_ = tableOpenFailure(layout.name);
             close();
-            return;
+            throw KovError(tableOpenFailure(layout.name));
         }
     }
 }

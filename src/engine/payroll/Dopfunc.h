@@ -80,18 +80,15 @@ struct BaseLocation {
 
 // Both bases of an import and its ten tables. The constructor opens both bases (both opens made before
 // either result is looked at), then the ten tables; at the first failure it closes what it opened and
-// keeps the message. close() closes the payroll base and then the reference base; the destructor does so
-// for bases still open, so an import that stops on an error leaves nothing open.
+// throws KovError with the message ("Ошибка открытия базы зарплаты!", ...). close() closes the payroll
+// base and then the reference base; the destructor does so for bases still open, so an import that stops
+// on an error leaves nothing open.
 class ImportBases {
 public:
     ImportBases(PayrollBaseAdapter& adapter, const BaseLocation& payroll, const BaseLocation& reference);
     ~ImportBases();
     ImportBases(const ImportBases&) = delete;
     ImportBases& operator=(const ImportBases&) = delete;
-
-    bool isOpen() const { return failure_.isEmpty() && payroll_ != 0; }
-    // The message that ended the opening ("Ошибка открытия базы зарплаты!", ...), empty when open.
-    const QString& failure() const { return failure_; }
 
     PayrollBaseAdapter& adapter() const { return adapter_; }
     PayrollHandle table(ImportTable t) const { return tables_[static_cast<size_t>(t)]; }
@@ -106,5 +103,4 @@ private:
     PayrollHandle payroll_ = 0;
     PayrollHandle reference_ = 0;
     std::array<PayrollHandle, ImportTableCount> tables_{};
-    QString failure_;
 };

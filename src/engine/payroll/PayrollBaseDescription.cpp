@@ -27,8 +27,8 @@ qint64 wholeNumber(const QJsonValue& v, qint64 low, qint64 high) {
     return static_cast<qint64>(d);
 }
 
-FieldValue fieldValue(const FieldSpec& spec, const QJsonValue& v) {
-    switch (spec.encoding) {
+FieldValue fieldValue(const FieldLayout& field, const QJsonValue& v) {
+    switch (field.encoding) {
     case FieldEncoding::Byte:
         return static_cast<quint8>(wholeNumber(v, 0, 255));
     case FieldEncoding::SignedByte:
@@ -128,16 +128,16 @@ PayrollTableData parseTable(const QJsonValue& value, int number, QSet<QString>& 
         QByteArray record(table.recordLength, '\0');
         RecordEncoder encoder(record);
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const FieldSpec* spec = layout->field(it.key());
-            if (!spec) {
+            const FieldLayout* field = layout->field(it.key());
+            if (!field) {
                 QStringList known;
-                for (const FieldSpec& f : layout->fields)
+                for (const FieldLayout& f : layout->fields)
                     known << QLatin1String(f.name);
                 throw KovError(QStringLiteral("%1: неизвестное поле \"%2\" (у таблицы есть: %3)")
                                    .arg(recordWhere, it.key(), known.join(QStringLiteral(", "))));
             }
             try {
-                encoder.setField(*spec, fieldValue(*spec, it.value()));
+                encoder.setField(*field, fieldValue(*field, it.value()));
             } catch (const KovError& e) {
                 throw KovError(QStringLiteral("%1, поле %2: %3").arg(recordWhere, it.key(), e.text()));
             }

@@ -151,8 +151,6 @@ PayrollImportSummary runPayrollImport(QSqlDatabase db, PayrollBaseAdapter& adapt
     ClosedMonths::ensureOpen(db, months.from, months.to);
     PayrollImportSummary written;
     ImportBases bases(adapter, sources.payroll, sources.reference);
-    if (!bases.isOpen())
-        throw KovError(bases.failure());
     ImportLock::run(db, ImportLock::Payroll, Busy, [&] {
         ChangeLog::markBulk(db);
         PayrollImportSummary summary;

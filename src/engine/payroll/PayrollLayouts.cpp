@@ -7,7 +7,7 @@ namespace {
 // Each layout is written once, as a list of fields bound to the struct's members; decoding, encoding and
 // the generic layouts all follow that list.
 template <class R> struct Binding {
-    FieldSpec spec;
+    FieldLayout layout;
     void (*set)(R&, const FieldValue&);
     FieldValue (*get)(const R&);
 };
@@ -18,18 +18,18 @@ template <class R, class T> struct MemberOf<T R::*> {
     using Type = T;
 };
 
-// The field `spec` bound to member M; the member's type must be the one FieldValue holds for the encoding.
-template <auto M> Binding<typename MemberOf<decltype(M)>::Record> bind(FieldSpec spec) {
+// The field `layout` bound to member M; the member's type must be the one FieldValue holds for the encoding.
+template <auto M> Binding<typename MemberOf<decltype(M)>::Record> bind(FieldLayout layout) {
     using R = typename MemberOf<decltype(M)>::Record;
     using T = typename MemberOf<decltype(M)>::Type;
-    return {spec, [](R& r, const FieldValue& v) { r.*M = std::get<T>(v); },
+    return {layout, [](R& r, const FieldValue& v) { r.*M = std::get<T>(v); },
             [](const R& r) { return FieldValue(std::in_place_type<T>, r.*M); }};
 }
 
-constexpr FieldSpec field(const char* name, int offset, FieldEncoding encoding) {
+constexpr FieldLayout field(const char* name, int offset, FieldEncoding encoding) {
     return {name, offset, encoding, encodingWidth(encoding)};
 }
-constexpr FieldSpec text(const char* name, int offset, int width) {
+constexpr FieldLayout text(const char* name, int offset, int width) {
     return {name, offset, FieldEncoding::Text, width};
 }
 
@@ -146,7 +146,7 @@ template <> const std::vector<Binding<ZplsfiRecord>>& bindings<ZplsfiRecord>() {
 template <class R> TableLayout layoutOf(PayrollBase base) {
     TableLayout layout{R::Table, base, R::Length, R::KeyLength, {}};
     for (const auto& b : bindings<R>())
-        layout.fields.push_back(b.spec);
+        layout.fields.push_back(b.layout);
     return layout;
 }
 } // namespace
@@ -160,13 +160,13 @@ template <class R> R decodeRecord(QByteArrayView buffer) {
     const RecordDecoder decoder(buffer);
     R record;
     for (const auto& b : bindings<R>()) {
-        const FieldValue value = decoder.field(b.spec);
+        const FieldValue value = decoder.field(b.layout);
         // An amount the database could not sum: refused here, never stored.
         if (const double* number = std::get_if<double>(&value); number && !isStorableNumber(*number))
             throw KovError(
                 QStringLiteral("Таблица %1, поле %2: число вне допустимого диапазона (по модулю не "
                                "более 10^15): %3")
-                    .arg(QLatin1String(R::Table), QLatin1String(b.spec.name))
+                    .arg(QLatin1String(R::Table), QLatin1String(b.layout.name))
                     .arg(*number));
         b.set(record, value);
     }
@@ -178,10 +178,10 @@ template <class R> QByteArray encodeRecord(const R& record) {
     RecordEncoder encoder(buffer);
     for (const auto& b : bindings<R>()) {
         try {
-            encoder.setField(b.spec, b.get(record));
+            encoder.setField(b.layout, b.get(record));
         } catch (const KovError& e) {
             throw KovError(QStringLiteral("Таблица %1, поле %2: %3")
-                               .arg(QLatin1String(R::Table), QLatin1String(b.spec.name), e.text()));
+                               .arg(QLatin1String(R::Table), QLatin1String(b.layout.name), e.text()));
         }
     }
     return buffer;
@@ -202,8 +202,8 @@ KOV_PAYROLL_RECORD(ZplsRecord)
 KOV_PAYROLL_RECORD(ZplsfiRecord)
 #undef KOV_PAYROLL_RECORD
 
-const FieldSpec* TableLayout::field(QStringView fieldName) const {
-    for (const FieldSpec& f : fields)
+const FieldLayout* TableLayout::field(QStringView fieldName) const {
+    for (const FieldLayout& f : fields)
         if (fieldName == QLatin1String(f.name))
             return &f;
     return nullptr;

@@ -178,9 +178,9 @@ struct TableLayout {
     PayrollBase base;
     int length;    // the record buffer the imports use
     int keyLength; // 0 for a table that is only read in order
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
 
-    const FieldSpec* field(QStringView fieldName) const;
+    const FieldLayout* field(QStringView fieldName) const;
 };
 
 // The ten tables the imports read, in the order the imports open them.

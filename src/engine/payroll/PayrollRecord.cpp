@@ -113,26 +113,26 @@ QString RecordDecoder::text(int offset, int width) const {
     return OemFieldText(bytes(offset, width));
 }
 
-FieldValue RecordDecoder::field(const FieldSpec& spec) const {
-    switch (spec.encoding) {
+FieldValue RecordDecoder::field(const FieldLayout& layout) const {
+    switch (layout.encoding) {
     case FieldEncoding::Byte:
-        return byte(spec.offset);
+        return byte(layout.offset);
     case FieldEncoding::SignedByte:
-        return signedByte(spec.offset);
+        return signedByte(layout.offset);
     case FieldEncoding::WordBE:
-        return wordBE(spec.offset);
+        return wordBE(layout.offset);
     case FieldEncoding::WordLE:
-        return wordLE(spec.offset);
+        return wordLE(layout.offset);
     case FieldEncoding::LongLE:
-        return longLE(spec.offset);
+        return longLE(layout.offset);
     case FieldEncoding::Double:
-        return doubleLE(spec.offset);
+        return doubleLE(layout.offset);
     case FieldEncoding::DateBE:
-        return dateBE(spec.offset);
+        return dateBE(layout.offset);
     case FieldEncoding::DateLE:
-        return dateLE(spec.offset);
+        return dateLE(layout.offset);
     case FieldEncoding::Text:
-        return text(spec.offset, spec.width);
+        return text(layout.offset, layout.width);
     }
     return {};
 }
@@ -203,25 +203,25 @@ void RecordEncoder::setText(int offset, int width, const QString& value) {
     std::memcpy(b, oem.constData(), static_cast<size_t>(oem.size()));
 }
 
-void RecordEncoder::setField(const FieldSpec& spec, const FieldValue& value) {
-    switch (spec.encoding) {
+void RecordEncoder::setField(const FieldLayout& layout, const FieldValue& value) {
+    switch (layout.encoding) {
     case FieldEncoding::Byte:
-        return setByte(spec.offset, std::get<quint8>(value));
+        return setByte(layout.offset, std::get<quint8>(value));
     case FieldEncoding::SignedByte:
-        return setSignedByte(spec.offset, std::get<qint8>(value));
+        return setSignedByte(layout.offset, std::get<qint8>(value));
     case FieldEncoding::WordBE:
-        return setWordBE(spec.offset, std::get<quint16>(value));
+        return setWordBE(layout.offset, std::get<quint16>(value));
     case FieldEncoding::WordLE:
-        return setWordLE(spec.offset, std::get<quint16>(value));
+        return setWordLE(layout.offset, std::get<quint16>(value));
     case FieldEncoding::LongLE:
-        return setLongLE(spec.offset, std::get<qint32>(value));
+        return setLongLE(layout.offset, std::get<qint32>(value));
     case FieldEncoding::Double:
-        return setDoubleLE(spec.offset, std::get<double>(value));
+        return setDoubleLE(layout.offset, std::get<double>(value));
     case FieldEncoding::DateBE:
-        return setDateBE(spec.offset, std::get<PackedDate>(value));
+        return setDateBE(layout.offset, std::get<PackedDate>(value));
     case FieldEncoding::DateLE:
-        return setDateLE(spec.offset, std::get<PackedDate>(value));
+        return setDateLE(layout.offset, std::get<PackedDate>(value));
     case FieldEncoding::Text:
-        return setText(spec.offset, spec.width, std::get<QString>(value));
+        return setText(layout.offset, layout.width, std::get<QString>(value));
     }
 }

@@ -77,7 +77,7 @@ constexpr int encodingWidth(FieldEncoding encoding) {
 }
 
 // One field of a record layout.
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     int offset;
     FieldEncoding encoding;
@@ -104,7 +104,7 @@ public:
     // The text up to the first zero byte, at most `width` characters; trailing blanks are kept.
     QString text(int offset, int width) const;
 
-    FieldValue field(const FieldSpec& spec) const;
+    FieldValue field(const FieldLayout& layout) const;
 
 private:
     QByteArrayView bytes(int offset, int width) const;
@@ -130,7 +130,7 @@ public:
     void setText(int offset, int width, const QString& value);
 
     // Stores a value whose type matches the field's encoding (see FieldValue).
-    void setField(const FieldSpec& spec, const FieldValue& value);
+    void setField(const FieldLayout& layout, const FieldValue& value);
 
 private:
     char* bytes(int offset, int width);

@@ -7,20 +7,26 @@
 
 namespace FileModes {
 
-bool readableByOthers(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
-}
-
-PathKind kindAt(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return PathKind::Nothing;
+namespace {
+PathKind kindOf(const struct stat& st) {
     if (S_ISREG(st.st_mode))
         return PathKind::RegularFile;
     if (S_ISDIR(st.st_mode))
         return PathKind::Folder;
+    if (S_ISLNK(st.st_mode))
+        return PathKind::SymbolicLink;
     return PathKind::Other;
+}
+} // namespace
+
+PathKind kindAt(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? kindOf(st) : PathKind::Nothing;
+}
+
+PathKind entryKindAt(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? kindOf(st) : PathKind::Nothing;
 }
 
 QString makePrivateFolder(const QString& folder) {

@@ -5,12 +5,11 @@
 // File permissions and kinds the way POSIX keeps them; the one place that reads mode bits.
 namespace FileModes {
 
-// Whether the file can be read by accounts other than its owner (group or others).
-bool readableByOthers(const QString& path);
-
-enum class PathKind { Nothing, RegularFile, Folder, Other };
+enum class PathKind { Nothing, RegularFile, Folder, SymbolicLink, Other };
 // What is at `path`, following a symbolic link (a dangling link is Nothing).
 PathKind kindAt(const QString& path);
+// What the entry `path` itself is: a symbolic link is SymbolicLink, not what it points to.
+PathKind entryKindAt(const QString& path);
 
 // Makes `folder` (existing) the current user's alone: a folder owned by the user, mode 0700. Returns why
 // it cannot be ("это не папка", "папка принадлежит другой учетной записи", ...), empty when it is.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/signalfd.h>
@@ -167,4 +168,21 @@ void reclaimShutdownSignals() {
 
 void runShutdownCleanups() {
     runAll();
+}
+
+void endAtOnce(int signal) {
+    endNow(signal);
+}
+
+void removeFileCleanup(void* encodedName) {
+    unlink(static_cast<const char*>(encodedName));
+}
+
+int hangUpSignal() {
+    return SIGHUP;
+}
+
+const char* signalAbbreviation(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return name ? name : "?";
 }

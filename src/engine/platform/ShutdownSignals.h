@@ -12,7 +12,7 @@
 //     static termios saved; // filled by tcgetattr() before echo is turned off
 //     ShutdownCleanupGuard restore([](void* t) { tcsetattr(0, TCSANOW, static_cast<termios*>(t)); }, &saved);
 // or removing a half-written file whose name is kept in a QByteArray that outlives the guard:
-//     ShutdownCleanupGuard removePart([](void* p) { unlink(static_cast<const char*>(p)); }, name.data());
+//     ShutdownCleanupGuard removePart(removeFileCleanup, name.data());
 
 using ShutdownCleanup = void (*)(void* data);
 
@@ -54,6 +54,18 @@ int onShutdown(ShutdownCleanup cleanup, void* data);
 void cancelShutdownCleanup(int token);
 // Runs the registered cleanups now, newest first (an event-loop program ending in order after a signal).
 void runShutdownCleanups();
+// Runs the registered cleanups and ends the process at once with the status of `signal`, skipping every
+// exit handler (they would shut the embedded engine down under open connections).
+[[noreturn]] void endAtOnce(int signal);
+
+// A cleanup that removes a file: `encodedName` is its name as QFile::encodeName() gives it, kept alive
+// (and unchanged) as long as the cleanup is registered.
+void removeFileCleanup(void* encodedName);
+
+// The signal of a closed terminal (SIGHUP): a program that loses its display ends with its status.
+int hangUpSignal();
+// The signal's short name without "SIG" ("TERM", "INT"), "?" for a number that names none.
+const char* signalAbbreviation(int signal);
 
 // The status a program ends with after `signal`.
 constexpr int shutdownExitStatus(int signal) {

@@ -15,4 +15,9 @@ bool processHasEnded(qint64 pid) {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+void askToEnd(qint64 pid) {
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
 } // namespace UserIds

@@ -9,5 +9,7 @@ namespace UserIds {
 quint32 currentUser();
 // Whether the process `pid` has ended (a left-over file named after it can go).
 bool processHasEnded(qint64 pid);
+// Asks the process `pid` to end (SIGTERM); safe in a signal handler (a cleanup that ends a child program).
+void askToEnd(qint64 pid);
 
 } // namespace UserIds

@@ -20,8 +20,7 @@ enum Column { NameColumn, StatusColumn, PasswordColumn };
 TfmAccess::TfmAccess(QWidget* parent)
     : TfmAbstr(parent), model_(new QStandardItemModel(0, 3, this)), grid_(new KovGrid(this)),
       acStatus_(new QAction(commonIcon(1), QStringLiteral("Статус"), this)),
-      acPassword_(new QAction(QIcon::fromTheme(QStringLiteral("dialog-password"), commonIcon(1)),
-                              QStringLiteral("Пароль"), this)) {
+      acPassword_(new QAction(commonIcon(CommonIcon::Key), QStringLiteral("Пароль"), this)) {
     setWindowTitle(QStringLiteral("Управление доступом"));
     setDesignedSize(600, 400);
     QToolBar* bar = addToolBar({CommonAction::Add, CommonAction::Del});
@@ -37,7 +36,8 @@ TfmAccess::TfmAccess(QWidget* parent)
     model_->setHorizontalHeaderLabels(
         {QStringLiteral("Пользователь"), QStringLiteral("Статус"), QStringLiteral("Пароль")});
     grid_->setModel(model_);
-    grid_->setRelativeWidths({300, 100, 200});
+    // "0 — администратор" on one line.
+    grid_->setRelativeWidths({250, 170, 180});
     layoutMain()->addWidget(grid_, 1);
     connect(grid_, &KovGrid::doubleClickedAnywhere, this, &TfmAccess::acStatusExecute);
     updateActions();

@@ -1,6 +1,7 @@
 #include "windows/admin/ChangeLogWindow.h"
 
 #include "engine/audit/ChangeLog.h"
+#include "engine/audit/ChangeLogNames.h"
 #include "engine/core/Connections.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/KovGrid.h"
@@ -31,6 +32,9 @@ TfmChangeLog::TfmChangeLog(QWidget* parent)
 
     // The filter: period, user and kind, each caption above its field; "Показать" reads the log again.
     auto* filter = new QGridLayout;
+    filter->setContentsMargins(10, 6, 10, 6); // as the other windows' bands over a grid
+    filter->setHorizontalSpacing(12);
+    filter->setVerticalSpacing(2);
     const auto add = [&](int column, const QString& caption, QWidget* field) {
         filter->addWidget(new QLabel(caption, this), 0, column);
         filter->addWidget(field, 1, column);
@@ -50,7 +54,7 @@ TfmChangeLog::TfmChangeLog(QWidget* parent)
 
     model_->setHorizontalHeaderLabels(Captions);
     grid_->setModel(model_);
-    grid_->setRelativeWidths({130, 100, 110, 110, 300, 160, 220});
+    grid_->setRelativeWidths({140, 95, 95, 95, 380, 100, 230}); // "Что" names its codes: the most room
     layoutMain()->addWidget(grid_, 1);
     connect(show, &QPushButton::clicked, this, &TfmChangeLog::reload);
 }
@@ -63,12 +67,15 @@ void TfmChangeLog::load() {
     if (kind_->currentText() != AllKinds)
         filter.kind = kind_->currentText();
     const QVector<ChangeLog::Entry> entries = ChangeLog::read(Connections::connSYS(), filter);
+    // The codes of the entries' texts with today's names beside them.
+    const ChangeLogNames names = ChangeLogNames::read(Connections::connSYS());
     model_->removeRows(0, model_->rowCount());
     // Newest first: the log is read to see what happened lately.
-    for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
+    for (auto stored = entries.crbegin(); stored != entries.crend(); ++stored) {
+        const ChangeLog::Entry e = names.named(*stored);
         QList<QStandardItem*> row;
-        for (const QString& text : {e->time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e->user,
-                                    e->workstation, e->kind, e->what, e->before, e->after}) {
+        for (const QString& text : {e.time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e.user,
+                                    e.workstation, e.kind, e.what, e.before, e.after}) {
             auto* item = new QStandardItem(text);
             item->setEditable(false);
             row << item;

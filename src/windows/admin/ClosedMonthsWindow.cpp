@@ -23,6 +23,8 @@ TfmClosedMonths::TfmClosedMonths(QWidget* parent)
     setHandler(CommonAction::Cancel, [this] { reject(); });
 
     auto* top = new QHBoxLayout;
+    top->setContentsMargins(10, 6, 10, 6); // as the other windows' bands over a grid
+    top->setSpacing(6);
     top->addWidget(new QLabel(QStringLiteral("Месяц"), this));
     month_->setValue(QDate::currentDate().addMonths(-1));
     top->addWidget(month_);

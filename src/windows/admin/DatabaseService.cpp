@@ -51,10 +51,10 @@ bool withProgress(const QString& title, const std::function<void(Progress&)>& wo
 }
 } // namespace
 
-bool RunUpgrade(const ConnectionConfig& config) {
+bool RunUpgrade(const ConnectionConfig& config, const Upgrader& upgrader) {
     UpgradeOutcome outcome;
     if (!withProgress(QStringLiteral("Обновление базы данных"), [&](Progress& progress) {
-            outcome = upgradeDatabase(config, QString(), QDir::homePath(), &progress);
+            outcome = upgradeDatabase(config, QString(), QDir::homePath(), &progress, upgrader);
         }))
         return false;
     if (!outcome.applied.empty())

@@ -22,6 +22,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 const QString CostsTitle = QStringLiteral("Прямые и общие затраты по услугам");
@@ -65,6 +66,16 @@ private:
     QString current_;
 };
 
+// The chart's theme and, behind it, the background of the grids and lists of the skin (the themes' own
+// backgrounds, a gradient in the dark one, would set the chart apart from the legend beside it).
+void theme(QChart* chart, const QPalette& palette) {
+    const QChart::ChartTheme wanted = chartThemeFor(palette);
+    if (chart->theme() != wanted)
+        chart->setTheme(wanted);
+    chart->setBackgroundBrush(palette.color(QPalette::Base));
+    chart->setBackgroundPen(Qt::NoPen);
+}
+
 QChartView* newView(QWidget* parent, const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
@@ -79,10 +90,60 @@ QChartView* newView(QWidget* parent, const QString& title) {
     return view;
 }
 
+// The money of a bar chart along the bottom: round ticks labelled with the program's grouped numbers
+// ("1 500 000", not the chart's own "1500000"), in thousands ("тыс. руб.") once the amounts reach
+// 100 000, and no more of them than the plot's width holds without one label running into the next. The
+// amounts' range is kept on the axis, which is labelled again whenever the chart is laid out anew.
+constexpr double ThousandsFrom = 100000;
+
+double moneyDivisor(const QCategoryAxis* money) {
+    const double low = money->property("low").toDouble(), high = money->property("high").toDouble();
+    return std::max(std::abs(low), std::abs(high)) >= ThousandsFrom ? 1000 : 1;
+}
+
+QString moneyLabel(double value, double divisor) {
+    return groupedNumber(value / divisor, 0);
+}
+
+// The widest label the amounts can have, in the axis's font.
+int widestMoneyLabel(const QCategoryAxis* money) {
+    const double divisor = moneyDivisor(money);
+    const QFontMetrics metrics(money->labelsFont());
+    int widest = 0;
+    for (const char* bound : {"low", "high"}) {
+        // The round tick past the amount: its first digit up ("2 406" to "3 000", "9 600" to "10 000").
+        const double value = std::abs(money->property(bound).toDouble()) / divisor;
+        const double power = value > 0 ? std::pow(10.0, std::floor(std::log10(value))) : 1;
+        const double tick =
+            std::ceil(value / power) * power * (money->property(bound).toDouble() < 0 ? -1 : 1);
+        widest = std::max(widest, metrics.horizontalAdvance(groupedNumber(tick, 0)));
+    }
+    return widest;
+}
+
+// Labels the axis for a plot `plotWidth` pixels wide; nothing changes when the labels would stay the same.
+void labelMoney(QCategoryAxis* money, double plotWidth) {
+    const QFontMetrics metrics(money->labelsFont());
+    const int room = int(plotWidth / (widestMoneyLabel(money) + 2 * metrics.averageCharWidth())) + 1;
+    const std::vector<double> ticks =
+        roundChartTicks(money->property("low").toDouble(), money->property("high").toDouble(), room);
+    const double divisor = moneyDivisor(money);
+    QStringList labels;
+    for (double value : ticks)
+        labels << moneyLabel(value, divisor);
+    if (labels == money->categoriesLabels())
+        return;
+    for (const QString& label : money->categoriesLabels())
+        money->remove(label);
+    money->setRange(ticks.front(), ticks.back());
+    money->setStartValue(ticks.front());
+    for (size_t i = 0; i < ticks.size(); ++i)
+        money->append(labels[qsizetype(i)], ticks[i]);
+}
+
 // Puts the axes on a chart of horizontal bars anew: the services down the left, where their names can be
 // read across, the first at the top (the chart puts its first category at the bottom: the bars are added
-// last service first); the money along the bottom, labelled at round ticks with the program's grouped
-// numbers ("1 500 000"), not with the chart's own ("1500000").
+// last service first); the money along the bottom (labelMoney).
 void setBarAxes(QChart* chart, QAbstractSeries* series, const QStringList& categories, double low,
                 double high) {
     for (QAbstractAxis* axis : chart->axes()) {
@@ -95,25 +156,29 @@ void setBarAxes(QChart* chart, QAbstractSeries* series, const QStringList& categ
     chart->addAxis(services, Qt::AlignLeft);
     series->attachAxis(services);
     auto* money = new QCategoryAxis;
-    money->setRange(std::min(0.0, low), high > 0 ? high : 1);
-    money->setTickCount(5);
-    money->applyNiceNumbers();
-    const double from = money->min(), to = money->max();
-    const int ticks = std::max(2, money->tickCount());
-    money->setStartValue(from);
-    for (int i = 0; i < ticks; ++i) {
-        const double value = from + (to - from) * i / (ticks - 1);
-        money->append(groupedNumber(value, 0), value);
-    }
+    money->setProperty("low", low);
+    money->setProperty("high", high);
+    money->setTitleText(moneyDivisor(money) > 1 ? QStringLiteral("тыс. руб.") : QStringLiteral("руб."));
     money->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart->addAxis(money, Qt::AlignBottom);
     series->attachAxis(money);
-    // The last label is centred on the right end of the axis: room for its half.
-    const int half =
-        QFontMetrics(money->labelsFont()).horizontalAdvance(money->categoriesLabels().constLast()) / 2;
+    labelMoney(money, chart->plotArea().width() > 0 ? chart->plotArea().width() : 300);
+    // The last label is centred on the right end of the axis: room for half the widest.
     QMargins margins = chart->margins();
-    margins.setRight(half + 4);
+    margins.setRight(widestMoneyLabel(money) / 2 + 4);
     chart->setMargins(margins);
+}
+
+// Each layout of the chart labels its money axis for the plot's new width.
+void keepMoneyLabelsApart(QChart* chart) {
+    QObject::connect(
+        chart, &QChart::plotAreaChanged, chart,
+        [chart](const QRectF& plot) {
+            const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+            if (auto* money = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first()))
+                labelMoney(money, plot.width());
+        },
+        Qt::QueuedConnection);
 }
 
 // The chart's own layout gives the service names at the left less room than they take: each time it lays
@@ -144,6 +209,24 @@ QString moneyLine(const QString& caption, double value) {
     return QStringLiteral("\n%1: %2").arg(caption, groupedNumber(value));
 }
 } // namespace
+
+std::vector<double> roundChartTicks(double low, double high, int ticks) {
+    const double from0 = std::min(0.0, low), to0 = high > from0 ? high : from0 + 1;
+    const double raw = (to0 - from0) / std::max(1, ticks - 1);
+    double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (;; magnitude *= 10)
+        for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+            const double step = m * magnitude;
+            const double from = std::floor(from0 / step) * step, to = std::ceil(to0 / step) * step;
+            const int count = int(std::lround((to - from) / step)) + 1;
+            if (count > std::max(2, ticks))
+                continue;
+            std::vector<double> values;
+            for (int i = 0; i < count; ++i)
+                values.push_back(from + step * i);
+            return values;
+        }
+}
 
 QString shortServiceLabel(int usl, const QString& name) {
     constexpr int Limit = 26;
@@ -189,6 +272,7 @@ CalcChartPane::CalcChartPane(QWidget* parent)
     layout->addWidget(hoursLegend, 1);
     costView->chart()->addSeries(costSeries);
     keepServiceNamesWhole(costView->chart());
+    keepMoneyLabelsApart(costView->chart());
     hoursView->chart()->addSeries(hoursSeries);
     hoursView->chart()->legend()->hide();
     hoursLegend->setObjectName(QStringLiteral("hoursLegend"));
@@ -224,6 +308,7 @@ void CalcChartPane::load(const QSqlDatabase& db, int npp) {
 }
 
 void CalcChartPane::showFigures(const CalcFigures& figures) {
+    figures_ = figures;
     costSeries->clear();
     hoursSeries->clear();
     categories_.clear();
@@ -280,10 +365,8 @@ void CalcChartPane::fillLegend() {
 }
 
 void CalcChartPane::applyTheme() {
-    const QChart::ChartTheme theme = chartThemeFor(palette());
     for (QChartView* view : {costView, hoursView})
-        if (view->chart()->theme() != theme)
-            view->chart()->setTheme(theme);
+        theme(view->chart(), palette());
     const QList<QBarSet*> sets = costSeries->barSets();
     if (sets.size() == 2) {
         paint(sets[0], DirectColour);
@@ -306,6 +389,7 @@ ComparisonChart::ComparisonChart(QWidget* parent)
     layout->addWidget(view);
     view->chart()->addSeries(series);
     keepServiceNamesWhole(view->chart());
+    keepMoneyLabelsApart(view->chart());
     auto* tips = new HoverTips(view);
     connect(series, &QHorizontalBarSeries::hovered, this, [this, tips](bool over, int bar) {
         tips->hovered(over, toolTip(int(categories_.size()) - 1 - bar));
@@ -338,9 +422,7 @@ void ComparisonChart::showComparison(const CalcComparison& comparison) {
 }
 
 void ComparisonChart::applyTheme() {
-    const QChart::ChartTheme theme = chartThemeFor(palette());
-    if (view->chart()->theme() != theme)
-        view->chart()->setTheme(theme);
+    theme(view->chart(), palette());
     const QList<QBarSet*> sets = series->barSets();
     if (sets.size() == 2) {
         paint(sets[0], FirstColour);

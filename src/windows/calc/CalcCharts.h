@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <vector>
+
 class QChartView;
 class QHorizontalBarSeries;
 class QHorizontalStackedBarSeries;
@@ -21,6 +23,10 @@ class QPieSeries;
 bool isDarkPalette(const QPalette& palette);
 // The chart theme for a palette.
 QChart::ChartTheme chartThemeFor(const QPalette& palette);
+
+// Round ticks over low..high (0 included), at most `ticks` of them (2 at least): a step of 1, 2, 2.5 or 5
+// times a power of ten.
+std::vector<double> roundChartTicks(double low, double high, int ticks);
 
 // Per service: the code and the shortened name, and the full name.
 QString shortServiceLabel(int usl, const QString& name);
@@ -38,6 +44,8 @@ public:
     // empty charts, and so does a database failure, named in the title.
     void load(const QSqlDatabase& db, int npp);
     void showFigures(const CalcFigures& figures);
+    // The figures shown (none before a calculation with results is loaded).
+    const CalcFigures& figures() const { return figures_; }
 
     QChartView* costView;
     QChartView* hoursView;
@@ -56,6 +64,7 @@ protected:
 private:
     void applyTheme();
     void fillLegend();
+    CalcFigures figures_;
     QStringList categories_;
     QStringList costTips_;
 };

@@ -7,6 +7,7 @@
 #include "engine/io/NumberText.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/service/Messages.h"
 
@@ -40,7 +41,8 @@ QList<QStandardItem*> figureItems(const ServiceFigures& f) {
 CompareWindow::CompareWindow(QWidget* parent)
     : TfmAbstr(parent), cbFirst(new QComboBox(this)), cbSecond(new QComboBox(this)),
       bnCompare(new QPushButton(QStringLiteral("Сравнить"), this)),
-      bnExport(new QPushButton(QStringLiteral("Выгрузить в книгу"), this)), tabs(new QTabWidget(this)),
+      bnExport(new QPushButton(QStringLiteral("Выгрузить в книгу"), this)),
+      bnPrint(new ReportPrintButton(QStringLiteral("Сравнение расчетов"), this)), tabs(new QTabWidget(this)),
       table(new QTableView(this)), model(new QStandardItemModel(this)), chart(new ComparisonChart(this)) {
     setWindowTitle(QStringLiteral("Сравнение расчетов"));
     setDesignedSize(1100, 620);
@@ -54,6 +56,7 @@ CompareWindow::CompareWindow(QWidget* parent)
     band->addWidget(bnCompare);
     band->addStretch(1);
     band->addWidget(bnExport);
+    band->addWidget(bnPrint);
     layoutMain()->addLayout(band);
 
     table->setModel(model);
@@ -74,6 +77,15 @@ CompareWindow::CompareWindow(QWidget* parent)
         b->setAutoDefault(false);
     connect(bnCompare, &QPushButton::clicked, this, &CompareWindow::compare);
     connect(bnExport, &QPushButton::clicked, this, &CompareWindow::exportWorkbook);
+    bnPrint->documentName = [this] {
+        return shown ? QStringLiteral("Сравнение расчетов %1 и %2").arg(shown->a.npp).arg(shown->b.npp)
+                     : QString();
+    };
+    bnPrint->build = [this](Workbook& book) {
+        if (shown)
+            buildComparisonWorkbook(*shown, book);
+    };
+    bnPrint->savedReport = savedReport;
     setHandler(CommonAction::Cancel, [this] { reject(); });
 }
 
@@ -105,6 +117,7 @@ void CompareWindow::compareNumbers(int a, int b) {
         Msg::error(e.text());
     }
     bnExport->setEnabled(shown.has_value());
+    bnPrint->setEnabled(shown.has_value());
 }
 
 void CompareWindow::fill(const CalcComparison& c) {
@@ -134,15 +147,26 @@ void CompareWindow::fill(const CalcComparison& c) {
 void CompareWindow::exportWorkbook() {
     if (!shown)
         return;
-    const QString path =
-        newReportFilePath(QStringLiteral("Сравнение расчетов %1 и %2").arg(shown->a.npp).arg(shown->b.npp));
+    QString path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = writeComparisonWorkbook(*shown, path);
-    QApplication::restoreOverrideCursor();
-    if (!result.fileWritten) {
-        Msg::error(QStringLiteral("Книга не записана:\n%1").arg(result.failure));
+    try {
+        path = newReportFilePath(
+            QStringLiteral("Сравнение расчетов %1 и %2").arg(shown->a.npp).arg(shown->b.npp));
+        writeComparisonWorkbook(*shown, path);
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        if (e.partWritten())
+            savedReport->deliver(path);
+        Msg::error((e.partWritten() ? QStringLiteral("Книга записана не полностью:\n%1")
+                                    : QStringLiteral("Книга не записана:\n%1"))
+                       .arg(e.text()));
+        return;
+    } catch (const KovError& e) {
+        QApplication::restoreOverrideCursor();
+        Msg::error(QStringLiteral("Книга не записана:\n%1").arg(e.text()));
         return;
     }
+    QApplication::restoreOverrideCursor();
     savedReport->deliver(path);
 }
 

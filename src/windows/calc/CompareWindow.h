@@ -12,6 +12,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
+class ReportPrintButton;
 class SavedReportBar;
 
 // Two calculations of the journal side by side: per calculation service the hours, percentage, direct,
@@ -35,6 +36,7 @@ public:
     QComboBox* cbSecond;
     QPushButton* bnCompare;
     QPushButton* bnExport;
+    ReportPrintButton* bnPrint; // the workbook's printed pages: preview and PDF
     QTabWidget* tabs;
     QTableView* table;
     QStandardItemModel* model; // a row per service, then "Итого"

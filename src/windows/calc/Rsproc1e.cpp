@@ -7,11 +7,14 @@
 #include "engine/calc/CostReport.h"
 #include "engine/calc/HoursReport.h"
 #include "engine/calc/PeriodCheck.h"
+#include "engine/calc/ReportData.h"
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
+#include "engine/io/NumberText.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/calc/PreRunCheckDialog.h"
 #include "windows/calc/Rsproc1s.h"
+#include "windows/calc/SourcesDrillDown.h"
 #include "windows/calc/SourcesWindow.h"
 #include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
@@ -20,6 +23,7 @@
 #include "windows/forms/Launchers.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/RefusedRowsSink.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/norm/NormativeWindow.h"
 #include "windows/norm/VolumeWindow.h"
@@ -70,8 +74,11 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
       bnVolumes(new QPushButton(QStringLiteral("Показатели объема"), this)),
       bnNormative(new QPushButton(QStringLiteral("Нормативные затраты"), this)),
       cbSources(new QCheckBox(QStringLiteral("с листом «Источники»"), this)), grid1(new KovGrid(this)),
-      grid2(new KovGrid(this)), grid3(new KovGrid(this)), sb(new QStatusBar(this)), sbText(new QLabel(this)),
-      pb(new QProgressBar(this)), lbNumber(new QLabel(this)) {
+      grid2(new KovGrid(this)), grid3(new KovGrid(this)), gridDirect(new KovGrid(this)),
+      bnPrintHours(new ReportPrintButton(QStringLiteral("Отчет о распределении часов по услугам"), this)),
+      bnPrintCosts(new ReportPrintButton(QStringLiteral("Отчет о распределении затрат по услугам"), this)),
+      sb(new QStatusBar(this)), sbText(new QLabel(this)), pb(new QProgressBar(this)),
+      lbNumber(new QLabel(this)), lbMonths(new QLabel(this)) {
     journal_ = journal;
     setWindowTitle(QStringLiteral("Расчет затрат::Редактирование"));
     setDesignedSize(1100, 700);
@@ -89,10 +96,20 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     band->addLayout(captioned(QStringLiteral("За период с"), edDt1));
     band->addLayout(captioned(QStringLiteral("по"), edDt2));
     band->addStretch(1);
-    band->addWidget(bnStart, 0, Qt::AlignBottom);
-    band->addWidget(bnCheck, 0, Qt::AlignBottom);
+    // The months the run takes, over its buttons: the band has no room left beside the dates.
+    lbMonths->setToolTip(QStringLiteral("Месяцы, которые войдут в расчет: расчет берет месяцы целиком, с "
+                                        "первого числа"));
+    auto* run = new QHBoxLayout;
+    run->addWidget(bnStart);
+    run->addWidget(bnCheck);
+    auto* runBox = new QVBoxLayout;
+    runBox->setSpacing(3);
+    runBox->addWidget(lbMonths);
+    runBox->addLayout(run);
+    band->addLayout(runBox);
     band->addStretch(1);
     band->addWidget(bp, 0, Qt::AlignBottom);
+    band->addWidget(bnPrintHours, 0, Qt::AlignBottom);
     layoutMain()->addLayout(band);
 
     footer1 = new ServiceHoursFooter(grid1, this);
@@ -112,6 +129,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     costButtonRow->addWidget(bnVolumes);
     costButtonRow->addWidget(bnNormative);
     costButtonRow->addWidget(bnStart2);
+    costButtonRow->addWidget(bnPrintCosts);
     cbSources->setToolTip(QStringLiteral("Добавить в отчет лист со строками книг затрат, из которых взята "
                                          "каждая сумма"));
     costButtonRow->addWidget(cbSources);
@@ -120,10 +138,17 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     auto* main = new QSplitter(Qt::Vertical);
     main->addWidget(upperBox);
     charts = new CalcChartPane(this);
-    auto* lower = new QTabWidget;
-    lower->addTab(titled(QString(), grid3, nullptr), QStringLiteral("Затраты"));
-    lower->addTab(charts, QStringLiteral("Диаграмма"));
-    main->addWidget(lower);
+    // The common lines with each service's share of them, the lines of one service each, and the chart.
+    costTabs = new QTabWidget;
+    footerDirect = new GridFooter(gridDirect, {4}, 2, this);
+    footerDirect->setLabel(2, QStringLiteral("Итого прямых затрат"));
+    costTabs->addTab(titled(QString(), grid3, nullptr), QStringLiteral("Распределенные затраты"));
+    costTabs->addTab(titled(QString(), gridDirect, footerDirect), QStringLiteral("Прямые затраты"));
+    costTabs->addTab(charts, QStringLiteral("Диаграмма"));
+    costTabs->setTabToolTip(0,
+                            QStringLiteral("Общие затраты (услуга 100) и доля каждой услуги в них по часам"));
+    costTabs->setTabToolTip(1, QStringLiteral("Затраты, отнесенные прямо на услугу"));
+    main->addWidget(costTabs);
     main->setStretchFactor(0, 3);
     main->setStretchFactor(1, 2);
     auto* mainBox = new QVBoxLayout;
@@ -131,7 +156,7 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     mainBox->addWidget(main, 1);
     layoutMain()->addLayout(mainBox, 1);
 
-    sbText->setFixedWidth(400);
+    sbText->setMinimumWidth(400);
     pb->setRange(0, CalcProgressSteps);
     pb->setValue(0);
     pb->setTextVisible(false);
@@ -147,22 +172,35 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     connect(bnStart2, &QPushButton::clicked, this, &Tfmrs1e::bnStart2Click);
     connect(bp, &QPushButton::clicked, this, &Tfmrs1e::bpClick);
     connect(edDt1, &DateField::exited, this, &Tfmrs1e::edDt1Exit);
+    for (DateField* field : {edDt1, edDt2})
+        connect(field, &QLineEdit::textChanged, this, &Tfmrs1e::showMonths);
     connect(bnCheck, &QPushButton::clicked, this,
             [this] { ShowPreRunCheck(edDt1->value(), edDt2->value()); });
     connect(bnVolumes, &QPushButton::clicked, this, [this] { openVolumes(CalcNpp); });
     connect(bnNormative, &QPushButton::clicked, this, [this] { openNormative(CalcNpp); });
+    // The printed pages are built as the report files are, from the calculation's stored results.
+    bnPrintHours->documentName = [this] { return QStringLiteral("Часы по услугам %1").arg(CalcNpp); };
+    bnPrintHours->build = [this](Workbook& book) {
+        buildHoursReport(Connections::conn(), CalcNpp, edDt2->value(), book);
+    };
+    bnPrintCosts->documentName = [this] { return QStringLiteral("Затраты по услугам %1").arg(CalcNpp); };
+    bnPrintCosts->build = [this](Workbook& book) {
+        buildCostReport(Connections::conn(), CalcNpp, book,
+                        cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
+    };
+    for (ReportPrintButton* b : {bnPrintHours, bnPrintCosts})
+        b->savedReport = savedReport;
+    // Each report's "Печать" comes next to it in the order of the Tab key.
+    setTabOrder(bp, bnPrintHours);
+    setTabOrder(bnStart2, bnPrintCosts);
     openVolumes = [](int npp) { ShowVolumeWindow(npp); };
     openNormative = [](int npp) { ShowNormativeWindow(npp); };
     presentSources = [](SourcesWindow& window) { window.exec(); };
-    // The press of a double click makes its row the current one; a click beside the rows opens nothing.
-    connect(grid3, &KovGrid::doubleClickedAnywhere, this, [this] {
-        if (grid3->currentIndex().isValid())
-            showCostSources(grid3->currentIndex().row());
-    });
-    connect(grid1, &KovGrid::doubleClickedAnywhere, this, [this] {
-        if (grid1->currentIndex().isValid())
-            showHoursSources(grid1->currentIndex().row());
-    });
+    hoursDrillDown = new SourcesDrillDown(grid1, [this](int row) { showHoursSources(row); });
+    distributedDrillDown = new SourcesDrillDown(
+        grid3, [this](int row) { showCostSources(Sources::CostKind::Distributed, row); });
+    directDrillDown = new SourcesDrillDown(
+        gridDirect, [this](int row) { showCostSources(Sources::CostKind::Direct, row); });
     bnStart->setToolTip(
         QStringLiteral("Распределить часы сотрудников и затраты периода по услугам и записать "
                        "результаты расчета"));
@@ -172,7 +210,8 @@ Tfmrs1e::Tfmrs1e(Tfmrs1s* journal, QWidget* parent)
     for (QPushButton* b : {bnStart, bnCheck, bnStart2, bp, bnVolumes, bnNormative})
         b->setAutoDefault(false);
 
-    setHandler(CommonAction::Save, [] {}); // nothing to save: results are written by the run
+    // Nothing to save here: the run writes the results. Save is not offered.
+    withdraw({CommonAction::Save});
     setHandler(CommonAction::Cancel, [this] {
         if (journal_)
             journal_->reloadJournal(CalcNpp);
@@ -191,17 +230,39 @@ void Tfmrs1e::bindGrids() {
     grid2->setModel(journal_->dsOmu);
     for (int c = 2; c <= 4; ++c)
         grid2->setItemDelegateForColumn(c, new NumberDelegate(2, this));
-    grid2->setRelativeWidths({20, 119, 76, 75, 76});
+    // The service's name takes the room; a long one is cut at its second line, whole in the tooltip.
+    grid2->setRelativeWidths({22, 190, 76, 84, 60});
+    grid2->setMaxRowLines(2);
 
-    grid3->setModel(journal_->dsNz);
-    grid3->setHiddenColumns({0, 6, 7, 8});
-    grid3->setItemDelegateForColumn(4, new NumberDelegate(2, this));
-    grid3->setItemDelegateForColumn(5, new NumberDelegate(2, this));
-    grid3->setRelativeWidths({81, 142, 112, 253, 253});
+    const std::pair<KovGrid*, QAbstractItemModel*> costGrids[] = {{grid3, journal_->dsNz},
+                                                                  {gridDirect, journal_->dsPz}};
+    for (const auto& [grid, model] : costGrids) {
+        grid->setModel(model);
+        grid->setHiddenColumns({0, 6, 7, 8});
+        grid->setItemDelegateForColumn(4, new NumberDelegate(2, this));
+        grid->setItemDelegateForColumn(5, new NumberDelegate(2, this));
+        grid->setRelativeWidths({60, 330, 60, 150, 110}); // the article (and material) needs the room
+    }
 }
 
 void Tfmrs1e::showNumber() {
     lbNumber->setText(QStringLiteral("Расчет № %1").arg(CalcNpp));
+}
+
+void Tfmrs1e::showMonths() {
+    const QString months = periodMonthsText(edDt1->value(), edDt2->value());
+    lbMonths->setText(months.isEmpty() ? QString() : QStringLiteral("Месяцы: ") + months);
+}
+
+QString Tfmrs1e::runDoneText() const {
+    // The services' hours (calculated and loaded, as the journal counts them) and costs.
+    ServiceFigures total;
+    for (const auto& [usl, figures] : charts->figures().services)
+        total += figures;
+    return QStringLiteral("Расчет № %1 выполнен: услуг %2, часы %3, затраты %4 руб.")
+        .arg(CalcNpp)
+        .arg(charts->figures().services.size())
+        .arg(groupedNumber(total.hours), groupedNumber(total.total()));
 }
 
 void Tfmrs1e::initialize(int mode) {
@@ -284,6 +345,7 @@ void Tfmrs1e::bnStartClick() {
     if (journal_)
         journal_->openDetails(CalcNpp);
     charts->load(Connections::conn(), CalcNpp);
+    sbText->setText(runDoneText());
     if (outcome.numberChanged)
         Msg::information(QStringLiteral("Номер %1 занят другим расчетом; расчет сохранен под номером %2.")
                              .arg(request.npp)
@@ -295,21 +357,15 @@ void Tfmrs1e::bnStartClick() {
         journal_->reloadJournal(CalcNpp);
 }
 
-void Tfmrs1e::deliverReport(const ReportResult& result, const QString& path) {
-    if (result.calculationMissing) {
-        Msg::error(result.failure);
+void Tfmrs1e::writeReport(const QString& baseName,
+                          const std::function<void(const QString& path, Progress&)>& write) {
+    QString path;
+    try {
+        path = newReportFilePath(baseName);
+    } catch (const KovError& e) {
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
         return;
     }
-    if (!result.fileWritten) {
-        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(result.failure));
-        return;
-    }
-    savedReport->deliver(path);
-    if (!result.completed)
-        Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(result.failure));
-}
-
-ReportResult Tfmrs1e::buildReport(const std::function<ReportResult(Progress&)>& build) {
     Progress progress([this](const Progress& p) {
         pb->setMaximum(p.steps());
         pb->setValue(p.position());
@@ -317,56 +373,63 @@ ReportResult Tfmrs1e::buildReport(const std::function<ReportResult(Progress&)>& 
         // Repaint only: clicks and keys wait until the report is built.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
+    const auto ended = [this] {
+        QApplication::restoreOverrideCursor();
+        for (QPushButton* b : {bp, bnStart2})
+            b->setEnabled(true);
+        pb->setValue(0);
+        sbText->clear();
+    };
     for (QPushButton* b : {bp, bnStart2})
         b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = build(progress);
-    QApplication::restoreOverrideCursor();
-    for (QPushButton* b : {bp, bnStart2})
-        b->setEnabled(true);
-    pb->setValue(0);
-    sbText->clear();
-    return result;
+    try {
+        write(path, progress);
+    } catch (const CalculationMissing& e) {
+        ended();
+        Msg::error(e.text());
+        return;
+    } catch (const ReportError& e) {
+        ended();
+        if (!e.partWritten()) {
+            Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
+            return;
+        }
+        savedReport->deliver(path);
+        Msg::error(QStringLiteral("Отчет построен не полностью:\n%1").arg(e.text()));
+        return;
+    } catch (const KovError& e) {
+        ended();
+        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
+        return;
+    }
+    ended();
+    savedReport->deliver(path);
 }
 
 void Tfmrs1e::bnStart2Click() {
-    QString path;
-    try {
-        path = newReportFilePath(QStringLiteral("Затраты по услугам %1").arg(CalcNpp));
-    } catch (const KovError& e) {
-        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
-        return;
-    }
-    const ReportResult result = buildReport([&](Progress& progress) {
-        return writeCostReport(Connections::conn(), CalcNpp, path, progress, FileAccess::OwnerOnly,
-                               cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
-    });
-    deliverReport(result, path);
+    writeReport(
+        QStringLiteral("Затраты по услугам %1").arg(CalcNpp), [this](const QString& path, Progress& p) {
+            writeCostReport(Connections::conn(), CalcNpp, path, p, FileAccess::OwnerOnly,
+                            cbSources->isChecked() ? CostReportSources::With : CostReportSources::Without);
+        });
 }
 
 void Tfmrs1e::bpClick() {
-    QString path;
-    try {
-        path = newReportFilePath(QStringLiteral("Часы по услугам %1").arg(CalcNpp));
-    } catch (const KovError& e) {
-        Msg::error(QStringLiteral("Отчет не построен:\n%1").arg(e.text()));
-        return;
-    }
-    const ReportResult result = buildReport([&](Progress& progress) {
-        return writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path, progress,
-                                FileAccess::OwnerOnly);
+    writeReport(QStringLiteral("Часы по услугам %1").arg(CalcNpp), [this](const QString& path, Progress& p) {
+        writeHoursReport(Connections::conn(), CalcNpp, edDt2->value(), path, p, FileAccess::OwnerOnly);
     });
-    deliverReport(result, path);
 }
 
-void Tfmrs1e::showCostSources(int row) {
-    // Columns of the grid's query: NPP, KOSG, NM1, USL, SUMMA, VOL, then the row's key KOSG, KODST, KODMAT.
-    const QAbstractItemModel* model = grid3->model();
+void Tfmrs1e::showCostSources(Sources::CostKind kind, int row) {
+    // Columns of both grids' queries: NPP, KOSG, NM1, USL, SUMMA, VOL, then the row's key KOSG, KODST,
+    // KODMAT.
+    const QAbstractItemModel* model = (kind == Sources::CostKind::Direct ? gridDirect : grid3)->model();
     if (!model || row < 0 || row >= model->rowCount())
         return;
     const auto value = [&](int column) { return model->index(row, column).data(Qt::EditRole); };
-    const Sources::CostRowKey key{Sources::CostKind::Distributed, value(3).toInt(), value(6).toInt(),
-                                  value(7).toInt(), value(8).toInt()};
+    const Sources::CostRowKey key{kind, value(3).toInt(), value(6).toInt(), value(7).toInt(),
+                                  value(8).toInt()};
     SourcesWindow window(this);
     try {
         window.showCost(Sources::ofCost(Connections::conn(), CalcNpp, key), value(2).toString());

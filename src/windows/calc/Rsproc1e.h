@@ -12,11 +12,16 @@ class Progress;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
+class SourcesDrillDown;
+namespace Sources {
+enum class CostKind;
+}
 class SourcesWindow;
 class QPushButton;
 class QStatusBar;
+class QTabWidget;
 class SavedReportBar;
-struct ReportResult;
+class ReportPrintButton;
 class Tfmrs1s;
 
 // The footer of "Распределение по услугам": the hours the non-core staff had to distribute (their rows of
@@ -75,24 +80,38 @@ public:
     KovGrid* grid1;           // hours by employee and service
     KovGrid* grid2;           // hours and percentages by service
     KovGrid* grid3;           // distributed costs
-    CalcChartPane* charts;    // costs and hours shares per service, in a tab beside grid3
+    KovGrid* gridDirect;      // direct costs, in a tab beside grid3
+    CalcChartPane* charts;    // costs and hours shares per service, in a tab beside the costs
+    QTabWidget* costTabs;     // the two cost grids and the chart
+
+    ReportPrintButton* bnPrintHours; // the hours report's printed pages: preview and PDF
+    ReportPrintButton* bnPrintCosts; // the cost report's (with the sheet "Источники" when it is asked for)
+
     ServiceHoursFooter* footer1;
     GridFooter* footer2;
+    GridFooter* footerDirect; // the direct costs' total
     QStatusBar* sb;
     QLabel* sbText;
     QProgressBar* pb;
     QLabel* lbNumber;
+    QLabel* lbMonths; // the months the run takes over the period typed ("сентябрь – ноябрь 2026")
 
     // Where the last report was saved, with its folder a click away; it opens each report it is given.
     SavedReportBar* savedReport;
     // Open the volumes and the normative costs of a calculation (their windows; the tests listen).
     std::function<void(int npp)> openVolumes;
     std::function<void(int npp)> openNormative;
-    // Shows the list of sources a double click filled (modal; the tests look at it instead).
+    // Shows the list of sources a drill-down filled (modal; the tests look at it instead).
     std::function<void(SourcesWindow& window)> presentSources;
+    // How the hours grid (grid1) and the two cost grids open a row's sources: double click, Enter or the
+    // context menu's "Источники…".
+    SourcesDrillDown* hoursDrillDown;
+    SourcesDrillDown* distributedDrillDown;
+    SourcesDrillDown* directDrillDown;
 
-    // The sources of the cost grid's row, the origin of the hours of the employee of the hours grid's row.
-    void showCostSources(int row);
+    // The sources of a row of the distributed (grid3) or direct (gridDirect) costs; the origin of the hours
+    // of the employee of the hours grid's row.
+    void showCostSources(Sources::CostKind kind, int row);
     void showHoursSources(int row);
 
     void bnStartClick();
@@ -109,9 +128,14 @@ protected:
 private:
     void bindGrids();
     void showNumber();
-    void deliverReport(const ReportResult& result, const QString& path);
-    // Runs a report's build with the progress in the status bar, the window repainting meanwhile.
-    ReportResult buildReport(const std::function<ReportResult(Progress&)>& build);
+    void showMonths();
+    // The status line once a run is over: what it produced.
+    QString runDoneText() const;
+    // Writes a report to a new file of the report folder named after `baseName` with the progress in the
+    // status bar, the window repainting meanwhile, then shows where it is (a part of a failed report too)
+    // and tells a failure.
+    void writeReport(const QString& baseName,
+                     const std::function<void(const QString& path, Progress&)>& write);
     // The period's dates, refused with a message when one is typed but is no date; warned about when one
     // is not the first of a month. False when the run must not start.
     bool checkPeriod();

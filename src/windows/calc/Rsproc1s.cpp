@@ -8,6 +8,7 @@
 #include "engine/core/Db.h"
 #include "engine/core/Ucompar.h"
 #include "windows/calc/CompareWindow.h"
+#include "windows/calc/JournalStateDelegate.h"
 #include "windows/calc/Rsproc1e.h"
 #include "windows/forms/Icons.h"
 #include "windows/forms/Launchers.h"
@@ -27,25 +28,26 @@ namespace {
 // The journal's columns (ListSql) that the window reads by position.
 constexpr int HoursColumn = 3;
 constexpr int SummaColumn = 4;
+constexpr int StateColumn = 5;
 constexpr int StsColumn = 10;
 
 // Captions of the calculation window's grids; a re-opened query brings the field names back.
 const QStringList RkpCaptions{QString(), QStringLiteral("ФИО"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы")};
-const QStringList OmuCaptions{QStringLiteral("Услуга"), QStringLiteral("Имя"),
+const QStringList OmuCaptions{QStringLiteral("Код"), QStringLiteral("Услуга"),
                               QStringLiteral("Часы (расчет)"), QStringLiteral("Часы (загружено)"),
                               QStringLiteral("Процент")};
-const QStringList NzCaptions{QString(),
-                             QStringLiteral("КОСГУ"),
-                             QStringLiteral("Статья"),
-                             QStringLiteral("Услуга"),
-                             QStringLiteral("Сумма"),
-                             QStringLiteral("Объем")};
+const QStringList CostCaptions{QString(),
+                               QStringLiteral("КОСГУ"),
+                               QStringLiteral("Статья"),
+                               QStringLiteral("Услуга"),
+                               QStringLiteral("Сумма"),
+                               QStringLiteral("Объем")};
 } // namespace
 
 Tfmrs1s::Tfmrs1s(QWidget* parent)
     : TfmAbstrSpr(parent), qryRkp(new QSqlQueryModel(this)), qryNz(new QSqlQueryModel(this)),
-      qryOmu(new QSqlQueryModel(this)) {
+      qryOmu(new QSqlQueryModel(this)), qryPz(new QSqlQueryModel(this)) {
     setWindowTitle(QStringLiteral("Журнал расчетов затрат"));
     setDesignedSize(1180, 520);
 
@@ -81,6 +83,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     grid()->setItemDelegateForColumn(2, new JournalDateDelegate(this));
     grid()->setItemDelegateForColumn(HoursColumn, new NumberDelegate(2, this));
     grid()->setItemDelegateForColumn(SummaColumn, new NumberDelegate(2, this));
+    grid()->setItemDelegateForColumn(StateColumn, new JournalStateDelegate(StsColumn, this));
 
     // The journal chooses nothing, and the normative costs are reached through "Нормативы": Continue and
     // "Создать расчет по нормативным затратам" are not offered.
@@ -137,6 +140,7 @@ Tfmrs1s::Tfmrs1s(QWidget* parent)
     dsRkp = sorted;
     dsNz = qryNz;
     dsOmu = qryOmu;
+    dsPz = qryPz;
 
     openCalculation = [this](int mode) { OpenCalculation(this, mode); };
     askReason = [this](const QString& title) -> std::optional<QString> {
@@ -231,14 +235,16 @@ bool Tfmrs1s::withdrawCurrent(const QString& reason) {
 void Tfmrs1s::openDetails(int npp) {
     const QVariantMap params{{QStringLiteral("npp"), npp}};
     QueryGrid::open(qryRkp, Connections::conn(), ResultTables::EmployeeHoursSql, params, RkpCaptions);
-    QueryGrid::open(qryNz, Connections::conn(), ResultTables::DistributedCostsSql, params, NzCaptions);
+    QueryGrid::open(qryNz, Connections::conn(), ResultTables::DistributedCostsSql, params, CostCaptions);
     QueryGrid::open(qryOmu, Connections::conn(), ResultTables::ServiceSharesSql, params, OmuCaptions);
+    QueryGrid::open(qryPz, Connections::conn(), ResultTables::DirectCostsSql, params, CostCaptions);
 }
 
 void Tfmrs1s::closeDetails() {
     QueryGrid::close(qryRkp);
     QueryGrid::close(qryNz);
     QueryGrid::close(qryOmu);
+    QueryGrid::close(qryPz);
 }
 
 void Tfmrs1s::reloadJournal(int npp) {

@@ -8,9 +8,9 @@
 class QSortFilterProxyModel;
 class QToolButton;
 
-// The journal of calculations. It also owns the three result queries of a calculation, which the
+// The journal of calculations. It also owns the four result queries of a calculation, which the
 // calculation window shows: hours by employee and service (qryRkp), hours and percentages by service
-// (qryOmu) and distributed costs (qryNz).
+// (qryOmu), distributed costs (qryNz) and direct costs (qryPz).
 class Tfmrs1s : public TfmAbstrSpr {
     Q_OBJECT
 public:
@@ -31,10 +31,12 @@ public:
     QSqlQueryModel* qryRkp;
     QSqlQueryModel* qryNz;
     QSqlQueryModel* qryOmu;
+    QSqlQueryModel* qryPz;
     // What the calculation window's grids show (qryRkp in service order).
     QAbstractItemModel* dsRkp;
     QAbstractItemModel* dsNz;
     QAbstractItemModel* dsOmu;
+    QAbstractItemModel* dsPz;
 
     // Opens the calculation window (mode 0: a new calculation, 1: the current one); replaceable in tests.
     std::function<void(int mode)> openCalculation;

@@ -12,9 +12,7 @@
 #include <QTranslator>
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 std::atomic<bool> orderlyEnd{false};
@@ -33,8 +31,7 @@ int& withShutdownSignalsBlocked(int& argc) {
 void endAbruptly() {
     if (orderlyEnd.load())
         return;
-    runShutdownCleanups();
-    _exit(shutdownExitStatus(SIGHUP));
+    endAtOnce(hangUpSignal());
 }
 } // namespace
 
@@ -78,11 +75,9 @@ void KovApplication::endOnSignal() {
     const int signal = readShutdownSignal(shutdownFd_);
     if (signal == 0)
         return;
-    if (shutdownStatus_ != 0) {
-        // A second signal: the orderly end is not coming.
-        runShutdownCleanups();
-        _exit(shutdownStatus_);
-    }
+    if (endingSignal_ != 0)
+        endAtOnce(endingSignal_); // a second signal: the orderly end is not coming
+    endingSignal_ = signal;
     shutdownStatus_ = shutdownExitStatus(signal);
     endAfterGrace(signal);
     runShutdownCleanups();
@@ -97,11 +92,9 @@ int KovApplication::run(StartupEnvironment environment, Tdm::LoginRunner login) 
     try {
         dm = new Tdm(std::move(environment), std::move(login));
         if (dm->DataModuleCreate() && shutdownStatus_ == 0) {
-            fmMain = new TfmMain;
-            fmMain->show();
+            TfmMain main;
+            main.show();
             exec();
-            delete fmMain;
-            fmMain = nullptr;
         }
     } catch (const std::exception& e) {
         if (shutdownStatus_ == 0)

@@ -37,5 +37,6 @@ private:
 
     QSocketNotifier* shutdownNotifier_ = nullptr;
     int shutdownFd_ = -1;
+    int endingSignal_ = 0; // the signal the program is ending after
     int shutdownStatus_ = 0;
 };

@@ -56,7 +56,7 @@ bool Tdm::DataModuleCreate() {
         QStringList warnings;
         ConnectionConfig::setWarningReporter([&warnings](const QString& text) { warnings << text; });
         try {
-            config_ = ConnectionConfig::load(places.requireConnectionFolder());
+            config_ = ConnectionConfig::load(places);
         } catch (...) {
             ConnectionConfig::setWarningReporter({});
             throw;
@@ -96,7 +96,8 @@ bool Tdm::upgradeAtSignIn(int version) {
                        QStringLiteral("\n\nОбновить базу данных сейчас? Перед обновлением будет сделана ее "
                                       "резервная копия.")))
         return false;
-    return RunUpgrade(config_);
+    // The upgrade is logged as the signed-in user's, from this computer, as his other changes are.
+    return RunUpgrade(config_, {c_p->UserName, c_p->IniSection});
 }
 
 void Tdm::identifySession() {

@@ -34,8 +34,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TfmMain* fmMain = nullptr;
-
 TfmMain::TfmMain(QWidget* parent) : TfmAbstr(parent), menuBar_(new QMenuBar(this)) {
     setWindowTitle(QStringLiteral("KOV"));
     setDesignedSize(869, 658);
@@ -132,7 +130,10 @@ void TfmMain::buildMenu() {
 
     QMenu* help = menuBar_->addMenu(QStringLiteral("Справка"));
     QAction* manual = addItem(help, QStringLiteral("Руководство пользователя"));
+    // The item opens the contents; F1 shown beside it opens the manual at the page of the window it is
+    // pressed in (HelpKey), the main window's included, so the key is the item's only in its open menu.
     manual->setShortcut(QKeySequence(Qt::Key_F1));
+    manual->setShortcutContext(Qt::WidgetShortcut);
     connect(manual, &QAction::triggered, this, [this] { Help::showContents(this); });
 
     QAction* exit = menuBar_->addAction(QStringLiteral("Выход"));

@@ -54,5 +54,3 @@ private:
     QLabel* userLabel_ = nullptr;
     QList<QAction*> administratorItems_;
 };
-
-extern TfmMain* fmMain;

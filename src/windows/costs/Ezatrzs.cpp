@@ -106,11 +106,7 @@ std::pair<QDate, QDate> Tfmezatrzs::period() const {
 }
 
 void Tfmezatrzs::reread() {
-    // A period with an empty or unfinished end holds no line. The driver would send a null date as a
-    // zero date, so such a period is bound as one that ends before it starts.
-    const bool complete = dt1->value().isValid() && dt2->value().isValid();
-    setQueryParam(QStringLiteral("fd"), complete ? dt1->value() : QDate(9999, 12, 31));
-    setQueryParam(QStringLiteral("fd2"), complete ? dt2->value() : QDate(1, 1, 1));
+    setQueryParams(CostJournal::periodParams(dt1->value(), dt2->value()));
     readPeriod_ = period();
     TfmAbstrSpr::loadData();
 }

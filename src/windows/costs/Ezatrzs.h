@@ -11,7 +11,8 @@ class GridFooter;
 // source kinds together (each line says its kind), with the names of their service, article and material,
 // and their total under the list. It only reads. Opens on the latest loaded month; leaving either date
 // with the period changed reads the list again.
-// Continue hands back the line's service code (Key1), KOSGU code (Key2) and service name (Text1).
+// To a caller picking a line, Continue hands back its service code (Key1), KOSGU code (Key2) and service
+// name (Text1).
 class Tfmezatrzs : public TfmAbstrSpr {
     Q_OBJECT
 public:

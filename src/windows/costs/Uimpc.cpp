@@ -2,10 +2,10 @@
 
 #include "engine/core/Connections.h"
 #include "engine/costs/CostImport.h"
-#include "windows/forms/DateField.h"
 #include "windows/forms/FileDialogs.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/MonthField.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/QueryGrid.h"
 #include "windows/service/Messages.h"
@@ -46,11 +46,11 @@ QString chooseWorkbook(QWidget* parent, const QString& folder) {
 
 TfmImpdol1::TfmImpdol1(QWidget* parent)
     : TfmAbstr(parent), lep(new QLineEdit(this)), bp(new QPushButton(QStringLiteral("..."), this)),
-      dt1(new DateField(this)), bi(new QPushButton(QStringLiteral("Загрузка данных "), this)),
+      dt1(new MonthField(this)), bi(new QPushButton(QStringLiteral("Загрузка данных "), this)),
       gr(new KovGrid(this)), tm(new QTimer(this)), pb(new QProgressBar(this)), sbText(new QLabel(this)),
       OpenDialog(chooseWorkbook), qrySum_(new QSqlQueryModel(this)) {
     setWindowTitle(QStringLiteral("Импорт затрат"));
-    setDesignedSize(760, 520);
+    setDesignedSize(860, 520);
 
     lep->setObjectName(QStringLiteral("lep"));
     bp->setObjectName(QStringLiteral("bp"));
@@ -79,7 +79,7 @@ TfmImpdol1::TfmImpdol1(QWidget* parent)
     auto* monthCaption = new QLabel(QStringLiteral("За"));
     monthCaption->setBuddy(dt1);
     monthRow->addWidget(monthCaption);
-    dt1->setFixedWidth(120);
+    dt1->setFixedWidth(150);
     dt1->setEnabled(false); // empty until an import has been done
     monthRow->addWidget(dt1);
     monthRow->addStretch(1);
@@ -93,7 +93,7 @@ TfmImpdol1::TfmImpdol1(QWidget* parent)
     layoutMain()->addLayout(gridBox, 1);
     gr->setModel(qrySum_);
     gr->setItemDelegateForColumn(SumColumn, new NumberDelegate(2, this));
-    gr->setRelativeWidths({70, 220, 60, 300, 100});
+    gr->setRelativeWidths({70, 230, 55, 320, 100}); // services and articles on one line where they can
 
     auto* sb = new QStatusBar(this);
     sbText->setMinimumWidth(300);
@@ -177,7 +177,10 @@ void TfmImpdol1::biClick() {
         QApplication::restoreOverrideCursor();
         importing_ = false;
         // Nothing was changed: the window goes on showing the last import.
-        dt1->setValue(lastMonth);
+        if (lastMonth.isValid())
+            dt1->setValue(lastMonth);
+        else
+            dt1->clearValue();
         pb->setValue(0);
         sbText->clear();
         Msg::error(Launchers::failureText(e));

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class DateField;
+class MonthField;
 class KovGrid;
 class QLabel;
 class QLineEdit;
@@ -26,7 +26,7 @@ public:
 
     QLineEdit* lep;  // "Путь к файлу"
     QPushButton* bp; // "...": the file dialog
-    DateField* dt1;  // "За": the month of the last import, display only
+    MonthField* dt1; // "За": the month of the last import, display only
     QPushButton* bi; // "Загрузка данных "
     KovGrid* gr;     // summary of the last import
     QTimer* tm;      // one-shot set-up once the window is shown

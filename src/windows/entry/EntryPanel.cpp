@@ -43,10 +43,7 @@ EntryFilterBar::EntryFilterBar(QWidget* parent)
     row->addStretch(1);
 
     connect(bkpn, &QToolButton::clicked, this, &EntryFilterBar::bkpnClick);
-    connect(dt1, &MonthField::entryRefused, this, [](const QString& text) {
-        Msg::error(QStringLiteral("«%1» — не месяц. Введите месяц, например «март 2019» или «03.2019».")
-                       .arg(text.simplified()));
-    });
+    dt1->tellRefusals();
     picker = [](TListParams& params) { ShowEmployees(params); };
 }
 
@@ -56,6 +53,7 @@ QDate EntryFilterBar::month() const {
 
 void EntryFilterBar::bkpnClick() {
     TListParams params;
+    params.Picking = true;
     picker(params);
     // Nothing chosen: the list keeps the filter it shows.
     if (params.Key1 == 0)

@@ -8,10 +8,12 @@
 
 namespace {
 const QString Format = QStringLiteral("dd.MM.yyyy");
-}
+const QString Mask = QStringLiteral("99.99.9999;_");
+} // namespace
 
 DateField::DateField(QWidget* parent) : QLineEdit(parent), button_(new QToolButton(this)) {
-    setInputMask(QStringLiteral("99.99.9999;_"));
+    // A text set or typed brings the mask back, so that a part of a date shows as one ("01.09.20__").
+    connect(this, &QLineEdit::textChanged, this, &DateField::fitMask);
     button_->setArrowType(Qt::DownArrow);
     button_->setCursor(Qt::ArrowCursor);
     button_->setFocusPolicy(Qt::NoFocus);
@@ -40,11 +42,37 @@ void DateField::setValue(const QDate& date) {
 
 void DateField::clearValue() {
     clear();
+    fitMask();
+}
+
+void DateField::fitMask() {
+    const bool wanted = hasFocus() || !isEmpty();
+    if (wanted == !inputMask().isEmpty())
+        return;
+    if (wanted) {
+        setInputMask(Mask);
+    } else {
+        setInputMask(QString());
+        clear(); // the mask leaves its dots behind
+    }
+}
+
+void DateField::focusInEvent(QFocusEvent* event) {
+    fitMask();
+    QLineEdit::focusInEvent(event);
 }
 
 void DateField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    fitMask();
     emit exited();
+}
+
+void DateField::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    // An empty date is typed from its first digit, wherever the click fell.
+    if (isEmpty())
+        setCursorPosition(0);
 }
 
 void DateField::resizeEvent(QResizeEvent* event) {

@@ -8,8 +8,8 @@
 class QCalendarWidget;
 class QToolButton;
 
-// A date field typed as dd.mm.yyyy (the dots are in place already) that may stay empty, with a button
-// that opens a calendar.
+// A date field typed as dd.mm.yyyy (the dots are in place once the field takes the input focus) that may
+// stay empty, with a button that opens a calendar. An empty field shows nothing, not the input mask.
 class DateField : public QLineEdit {
     Q_OBJECT
 public:
@@ -26,11 +26,15 @@ signals:
     void exited();
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showCalendar();
+    // The input mask while the field is in use or holds a text; none on an empty field at rest.
+    void fitMask();
     QToolButton* button_;
 };
 

@@ -8,6 +8,9 @@ namespace {
 QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    // Qt's translation leaves "OK" in Latin letters.
+    if (auto* b = box.button(QMessageBox::Ok))
+        b->setText(QStringLiteral("ОК"));
     if (auto* b = box.button(QMessageBox::Yes))
         b->setText(QStringLiteral("Да"));
     if (auto* b = box.button(QMessageBox::No))

@@ -189,6 +189,8 @@ QString saveFile(QWidget* parent, const Request& request, bool confirmOverwrite)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.suggestedName.isEmpty())
         dialog.selectFile(request.suggestedName);
     return chosen(dialog, request);

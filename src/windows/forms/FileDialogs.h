@@ -19,6 +19,7 @@ struct Request {
     QString fallbackFolder;      // where to start when no folder is remembered (the user's home when empty)
     QString suggestedName;       // a save dialog's proposed file name
     bool filterNameOnly = false; // the filter shown by its name alone ("Файлы EXCEL")
+    QString defaultSuffix;       // a save dialog's ending for a name typed without one ("pdf")
 };
 
 // The folder last used for `purpose` on this workstation, when it still exists; otherwise `fallback`.

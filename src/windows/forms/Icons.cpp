@@ -143,6 +143,14 @@ void draw(QPainter& p, int index) {
         p.setBrush(QColor(250, 215, 120));
         p.drawRect(QRectF(2, 10, 20, 10));
         break;
+    case CommonIcon::Key: // a key: ring and bit
+        p.setPen(QPen(QColor(150, 110, 30), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(7.5, 12), 4.5, 4.5);
+        p.drawLine(QPointF(12, 12), QPointF(21, 12));
+        p.drawLine(QPointF(18, 12), QPointF(18, 16));
+        p.drawLine(QPointF(21, 12), QPointF(21, 15));
+        break;
     default:
         break;
     }

@@ -3,7 +3,9 @@
 #include "windows/service/Messages.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 KovGrid::KovGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -58,6 +60,52 @@ void KovGrid::setEditableInPlace(bool editable) {
     setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     // Tab moves between cells while editing, as in a sheet.
     setTabKeyNavigation(editable);
+}
+
+void KovGrid::setMaxRowLines(int lines) {
+    maxRowLines_ = qMax(0, lines);
+    resizeRowsToContents();
+}
+
+int KovGrid::cappedHeight() const {
+    // One line as the style draws a cell of text, and the further lines at the font's spacing.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Ag");
+    const int oneLine = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    return oneLine + (maxRowLines_ - 1) * fontMetrics().lineSpacing() + (showGrid() ? 1 : 0);
+}
+
+int KovGrid::sizeHintForRow(int row) const {
+    const int hint = QTableView::sizeHintForRow(row);
+    return maxRowLines_ > 0 ? qMin(hint, cappedHeight()) : hint;
+}
+
+int KovGrid::fullHeight(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // A rect of no height would be taken for one that does not wrap.
+    option.rect = QRect(0, 0, columnWidth(index.column()), 1);
+    return itemDelegateForIndex(index)->sizeHint(option, index).height() + (showGrid() ? 1 : 0);
+}
+
+bool KovGrid::isCut(const QModelIndex& index) const {
+    return index.isValid() && maxRowLines_ > 0 && fullHeight(index) > rowHeight(index.row());
+}
+
+bool KovGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && maxRowLines_ > 0) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        // The model's own tooltip, where it gives one, goes first.
+        if (index.isValid() && !index.data(Qt::ToolTipRole).isValid() && isCut(index)) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                               visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 bool KovGrid::isEmpty() const {

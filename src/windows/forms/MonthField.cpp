@@ -1,6 +1,7 @@
 #include "windows/forms/MonthField.h"
 
 #include "windows/forms/DateField.h"
+#include "windows/service/Messages.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -86,11 +87,30 @@ std::optional<QDate> MonthField::parse(const QString& text) {
     return month;
 }
 
+QString MonthField::refusalText(const QString& typed) {
+    return QStringLiteral("«%1» — не месяц. Введите месяц, например «март 2019» или «03.2019».")
+        .arg(typed.simplified());
+}
+
+void MonthField::tellRefusals() {
+    connect(this, &MonthField::entryRefused, this,
+            [](const QString& text) { Msg::error(refusalText(text)); });
+}
+
+void MonthField::hold(const QDate& date) {
+    value_ = date;
+    setText(format(value_));
+}
+
 void MonthField::setValue(const QDate& date) {
     if (!date.isValid())
         return;
-    value_ = QDate(date.year(), date.month(), 1);
-    setText(format(value_));
+    hold(keepsDay_ ? date : QDate(date.year(), date.month(), 1));
+}
+
+void MonthField::clearValue() {
+    value_ = QDate();
+    clear();
 }
 
 void MonthField::takeText() {
@@ -98,7 +118,7 @@ void MonthField::takeText() {
     if (typed == format(value_))
         return;
     if (const std::optional<QDate> month = parse(typed)) {
-        setValue(*month);
+        hold(*month);
         return;
     }
     setText(format(value_));
@@ -108,7 +128,7 @@ void MonthField::takeText() {
 void MonthField::step(int months) {
     takeText();
     if (value_.isValid())
-        setValue(value_.addMonths(months));
+        hold(QDate(value_.year(), value_.month(), 1).addMonths(months));
 }
 
 void MonthField::focusOutEvent(QFocusEvent* event) {
@@ -147,5 +167,5 @@ void MonthField::resizeEvent(QResizeEvent* event) {
 void MonthField::showCalendar() {
     takeText();
     if (const auto date = chooseFromCalendar(this, value_))
-        setValue(*date);
+        hold(QDate(date->year(), date->month(), 1)); // any day picks its month
 }

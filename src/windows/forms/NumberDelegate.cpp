@@ -6,19 +6,34 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <optional>
+
 NumberDelegate::NumberDelegate(int decimals, QObject* parent)
     : QStyledItemDelegate(parent), decimals_(decimals) {}
+
+namespace {
+// A number, or a text that reads as one with either decimal separator and blanks anywhere ("1 234,5").
+std::optional<double> numberOf(const QVariant& value) {
+    bool ok = false;
+    double number = value.toDouble(&ok);
+    if (!ok && value.metaType().id() == QMetaType::QString) {
+        QString text = value.toString();
+        text.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).replace(QLatin1Char(','), QLatin1Char('.'));
+        number = text.toDouble(&ok);
+    }
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+} // namespace
 
 QString NumberDelegate::format(const QVariant& value, int decimals) {
     if (value.isNull() || !value.isValid())
         return {};
     if (value.metaType().id() == QMetaType::QDate)
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> number = numberOf(value);
+    if (!number)
         return value.toString();
-    return groupedNumber(number, decimals);
+    return groupedNumber(*number, decimals);
 }
 
 QString NumberDelegate::displayText(const QVariant& value, const QLocale&) const {
@@ -52,13 +67,11 @@ void NumberDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
         return;
     }
     const QVariant value = index.data(Qt::EditRole);
-    bool ok = false;
-    const double number = value.toDouble(&ok);
+    const std::optional<double> number = value.isNull() ? std::nullopt : numberOf(value);
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     // The shortest form: 12,5 rather than 12,50, and an empty cell stays empty.
-    line->setText(value.isNull() || !ok ? QString()
-                                        : locale.toString(number, 'f', QLocale::FloatingPointShortest));
+    line->setText(number ? locale.toString(*number, 'f', QLocale::FloatingPointShortest) : QString());
     line->setModified(false);
 }
 

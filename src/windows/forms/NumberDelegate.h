@@ -7,7 +7,7 @@
 // In a grid that edits in place, a number cell is typed into a line edit that takes a number of at most
 // that many decimals and no sign, the decimal separator typed as a comma or a point ("12,5" as Russian
 // users type it, "12.5" from a keypad); the text goes to the model as typed, and the model has the last
-// word on what it keeps.
+// word on what it keeps. A model that keeps such a text has it shown as the number it reads as.
 class NumberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

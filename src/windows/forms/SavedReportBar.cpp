@@ -34,9 +34,12 @@ QString SavedReportBar::savedText(const QString& path) {
 }
 
 QString SavedReportBar::notOpenedText(const QString& path) {
-    return savedText(path) +
-           QStringLiteral("\n\nПрограмма для просмотра таблиц не запустилась. Откройте файл сами: кнопка "
-                          "«Открыть папку» внизу окна покажет, где он лежит.");
+    const QString viewer = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                               ? QStringLiteral("Программа для просмотра PDF")
+                               : QStringLiteral("Программа для просмотра таблиц");
+    return savedText(path) + QStringLiteral("\n\n%1 не запустилась. Откройте файл сами: кнопка "
+                                            "«Открыть папку» внизу окна покажет, где он лежит.")
+                                 .arg(viewer);
 }
 
 void SavedReportBar::deliver(const QString& path) {

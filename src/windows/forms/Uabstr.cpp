@@ -129,8 +129,12 @@ void TfmAbstr::withdraw(const QList<CommonAction>& which) {
         for (QToolBar* bar : bars)
             bar->removeAction(a);
     }
-    for (QToolBar* bar : bars)
+    for (QToolBar* bar : bars) {
         tidySeparators(bar);
+        // A bar with nothing left in it would be an empty strip across the window.
+        if (bar->actions().isEmpty())
+            bar->hide();
+    }
 }
 
 void TfmAbstr::keyPressEvent(QKeyEvent* event) {

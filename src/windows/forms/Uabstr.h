@@ -44,7 +44,8 @@ protected:
     // An action with a handler can still be out of use for a while (an empty list, say).
     void setActionAvailable(CommonAction which, bool available);
     // Actions that do nothing in this window are not offered: they leave its tool bars (with the
-    // separators left without a group), their keys do nothing, and no handler brings them back.
+    // separators left without a group, and a bar left empty hidden), their keys do nothing, and no handler
+    // brings them back.
     void withdraw(const QList<CommonAction>& which);
 
     // An editable window: `pending` tells whether it holds changes not yet saved, `save` saves them (false

@@ -34,8 +34,10 @@ KovGrid* TfmAbstrSpr::takeGrid() {
 }
 
 void TfmAbstrSpr::gridDoubleClicked() {
-    if (setup_.choosesRow)
+    if (picking())
         acEnterExecute();
+    else
+        trigger(CommonAction::Edit);
 }
 
 void TfmAbstrSpr::setupList(const ListSetup& setup) {
@@ -64,6 +66,10 @@ QSqlDatabase TfmAbstrSpr::connection() const {
 }
 
 void TfmAbstrSpr::loadData() {
+    // Outside a pick, Continue would only close the list: it is not offered.
+    if (!useSettled_ && !picking())
+        withdraw({CommonAction::Enter});
+    useSettled_ = true;
     const std::optional<int> keptKey = currentKey();
     QueryGrid::open(qryKpn_, connection(), setup_.mainSql, queryParams_, setup_.captions);
     if (setup_.sortColumn >= 0)

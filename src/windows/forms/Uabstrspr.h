@@ -18,7 +18,8 @@ class QToolBar;
 // query `qryKpn`, with the conventions shared by the reference books: Edit, Delete and Continue are in
 // use only while the list has rows; Add and Edit open the record's edit window and re-read the list when
 // it was saved; Delete asks, then has the engine delete the current row; Continue
-// (Enter, double-click) hands the current row to the caller and closes; Esc closes.
+// (Enter, double-click) hands the current row to the caller and closes; Esc closes. Continue is offered
+// only to a caller picking a row (TListParams::Picking); otherwise a double-click edits the row.
 // The main query may take named parameters, bound anew each time the list is read; the grid sits under
 // the tool bar unless the window takes it into a layout of its own (beside a tree, under a period).
 class TfmAbstrSpr : public TfmAbstr {
@@ -26,9 +27,14 @@ class TfmAbstrSpr : public TfmAbstr {
 public:
     explicit TfmAbstrSpr(QWidget* parent = nullptr);
 
+    // The caller's record, given before the list is first read; a list read without one, or with one
+    // whose Picking is not set, does not offer Continue.
     void setListParams(TListParams* params) { params_ = params; }
+    // Whether the list was opened to choose a row.
+    bool picking() const { return params_ && params_->Picking && setup_.choosesRow; }
     // Closes and re-opens the main query with its parameters as they are set now; the current row stays
-    // on the same key where it still exists. Throws DbError.
+    // on the same key where it still exists. Throws DbError. The first read settles whether the list
+    // offers Continue.
     virtual void loadData();
 
     // A parameter of the main query (":owner" or "owner"), bound at the next loadData(); a null QVariant
@@ -92,6 +98,7 @@ private:
     int sourceRow(int viewRow) const;
 
     ListSetup setup_;
+    bool useSettled_ = false; // whether Continue is offered, decided at the first read
     QVariantMap queryParams_;
     TListParams* params_ = nullptr;
     Editor editor_;

@@ -21,6 +21,20 @@ void TfmAbstrSprEd::setupRecord(const RecordSetup& setup) {
     setup_ = setup;
     setHandler(CommonAction::Save, [this] { acSaveExecute(); });
     setHandler(CommonAction::Cancel, [this] { acCancelExecute(); });
+    setUnsavedChanges([this] { return !saved_ && shownFields() != loadedFields_; },
+                      [this] { return save(); });
+}
+
+QVariantMap TfmAbstrSprEd::shownFields() const {
+    QVariantMap fields;
+    try {
+        fields = values();
+    } catch (const KovError& e) {
+        // A field that does not read as a value: its refusal stands for it.
+        fields.insert(QStringLiteral("#refusal"), e.text());
+    }
+    fields.insert(QStringLiteral("#code"), setup_.codeField->text());
+    return fields;
 }
 
 void TfmAbstrSprEd::load(std::optional<int> key) {
@@ -38,10 +52,11 @@ void TfmAbstrSprEd::load(std::optional<int> key) {
             setup_.codeField->setPlaceholderText(QStringLiteral("введите свободный код"));
             setup_.codeField->setFocus();
         }
-        return;
+    } else {
+        showRecord(setup_.book->read(connection(), *key));
+        setup_.codeField->setEnabled(false);
     }
-    showRecord(setup_.book->read(connection(), *key));
-    setup_.codeField->setEnabled(false);
+    loadedFields_ = shownFields();
 }
 
 int TfmAbstrSprEd::typedCode() const {
@@ -55,7 +70,7 @@ int TfmAbstrSprEd::typedCode() const {
     throw KovError(setup_.emptyCodeMessage);
 }
 
-void TfmAbstrSprEd::acSaveExecute() {
+bool TfmAbstrSprEd::save() {
     try {
         // An existing record is addressed by the key it was read with, not by what the field shows.
         if (key_)
@@ -64,10 +79,15 @@ void TfmAbstrSprEd::acSaveExecute() {
             setup_.book->insert(connection(), typedCode(), values());
     } catch (const KovError& e) {
         Msg::error(e.text());
-        return;
+        return false;
     }
     saved_ = true;
-    accept();
+    return true;
+}
+
+void TfmAbstrSprEd::acSaveExecute() {
+    if (save())
+        accept();
 }
 
 void TfmAbstrSprEd::acCancelExecute() {

@@ -14,7 +14,8 @@ class QToolBar;
 // The edit window of one record of a coded reference book: a tool bar with Save and Cancel. A new record
 // (no key) is proposed the book's next code in an editable code field; an existing record, whatever its
 // code, is read by its key with the code field disabled. Save has the engine write the record and closes
-// the window; a refused save shows its message, and the window stays open with what was typed.
+// the window; a refused save shows its message, and the window stays open with what was typed. Closing
+// it with the fields changed since they were read asks "Сохранить изменения?" first.
 class TfmAbstrSprEd : public TfmAbstr {
     Q_OBJECT
 public:
@@ -50,12 +51,18 @@ protected:
     virtual void acCancelExecute();
 
 private:
+    // Has the engine write the record; false, with the refusal shown, when it was not written.
+    bool save();
+    // The fields as shown (the code field's text and values()), to tell an edit from what was read.
+    QVariantMap shownFields() const;
+
     // The code a new record is saved under, as typed; throws KovError when the field is empty.
     int typedCode() const;
 
     RecordSetup setup_;
     QToolBar* toolBar_;
     std::optional<int> key_;
+    QVariantMap loadedFields_;
     bool saved_ = false;
     bool noFreeCode_ = false; // the greatest code is the largest number: nothing to propose
 };

@@ -15,6 +15,7 @@ namespace HelpPages {
 const QList<Entry>& table() {
     static const QList<Entry> rows = {
         {"TfmEnter",            QStringLiteral("start.md#вход-в-программу")},
+        {"TfmMain",             QStringLiteral("start.md#главное-окно")},
         {"Tfmezpmt",            QStringLiteral("entry.md#ввод-отработанных-часов")},
         {"Tfmezpls",            QStringLiteral("entry.md#состав-услуг")},
         {"Tfmrs1s",             QStringLiteral("calculation.md#журнал-расчетов")},

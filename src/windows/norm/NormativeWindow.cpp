@@ -2,9 +2,11 @@
 
 #include "engine/calc/ReportFile.h"
 #include "engine/core/Connections.h"
+#include "engine/io/NumberText.h"
 #include "engine/norm/NormativeForm.h"
 #include "windows/calc/CalcCharts.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/ReportPrintButton.h"
 #include "windows/forms/SavedReportBar.h"
 #include "windows/norm/VolumeWindow.h"
 #include "windows/service/Messages.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 
 #include <QChartView>
 #include <QEvent>
@@ -25,7 +28,6 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <array>
 
 namespace {
@@ -48,6 +50,13 @@ QStandardItem* text(const QString& value) {
 
 QStandardItem* money(Kopecks value) {
     auto* item = text(formatMoney(value));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// The fee per unit, money as the costs are.
+QStandardItem* fee(double value) {
+    auto* item = text(groupedNumber(value));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
@@ -81,7 +90,7 @@ QString formulasHtml() {
         "услуги;<br><b>N<sub>общ</sub></b> = КУ + СНИ + СОЦДИ + УС + ТУ + ОТ2 + ПНЗ — затраты на "
         "общехозяйственные "
         "нужды;<br><b>N<sub>баз</sub></b> = N<sub>непоср</sub> + N<sub>общ</sub>;<br>"
-        "<b>N</b> = N<sub>баз</sub> × K<sub>отр</sub> × K<sub>тер</sub> (отраслевой и территориальный "
+        "<b>N</b> = N<sub>баз</sub> × К<sub>отр</sub> × К<sub>тер</sub> (отраслевой и территориальный "
         "корректирующие коэффициенты, по умолчанию 1), с округлением до копеек.</p>"
         "<p><b>Финансовое обеспечение задания</b>: R = Σ N<sub>i</sub> × V<sub>i</sub> − Σ P<sub>i</sub> × "
         "V<sub>i</sub> + УН, где V<sub>i</sub> — плановый объем услуги, P<sub>i</sub> — плата за единицу "
@@ -106,7 +115,8 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
       costs(new QStandardItemModel(this)), perUnitGrid(new QTableView(this)), costGrid(new QTableView(this)),
       chartView(new QChartView(this)), chartSeries(new QStackedBarSeries), formulas(new QTextBrowser(this)),
       summary(new QLabel(this)), bnVolumes(new QPushButton(QStringLiteral("Показатели объема..."), this)),
-      bnExport(new QPushButton(QStringLiteral("Выгрузить форму"), this)), npp_(npp) {
+      bnExport(new QPushButton(QStringLiteral("Выгрузить форму"), this)),
+      bnPrint(new ReportPrintButton(QStringLiteral("Форма нормативных затрат"), this)), npp_(npp) {
     setWindowTitle(QStringLiteral("Нормативные затраты — расчет № %1").arg(npp));
     setDesignedSize(1250, 680);
 
@@ -115,6 +125,7 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
     band->addStretch(1);
     band->addWidget(bnVolumes);
     band->addWidget(bnExport);
+    band->addWidget(bnPrint);
     layoutMain()->addLayout(band);
 
     for (QTableView* grid : {perUnitGrid, costGrid}) {
@@ -149,6 +160,9 @@ NormativeWindow::NormativeWindow(int npp, QWidget* parent)
         b->setAutoDefault(false);
     connect(bnVolumes, &QPushButton::clicked, this, &NormativeWindow::editVolumes);
     connect(bnExport, &QPushButton::clicked, this, &NormativeWindow::exportForm);
+    bnPrint->documentName = [this] { return QStringLiteral("Нормативные затраты %1").arg(npp_); };
+    bnPrint->build = [this](Workbook& book) { buildNormativeForm(Connections::conn(), npp_, book); };
+    bnPrint->savedReport = savedReport;
     setHandler(CommonAction::Cancel, [this] { reject(); });
     openVolumes = [](int number) { return ShowVolumeWindow(number); };
 }
@@ -165,7 +179,7 @@ void NormativeWindow::fill(const NormativeResult& r) {
     for (int g = 0; g < CostGroups::NormativeCount; ++g)
         unitHeaders << CostGroups::code(Group(g));
     unitHeaders << QStringLiteral("Nнепоср") << QStringLiteral("Nобщ") << QStringLiteral("Nбаз")
-                << QStringLiteral("Kотр") << QStringLiteral("Kтер") << QStringLiteral("N")
+                << QStringLiteral("Котр") << QStringLiteral("Ктер") << QStringLiteral("N")
                 << QStringLiteral("Объем (план)") << QStringLiteral("Отклонение, %")
                 << QStringLiteral("N × V") << QStringLiteral("Плата за ед.") << QStringLiteral("P × V");
     perUnit->clear();
@@ -183,7 +197,7 @@ void NormativeWindow::fill(const NormativeResult& r) {
         QStringLiteral("Базовый норматив затрат на единицу: Nнепоср + Nобщ"),
         QStringLiteral("Отраслевой корректирующий коэффициент (пустой — 1)"),
         QStringLiteral("Территориальный корректирующий коэффициент (пустой — 1)"),
-        QStringLiteral("Нормативные затраты на единицу услуги: Nбаз × Kотр × Kтер")};
+        QStringLiteral("Нормативные затраты на единицу услуги: Nбаз × Котр × Ктер")};
     for (int i = 0; i < int(std::size(symbols)); ++i)
         perUnit->horizontalHeaderItem(3 + CostGroups::NormativeCount + i)->setToolTip(symbols[i]);
     const int timesVolume = 3 + CostGroups::NormativeCount + int(std::size(symbols)) + 2; // "N × V"
@@ -209,7 +223,7 @@ void NormativeWindow::fill(const NormativeResult& r) {
         }
         row << deviation;
         const bool planned = s.hasVolume && s.volume.planned;
-        row << (planned ? money(s.normativeTimesPlanned) : text(QString())) << number(s.volume.fee)
+        row << (planned ? money(s.normativeTimesPlanned) : text(QString())) << fee(s.volume.fee)
             << (planned ? money(s.fees) : text(QString()));
         perUnit->appendRow(row);
     }
@@ -297,10 +311,14 @@ void NormativeWindow::fillChart(const NormativeResult& r) {
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
     chartSeries->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top : 1);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    // Rubles at round ticks, grouped as everywhere ("20 000", not the chart's own "20000").
+    auto* y = new QCategoryAxis;
+    const std::vector<double> ticks = roundChartTicks(0, top, 6);
+    y->setRange(ticks.front(), ticks.back());
+    y->setStartValue(ticks.front());
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (double value : ticks)
+        y->append(groupedNumber(value, 0), value);
     chart->addAxis(y, Qt::AlignLeft);
     chartSeries->attachAxis(y);
 }
@@ -322,16 +340,26 @@ void NormativeWindow::editVolumes() {
 }
 
 void NormativeWindow::exportForm() {
-    const QString path = newReportFilePath(QStringLiteral("Нормативные затраты %1").arg(npp_));
+    QString path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportResult result = writeNormativeForm(Connections::conn(), npp_, path, FileAccess::OwnerOnly);
-    QApplication::restoreOverrideCursor();
-    if (!result.fileWritten) {
-        Msg::error(QStringLiteral("Форма не записана:\n%1").arg(result.failure));
+    try {
+        path = newReportFilePath(QStringLiteral("Нормативные затраты %1").arg(npp_));
+        writeNormativeForm(Connections::conn(), npp_, path, FileAccess::OwnerOnly);
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        if (!e.partWritten()) {
+            Msg::error(QStringLiteral("Форма не записана:\n%1").arg(e.text()));
+            return;
+        }
+        Msg::error(e.text());
+        savedReport->deliver(path);
+        return;
+    } catch (const KovError& e) {
+        QApplication::restoreOverrideCursor();
+        Msg::error(QStringLiteral("Форма не записана:\n%1").arg(e.text()));
         return;
     }
-    if (!result.completed)
-        Msg::error(result.failure);
+    QApplication::restoreOverrideCursor();
     savedReport->deliver(path);
 }
 

@@ -12,6 +12,7 @@ class QTableView;
 class QChartView;
 class QLabel;
 class QPushButton;
+class ReportPrintButton;
 class SavedReportBar;
 class QStackedBarSeries;
 class QStandardItemModel;
@@ -22,7 +23,7 @@ class QTextBrowser;
 // Nбаз, the coefficients, N, the volumes and their deviation, N × V and the fees; the group costs; a chart
 // of each service's Nбаз by group; the formulas. Under the tabs Σ Nбаз × V(факт) beside the actual cost
 // with the rounding difference, and R. "Показатели объема" edits the volumes and recomputes; "Выгрузить
-// форму" writes the form and opens it.
+// форму" writes the form and opens it; "Печать" shows its printed pages and saves them as PDF.
 class NormativeWindow : public TfmAbstr {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
     QLabel* summary;
     QPushButton* bnVolumes;
     QPushButton* bnExport;
+    ReportPrintButton* bnPrint; // the form's printed pages, approval block included: preview and PDF
     std::optional<NormativeResult> shown;
 
     // Where the form was saved, with its folder a click away; it opens each form it is given.

@@ -1,9 +1,11 @@
 #include "windows/norm/VolumeWindow.h"
 
+#include "engine/audit/CalcApproval.h"
 #include "engine/core/Connections.h"
 #include "windows/forms/FileDialogs.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/NumberDelegate.h"
 #include "windows/service/Messages.h"
 
 #include <QApplication>
@@ -24,8 +26,8 @@ const QStringList Captions{QStringLiteral("Услуга"),
                            QStringLiteral("Объем (факт)"),
                            QStringLiteral("Объем (план)"),
                            QStringLiteral("Плата за единицу"),
-                           QStringLiteral("Kотр"),
-                           QStringLiteral("Kтер")};
+                           QStringLiteral("Котр"),
+                           QStringLiteral("Ктер")};
 
 QString numberText(double value) {
     return QLocale(QLocale::Russian).toString(value, 'g', 15).remove(QChar(0x00A0));
@@ -63,7 +65,8 @@ std::optional<double> typedNumber(const QStandardItemModel& model, int row, int 
 VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     : TfmAbstr(parent), model(new QStandardItemModel(this)), grid(new KovGrid(this)),
       bnCopy(new QPushButton(QStringLiteral("Скопировать из предыдущего расчета"), this)),
-      bnImport(new QPushButton(QStringLiteral("Загрузить из книги..."), this)), npp_(npp) {
+      bnImport(new QPushButton(QStringLiteral("Загрузить из книги..."), this)), lbApproved(new QLabel(this)),
+      npp_(npp) {
     setWindowTitle(QStringLiteral("Показатели объема — расчет № %1").arg(npp));
     setDesignedSize(1150, 560);
     addToolBar({CommonAction::Save, CommonAction::Cancel});
@@ -72,18 +75,29 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
     band->setContentsMargins(10, 6, 10, 6);
     auto* note =
         new QLabel(QStringLiteral("Пустой фактический объем — «объем не указан»: нормативы на единицу "
-                                  "услуги не рассчитываются. Пустые Kотр и Kтер равны 1."),
+                                  "услуги не рассчитываются.\nПустые Котр и Ктер равны 1."),
                    this);
     note->setWordWrap(true);
     band->addWidget(note, 1);
     band->addWidget(bnCopy);
     band->addWidget(bnImport);
     layoutMain()->addLayout(band);
+    lbApproved->setWordWrap(true);
+    lbApproved->setObjectName(QStringLiteral("lbApproved"));
+    lbApproved->setContentsMargins(10, 4, 10, 6);
+    QFont bold = lbApproved->font();
+    bold.setBold(true);
+    lbApproved->setFont(bold);
+    lbApproved->hide();
+    layoutMain()->addWidget(lbApproved);
 
     model->setHorizontalHeaderLabels(Captions);
     grid->setModel(model);
     grid->setEditableInPlace(true);
-    grid->setRelativeWidths({50, 220, 140, 110, 70, 90, 90, 90, 60, 60});
+    // The headings stay on one line also in bold, as the current cell's column shows them.
+    grid->setRelativeWidths({50, 200, 130, 120, 70, 90, 90, 115, 60, 60});
+    // The fee is money: grouped, with kopecks, as in the other windows.
+    grid->setItemDelegateForColumn(Fee, new NumberDelegate(2, this));
     auto* box = new QVBoxLayout;
     box->setContentsMargins(10, 0, 10, 10);
     box->addWidget(grid, 1);
@@ -115,8 +129,23 @@ VolumeWindow::VolumeWindow(int npp, QWidget* parent)
 }
 
 void VolumeWindow::load() {
+    showApproval();
     fill(NormativeVolumes::lines(Connections::conn(), npp_));
     modified_ = false;
+}
+
+void VolumeWindow::showApproval() {
+    const CalcApproval::State state = CalcApproval::of(Connections::conn(), npp_);
+    editable_ = !state.approved;
+    lbApproved->setText(state.approved ? CalcApproval::refusal(npp_, state) : QString());
+    lbApproved->setVisible(state.approved);
+    grid->setEditableInPlace(editable_);
+    setActionAvailable(CommonAction::Save, editable_);
+    for (QPushButton* b : {bnCopy, bnImport})
+        b->setEnabled(editable_);
+    setWindowTitle(QStringLiteral("Показатели объема — расчет № %1%2")
+                       .arg(npp_)
+                       .arg(state.approved ? QStringLiteral(" (утвержден, только просмотр)") : QString()));
 }
 
 void VolumeWindow::fill(const std::vector<NormativeVolumes::VolumeLine>& lines) {

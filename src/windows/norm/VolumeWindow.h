@@ -13,7 +13,8 @@ class QStandardItemModel;
 // "Показатели объема": per calculation service of a calculation its unit, OKEI code, registry number,
 // actual and planned volume, fee per unit and the two correction coefficients, typed into the grid, copied
 // from the previous calculation or loaded from a workbook. "Сохранить" writes every row with something
-// in it through the engine's one write path (all or nothing) and closes; "Отмена" keeps nothing.
+// in it through the engine's one write path (all or nothing) and closes; "Отмена" keeps nothing. The
+// volumes of an approved calculation are shown read-only, with the reason above the grid.
 class VolumeWindow : public TfmAbstr {
     Q_OBJECT
 public:
@@ -36,6 +37,10 @@ public:
     KovGrid* grid;
     QPushButton* bnCopy;
     QPushButton* bnImport;
+    QLabel* lbApproved; // why the volumes cannot be changed (hidden for a draft)
+
+    // Whether the volumes can be changed here (false for an approved calculation).
+    bool editable() const { return editable_; }
 
     // Asks for the workbook to load; the tests answer it.
     std::function<QString()> chooseWorkbook;
@@ -48,6 +53,9 @@ private:
     int npp_;
     bool saved_ = false;
     bool modified_ = false; // edited since loaded or saved
+    bool editable_ = true;
+    // Shows the calculation's state: an approved one is read-only, a draft editable.
+    void showApproval();
 };
 
 // Opens the volumes of calculation `npp`; true when they were saved.

@@ -2,10 +2,10 @@
 
 #include "engine/core/Connections.h"
 #include "engine/core/Ucompar.h"
-#include "windows/forms/DateField.h"
 #include "windows/forms/Fields.h"
 #include "windows/forms/KovGrid.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/MonthField.h"
 #include "windows/forms/NumberDelegate.h"
 #include "windows/forms/QueryGrid.h"
 #include "windows/forms/RefusedRowsSink.h"
@@ -38,7 +38,7 @@ IntegerField* modeField(QWidget* parent) {
 
 PayrollImportWindow::PayrollImportWindow(PayrollImportKind kind, QWidget* parent)
     : TfmAbstr(parent), edPathZP(new QLineEdit(this)), edModeZP(modeField(this)),
-      edPathNSI(new QLineEdit(this)), edModeNSI(modeField(this)), dt1(new DateField(this)),
+      edPathNSI(new QLineEdit(this)), edModeNSI(modeField(this)), dt1(new MonthField(this)),
       bnImpUch(new QPushButton(QStringLiteral("Загрузка данных DAT"), this)), lv(new KovGrid(this)),
       pb(new QProgressBar(this)), sbText(new QLabel(this)), IniFileName(c_p ? c_p->IniFileName : QString()),
       kind_(kind), dateRow_(new QHBoxLayout), qryZpu_(new QSqlQueryModel(this)) {
@@ -83,8 +83,10 @@ PayrollImportWindow::PayrollImportWindow(PayrollImportKind kind, QWidget* parent
 
     dateRow_->setContentsMargins(10, 0, 10, 8);
     dateRow_->setSpacing(6);
-    dt1->setFixedWidth(120);
+    dt1->setFixedWidth(150);
+    dt1->setKeepsDay(true);
     dt1->setValue(QDate(2018, 1, 1));
+    dt1->tellRefusals();
     layoutMain()->addLayout(dateRow_);
 
     auto* gridBox = new QVBoxLayout;

@@ -8,7 +8,7 @@
 #include <QDate>
 #include <QVariantMap>
 
-class DateField;
+class MonthField;
 class IntegerField;
 class KovGrid;
 class QHBoxLayout;
@@ -19,7 +19,7 @@ class QPushButton;
 class QSqlQueryModel;
 
 // What both payroll import windows share: the two bases' paths and modes from the settings file, the
-// date fields, the import button, the summary grid of the accruals per service and the progress of the
+// month fields, the import button, the summary grid of the accruals per service and the progress of the
 // import. A derived window says what its import does and how its summary is bound.
 class PayrollImportWindow : public TfmAbstr {
     Q_OBJECT
@@ -30,9 +30,9 @@ public:
     IntegerField* edModeZP;  // "Режим"
     QLineEdit* edPathNSI;    // "Путь к базе НСИ"
     IntegerField* edModeNSI; // "Режим"
-    DateField* dt1;
-    QPushButton* bnImpUch; // "Загрузка данных DAT"
-    KovGrid* lv;           // the summary of the last import
+    MonthField* dt1;         // a month; set from the actuality date, it keeps that date whole
+    QPushButton* bnImpUch;   // "Загрузка данных DAT"
+    KovGrid* lv;             // the summary of the last import
     QProgressBar* pb;
     QLabel* sbText;
 

@@ -1,8 +1,8 @@
 #include "windows/payroll/Uimpzp.h"
 
 #include "engine/core/Connections.h"
-#include "windows/forms/DateField.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/MonthField.h"
 #include "windows/service/Messages.h"
 
 #include <QHBoxLayout>
@@ -10,11 +10,13 @@
 #include <QPushButton>
 
 TfmImpdol::TfmImpdol(QWidget* parent)
-    : PayrollImportWindow(PayrollImportKind::Initial, parent), dt2(new DateField(this)) {
+    : PayrollImportWindow(PayrollImportKind::Initial, parent), dt2(new MonthField(this)) {
     setWindowTitle(QStringLiteral("Импорт должностей"));
     dt2->setObjectName(QStringLiteral("dt2"));
-    dt2->setFixedWidth(120);
+    dt2->setFixedWidth(150);
+    dt2->setKeepsDay(true);
     dt2->setValue(QDate(2018, 1, 1));
+    dt2->tellRefusals();
 
     auto* from = new QLabel(QStringLiteral("За период с"), this);
     from->setBuddy(dt1);

@@ -10,7 +10,7 @@ class TfmImpdol : public PayrollImportWindow {
 public:
     explicit TfmImpdol(QWidget* parent = nullptr);
 
-    DateField* dt2; // "по"
+    MonthField* dt2; // "по", as dt1: a month that keeps the actuality date whole
 
     // Before the window is shown: the settings, then the period from the actuality date (both fields
     // stay 1 January 2018 when the base cannot be opened, after the message). Throws KovError when the

@@ -1,8 +1,8 @@
 #include "windows/payroll/Uimpzpm.h"
 
 #include "engine/core/Connections.h"
-#include "windows/forms/DateField.h"
 #include "windows/forms/Launchers.h"
+#include "windows/forms/MonthField.h"
 #include "windows/service/Messages.h"
 
 #include <QHBoxLayout>

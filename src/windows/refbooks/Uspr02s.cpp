@@ -151,7 +151,8 @@ void TfmSpr02s::tvDblClick() {
 }
 
 bool TfmSpr02s::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tv_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Outside a pick the tree's double-click only opens or closes the node.
+    if (watched == tv_->viewport() && event->type() == QEvent::MouseButtonDblClick && picking()) {
         try {
             tvDblClick();
         } catch (const KovError& e) {

@@ -7,9 +7,10 @@ class QSplitter;
 class QTreeView;
 
 // The employees by subdivision: the subdivisions as a tree on the left, the employees of the selected
-// subdivision in the grid on the right. Opened for browsing and as the picker of an employee (Continue,
-// Enter, double-click on the grid: Key1 = kp, Key2 = owner, Text1 = sname, Text2 = fname) or of a
-// subdivision (double-click on the tree: the same four fields of the subdivision's row). It writes nothing.
+// subdivision in the grid on the right. Opened for browsing (from the menu: nothing to choose) and as the
+// picker of an employee (Continue, Enter, double-click on the grid: Key1 = kp, Key2 = owner, Text1 =
+// sname, Text2 = fname) or of a subdivision (double-click on the tree: the same four fields of the
+// subdivision's row). It writes nothing.
 class TfmSpr02s : public TfmAbstrSpr {
     Q_OBJECT
 public:
