@@ -192,6 +192,13 @@ void TestSchemaVersion::upgradeAppliesEachMigration_data() {
                           "kov_input_digest(m.fd, m.fd)) is distinct from (select fp from kov_inputs(m.fd, "
                           "m.fd))")
         << QVariant(0);
+    // The hours log of one employee, recreated to read his rows through his key: still valid, and still
+    // his entries only (none on the demo before its first edit).
+    QTest::newRow("007_hours_log_by_employee")
+        << QStringLiteral("select (select count(*) from rdb$procedures where rdb$procedure_name = "
+                          "'KOV_HOURS_LOG' and rdb$valid_blr = 1) + (select count(*) from "
+                          "kov_hours_log(1, '2026-09-01', '2026-11-01')) from rdb$database")
+        << QVariant(1);
 }
 
 void TestSchemaVersion::upgradeAppliesEachMigration() {
