@@ -36,6 +36,33 @@
 #include <map>
 
 namespace {
+// Where a timed step spends its time: "position:wall/processor" ms before each progress point, measured
+// from the stopwatch's start. Points less than `minimumMs` after the one before are folded into the next.
+class ProgressSteps {
+public:
+    explicit ProgressSteps(const Stopwatch& sw, double minimumMs = 0) : sw_(sw), minimumMs_(minimumMs) {}
+    Progress::Listener listener() {
+        return [this](const Progress& p) {
+            const double now = sw_.wallMs(), cpu = sw_.processorMs();
+            if (now - last_ < minimumMs_)
+                return;
+            steps_ << QStringLiteral("%1:%2/%3")
+                          .arg(p.position())
+                          .arg(now - last_, 0, 'f', 0)
+                          .arg(cpu - lastCpu_, 0, 'f', 0);
+            last_ = now;
+            lastCpu_ = cpu;
+        };
+    }
+    QString text() const { return steps_.join(QLatin1Char(' ')); }
+
+private:
+    const Stopwatch& sw_;
+    double minimumMs_;
+    QStringList steps_;
+    double last_ = 0, lastCpu_ = 0;
+};
+
 struct OutputTable {
     const char* name;
     std::vector<BulkInsert::Column> columns;
@@ -241,21 +268,11 @@ int main(int argc, char** argv) {
             CollectingSink sink;
             Stopwatch sw;
             // The progress points split the run into its steps: wall and processor ms spent before each.
-            QStringList steps;
-            double last = 0, lastCpu = 0;
-            Progress progress([&](const Progress& p) {
-                const double now = sw.wallMs(), cpu = sw.processorMs();
-                steps << QStringLiteral("%1:%2/%3")
-                             .arg(p.position())
-                             .arg(now - last, 0, 'f', 0)
-                             .arg(cpu - lastCpu, 0, 'f', 0);
-                last = now;
-                lastCpu = cpu;
-            });
+            ProgressSteps steps(sw);
+            Progress progress(steps.listener());
             const CalcOutcome outcome = runCalculation(db, {i, g.fd1, g.fd2, true}, progress, sink);
             engine.add(sw);
-            std::printf("  wall/processor ms before each progress point: %s\n",
-                        qPrintable(steps.join(QLatin1Char(' '))));
+            std::printf("  wall/processor ms before each progress point: %s\n", qPrintable(steps.text()));
             if (outcome.failedRows > 0)
                 throw KovError(sink.failures.first());
             std::printf("engine run %d: %.0f ms (processor %.0f ms)\n", i, engine.ms.back(),
@@ -325,19 +342,8 @@ int main(int argc, char** argv) {
                     tmp.filePath(costs ? QStringLiteral("costs.xlsx") : QStringLiteral("hours.xlsx"));
                 // The report's steps: wall/processor ms spent before each progress point.
                 Stopwatch sw;
-                QStringList steps;
-                double last = 0, lastCpu = 0;
-                Progress progress([&](const Progress& p) {
-                    const double now = sw.wallMs(), cpu = sw.processorMs();
-                    if (now - last < 1)
-                        return;
-                    steps << QStringLiteral("%1:%2/%3")
-                                 .arg(p.position())
-                                 .arg(now - last, 0, 'f', 0)
-                                 .arg(cpu - lastCpu, 0, 'f', 0);
-                    last = now;
-                    lastCpu = cpu;
-                });
+                ProgressSteps steps(sw, 1);
+                Progress progress(steps.listener());
                 sw.start();
                 if (costs)
                     writeCostReport(db, 1, file, progress);
@@ -347,7 +353,7 @@ int main(int argc, char** argv) {
                 const Figures& f = costs ? costReport : hoursReport;
                 std::printf("%s report %d: %.0f ms (processor %.0f ms; %.0f KB); steps %s\n",
                             costs ? "cost" : "hours", i, f.ms.back(), f.cpu.back(),
-                            QFileInfo(file).size() / 1024.0, qPrintable(steps.join(QLatin1Char(' '))));
+                            QFileInfo(file).size() / 1024.0, qPrintable(steps.text()));
             }
         }
 
